@@ -1,0 +1,165 @@
+#pragma once
+// The engine: owns the scenes, the clock, the timed sequences and the services, and runs
+// the frame. The order of work in one frame is written down in docs/architecture.md and
+// implemented in Engine::Frame; keep the two in step.
+#include <deque>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Random.hpp"
+#include "engine/core/Scene.hpp"
+#include "engine/core/Sequence.hpp"
+#include "engine/core/Time.hpp"
+
+namespace pc {
+
+class PersistentStore;
+
+// An engine-level service that takes part in the frame (physics, animation, audio,
+// input, rendering ...). Every hook is optional.
+class EngineSystem {
+ public:
+  virtual ~EngineSystem() = default;
+  virtual void BeginFrame(Engine&) {}            // input is read here
+  virtual void FixedStep(Engine&, float) {}      // after components' fixed steps
+  virtual void Frame(Engine&, float) {}          // after sequences, before late frame
+  virtual void Render(Engine&) {}
+  virtual void SceneUnloading(Engine&, Scene&) {}  // before the old scene's objects die
+};
+
+struct EngineConfig {
+  uint64_t seed = 1;
+  float fixedDeltaTime = 0.02f;
+};
+
+class Engine {
+ public:
+  explicit Engine(EngineConfig config = {});
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  Time& time() { return time_; }
+  const Time& time() const { return time_; }
+  Random& random() { return random_; }
+  SequenceScheduler& sequences() { return sequences_; }
+
+  // Services by type, set up by the application or a test; lookups belong at start-up.
+  template <class T>
+  void SetService(T* service) { services_[std::type_index(typeid(T))] = service; }
+  template <class T>
+  T* service() const {
+    auto it = services_.find(std::type_index(typeid(T)));
+    return it == services_.end() ? nullptr : static_cast<T*>(it->second);
+  }
+  // The persistent store (kept apart from the typed services: nearly every part uses it).
+  PersistentStore* store() const { return store_; }
+  void SetStore(PersistentStore* store) { store_ = store; }
+
+  void AddSystem(EngineSystem* s) { systems_.push_back(s); }
+  void RemoveSystem(EngineSystem* s);
+
+  // --- Objects ---
+  Scene& activeScene() { return *active_; }
+  Scene& persistentScene() { return *persistent_; }
+  SceneObject& CreateObject(std::string name, SceneObject* parent = nullptr);
+  SceneObject& Instantiate(const ObjectTemplate& t, const Vec3& position, const Quat& rotation,
+                           SceneObject* parent = nullptr);
+  // Queued; applied at the end of the frame. Safe on a null or already queued object.
+  void Destroy(SceneObject* o);
+  void Destroy(Component* c);
+  // Moves the object's root into the persistent scene, which survives loads.
+  void KeepAcrossLoads(SceneObject& o);
+
+  // Look-ups that find only active objects. A name with '/' is a path; a leading '/'
+  // anchors it at a scene root.
+  SceneObject* Find(std::string_view nameOrPath) const;
+  SceneObject* FindWithTag(std::string_view tag) const;
+  std::vector<SceneObject*> FindAllWithTag(std::string_view tag) const;
+  template <class T>
+  T* FindFirst() const {
+    for (Scene* s : LiveScenes())
+      for (const auto& r : s->roots())
+        if (T* t = r->GetInChildren<T>(false)) return t;
+    return nullptr;
+  }
+  template <class T>
+  std::vector<T*> FindAll(bool includeInactive = false) const {
+    std::vector<T*> out;
+    for (Scene* s : LiveScenes())
+      for (const auto& r : s->roots()) r->GetAllInChildren<T>(out, includeInactive);
+    return out;
+  }
+  // Any object (active or not) by full path from a root.
+  SceneObject* FindByPathIncludingInactive(std::string_view path) const;
+
+  // Calls the named handler on the first component of `o` that has one.
+  bool CallHandler(SceneObject& o, std::string_view handler, const HandlerArg& arg = {});
+
+  // --- Scenes ---
+  void RegisterScene(std::string name, SceneBuilder builder);
+  bool HasScene(std::string_view name) const;
+  std::vector<std::string> SceneNames() const;
+  // Switches at the end of this frame. An unknown name logs an error and changes nothing.
+  void LoadScene(std::string name);
+  // Builds the scene in the background; see SceneLoad. Loads complete in the order
+  // started. An unknown name gives a load that is done and failed.
+  std::shared_ptr<SceneLoad> LoadSceneAsync(std::string name);
+  const std::string& activeSceneName() const { return active_->name(); }
+
+  // --- Frame ---
+  // One frame of `realDeltaSeconds` of real time.
+  void Frame(double realDeltaSeconds);
+  void RunFrames(int count, double realDeltaSeconds);
+  void Quit() { quitRequested_ = true; }
+  bool quitRequested() const { return quitRequested_; }
+
+  // Step bookkeeping, used by components.
+  void ComponentCreated(Component& c);
+  void ComponentEnabled(Component& c);
+  void ComponentDisabled(Component& c);
+  // Every component of the subtree that is active in the hierarchy runs its creation step,
+  // then every enabled one its enable step.
+  void Awaken(SceneObject& root);
+  std::size_t frameStepCount() const;
+
+ private:
+  std::vector<Scene*> LiveScenes() const;
+  void RunPendingStarts();
+  void RunStep(int kind);
+  void ApplyDeferred();
+  void TearDown(SceneObject& o);
+  void FinishTearDown(SceneObject& o);
+  void ReleaseObject(SceneObject& o);
+  void ActivateScene(std::unique_ptr<Scene> next);
+  std::unique_ptr<Scene> BuildScene(const std::string& name);
+  void CompactStepLists();
+
+  EngineConfig config_;
+  Time time_;
+  Random random_;
+  SequenceScheduler sequences_;
+  std::unordered_map<std::type_index, void*> services_;
+  PersistentStore* store_ = nullptr;
+  std::vector<EngineSystem*> systems_;
+  std::unordered_map<std::string, SceneBuilder> builders_;
+
+  std::unique_ptr<Scene> persistent_;
+  std::unique_ptr<Scene> active_;
+  std::string pendingLoad_;
+  std::deque<std::shared_ptr<SceneLoad>> asyncLoads_;
+
+  std::vector<Component*> stepLists_[3];
+  bool stepListsDirty_ = false;
+  std::vector<Ref<Component>> pendingStarts_;
+  std::vector<Ref<SceneObject>> destroyObjects_;
+  std::vector<Ref<Component>> destroyComponents_;
+  double accumulator_ = 0.0;
+  bool quitRequested_ = false;
+};
+
+}  // namespace pc

@@ -1,0 +1,58 @@
+#pragma once
+// Handles to things that may be destroyed before the holder: an index into one
+// process-wide slot table plus a generation count. A handle whose target was destroyed
+// reads as empty; destroying, testing and resolving a stale handle are all safe.
+// Main thread only.
+#include <cstdint>
+#include <vector>
+
+namespace pc {
+
+struct SlotId {
+  uint32_t index = 0;
+  uint32_t generation = 0;  // 0 never names a live slot
+  friend bool operator==(const SlotId&, const SlotId&) = default;
+};
+
+// Base of every object a handle can point at.
+class Tracked {
+ public:
+  SlotId slotId() const { return slot_; }
+
+ protected:
+  Tracked();
+  ~Tracked();
+  Tracked(const Tracked&) = delete;
+  Tracked& operator=(const Tracked&) = delete;
+
+ private:
+  SlotId slot_;
+};
+
+namespace slots {
+Tracked* Resolve(SlotId id);
+std::size_t LiveCount();
+}  // namespace slots
+
+template <class T>
+class Ref {
+ public:
+  Ref() = default;
+  Ref(T* target) : id_(target ? static_cast<const Tracked*>(target)->slotId() : SlotId{}) {}  // NOLINT
+
+  T* get() const { return static_cast<T*>(slots::Resolve(id_)); }
+  T* operator->() const { return get(); }
+  T& operator*() const { return *get(); }
+  explicit operator bool() const { return get() != nullptr; }
+  bool alive() const { return get() != nullptr; }
+  void reset() { id_ = {}; }
+  SlotId id() const { return id_; }
+
+  template <class U>
+  friend bool operator==(const Ref& a, const Ref<U>& b) { return a.id() == b.id(); }
+
+ private:
+  SlotId id_;
+};
+
+}  // namespace pc

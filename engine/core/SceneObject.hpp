@@ -1,0 +1,150 @@
+#pragma once
+// A scene object: a named, tagged node of a scene's hierarchy with a transform and
+// components. Objects own their children and their components. Creation and destruction
+// go through the Engine; destruction takes effect at the end of the frame.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Component.hpp"
+#include "engine/core/Handle.hpp"
+#include "engine/core/Types.hpp"
+
+namespace pc {
+
+class Engine;
+class Scene;
+
+class SceneObject : public Tracked {
+ public:
+  ~SceneObject();
+
+  const std::string& name() const { return name_; }
+  void SetName(std::string n) { name_ = std::move(n); }
+  const std::string& tag() const { return tag_; }
+  void SetTag(std::string t) { tag_ = std::move(t); }
+  bool CompareTag(std::string_view t) const { return tag_ == t; }
+
+  bool activeSelf() const { return activeSelf_; }
+  bool activeInHierarchy() const;
+  // Runs OnEnable/OnDisable (and first OnCreate) of the affected components at once.
+  // Deactivating stops every timed sequence of the components below.
+  void SetActive(bool on);
+
+  SceneObject* parent() const { return parent_; }
+  const std::vector<std::unique_ptr<SceneObject>>& children() const { return children_; }
+  std::size_t childCount() const { return children_.size(); }
+  SceneObject* child(std::size_t i) const { return children_[i].get(); }
+  // Moves this object under `p` (null: a root of its scene). Keeps the world pose when
+  // `keepWorldPose` is set.
+  void SetParent(SceneObject* p, bool keepWorldPose = true);
+  SceneObject& root();
+  // "Chassis/Lights/Lamps": a descendant by relative path; inactive ones included.
+  SceneObject* FindChild(std::string_view path) const;
+  std::string Path() const;  // full path from the scene root, "Cars/test/PoliceCar1"
+
+  Scene* scene() const { return scene_; }
+  Engine& engine() const { return *engine_; }
+  bool destroyQueued() const { return destroyQueued_; }
+  // In a live scene (the active or the persistent one), where components get steps.
+  bool live() const;
+
+  // Transform: local values relative to the parent; world values computed on demand.
+  const Vec3& localPosition() const { return localPosition_; }
+  const Quat& localRotation() const { return localRotation_; }
+  const Vec3& localScale() const { return localScale_; }
+  void SetLocalPosition(const Vec3& p) { localPosition_ = p; }
+  void SetLocalRotation(const Quat& q) { localRotation_ = q; }
+  void SetLocalScale(const Vec3& s) { localScale_ = s; }
+  Vec3 position() const;
+  Quat rotation() const;
+  Vec3 lossyScale() const;
+  void SetPosition(const Vec3& p);
+  void SetRotation(const Quat& q);
+  void SetPositionAndRotation(const Vec3& p, const Quat& q);
+  Mat4 localToWorld() const;
+  Vec3 forward() const;
+  Vec3 right() const;
+  Vec3 up() const;
+  Vec3 TransformPoint(const Vec3& local) const;
+  Vec3 InverseTransformPoint(const Vec3& world) const;
+
+  // Components.
+  template <class T, class... A>
+  T& Add(A&&... args) {
+    auto c = std::make_unique<T>(std::forward<A>(args)...);
+    T& ref = *c;
+    Attach(std::move(c));
+    return ref;
+  }
+  template <class T>
+  T* Get() const {
+    for (const auto& c : components_)
+      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) return t;
+    return nullptr;
+  }
+  template <class T>
+  std::vector<T*> GetAll() const {
+    std::vector<T*> out;
+    for (const auto& c : components_)
+      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) out.push_back(t);
+    return out;
+  }
+  // This object and its descendants, depth first; inactive ones only when asked.
+  template <class T>
+  T* GetInChildren(bool includeInactive = false) const {
+    if (!includeInactive && !activeInHierarchy()) return nullptr;
+    if (T* t = Get<T>()) return t;
+    for (const auto& ch : children_)
+      if (T* t = ch->GetInChildren<T>(includeInactive)) return t;
+    return nullptr;
+  }
+  template <class T>
+  void GetAllInChildren(std::vector<T*>& out, bool includeInactive = false) const {
+    if (!includeInactive && !activeInHierarchy()) return;
+    for (T* t : GetAll<T>()) out.push_back(t);
+    for (const auto& ch : children_) ch->GetAllInChildren<T>(out, includeInactive);
+  }
+  template <class T>
+  std::vector<T*> GetAllInChildren(bool includeInactive = false) const {
+    std::vector<T*> out;
+    GetAllInChildren<T>(out, includeInactive);
+    return out;
+  }
+  template <class T>
+  T* GetInParent() const {
+    for (const SceneObject* o = this; o; o = o->parent_)
+      if (T* t = o->Get<T>()) return t;
+    return nullptr;
+  }
+  const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+  // Delivers a physics callback to every enabled component of this object.
+  void SendTriggerEnter(const TriggerEvent& e);
+  void SendTriggerExit(const TriggerEvent& e);
+  void SendContact(const ContactEvent& e);
+  void SendParticleContact(const ParticleContactEvent& e);
+
+ private:
+  friend class Engine;
+  friend class Scene;
+  SceneObject(Engine& engine, Scene& scene, std::string name);
+  void Attach(std::unique_ptr<Component> c);
+  void UpdateActivation(bool wasActive);
+
+  Engine* engine_;
+  Scene* scene_;
+  SceneObject* parent_ = nullptr;
+  std::vector<std::unique_ptr<SceneObject>> children_;
+  std::vector<std::unique_ptr<Component>> components_;
+  std::string name_;
+  std::string tag_;
+  Vec3 localPosition_{0.f};
+  Quat localRotation_{1.f, 0.f, 0.f, 0.f};
+  Vec3 localScale_{1.f};
+  bool activeSelf_ = true;
+  bool destroyQueued_ = false;
+};
+
+}  // namespace pc
