@@ -22,6 +22,7 @@
 
 #include "engine/core/Events.hpp"
 #include "engine/core/Handle.hpp"
+#include "engine/core/Inspect.hpp"
 #include "engine/core/Sequence.hpp"
 
 namespace pc {
@@ -67,6 +68,8 @@ class Component : public Tracked {
 
   // A short type name for logs and automation queries.
   virtual std::string_view TypeName() const { return "Component"; }
+  // Readable state for automation queries; widgets add text, colour, interactable ...
+  virtual void Inspect(Inspection&) const {}
 
  protected:
   // Call in the constructor: which per-frame steps this component has.
