@@ -1,0 +1,35 @@
+#include "engine/device/NetworkReachability.hpp"
+
+#include "engine/core/Log.hpp"
+
+#include <ifaddrs.h>
+#include <net/if.h>
+#include <sys/socket.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace pc {
+
+bool AnyInterfaceReachable(const ifaddrs* list) {
+  for (const ifaddrs* i = list; i != nullptr; i = i->ifa_next) {
+    if ((i->ifa_flags & IFF_UP) == 0 || (i->ifa_flags & IFF_LOOPBACK) != 0) continue;
+    if (i->ifa_addr == nullptr) continue;
+    const int family = i->ifa_addr->sa_family;
+    if (family == AF_INET || family == AF_INET6) return true;
+  }
+  return false;
+}
+
+bool LinuxNetworkReachability::Reachable() const {
+  ifaddrs* list = nullptr;
+  if (getifaddrs(&list) != 0) {
+    log::Warningf("Network check: cannot list interfaces: {}", std::strerror(errno));
+    return false;
+  }
+  const bool reachable = AnyInterfaceReachable(list);
+  freeifaddrs(list);
+  return reachable;
+}
+
+}  // namespace pc
