@@ -33,22 +33,23 @@ void Component::Handler(std::string name, std::function<void()> fn) {
 }
 
 void Component::Handler(std::string name, HandlerFn fn) {
-  for (auto& [n, f] : handlers_) {
+  for (auto& [n, f] : extras().handlers) {
     if (n == name) {
       f = std::move(fn);
       return;
     }
   }
-  handlers_.emplace_back(std::move(name), std::move(fn));
+  extras().handlers.emplace_back(std::move(name), std::move(fn));
 }
 
 bool Component::HasHandler(std::string_view name) const {
-  return std::any_of(handlers_.begin(), handlers_.end(),
+  if (!extras_) return false;
+  return std::any_of(extras_->handlers.begin(), extras_->handlers.end(),
                      [&](const auto& h) { return h.first == name; });
 }
 
 bool Component::Invoke(std::string_view name, const HandlerArg& arg) {
-  for (auto& [n, f] : handlers_) {
+  for (auto& [n, f] : extras().handlers) {
     if (n == name) {
       HandlerFn copy = f;  // the handler may replace itself
       copy(arg);
@@ -62,7 +63,8 @@ bool Component::Invoke(std::string_view name, const HandlerArg& arg) {
 
 std::vector<std::string> Component::HandlerNames() const {
   std::vector<std::string> out;
-  for (const auto& h : handlers_) out.push_back(h.first);
+  if (extras_)
+    for (const auto& h : extras_->handlers) out.push_back(h.first);
   return out;
 }
 
@@ -72,9 +74,10 @@ SequenceHandle Component::StartSequence(Sequence seq) {
                   TypeName(), object_ ? object_->name() : std::string("?"));
     return {};
   }
-  std::erase_if(sequences_, [&](SequenceHandle h) { return !engine().sequences().Running(h); });
+  auto& mine = extras().sequences;
+  std::erase_if(mine, [&](SequenceHandle h) { return !engine().sequences().Running(h); });
   SequenceHandle h = engine().sequences().Start(std::move(seq), this);
-  if (engine().sequences().Running(h)) sequences_.push_back(h);
+  if (engine().sequences().Running(h)) extras().sequences.push_back(h);
   return h;
 }
 
@@ -84,9 +87,9 @@ void Component::StopSequence(SequenceHandle& h) {
 }
 
 void Component::StopAllSequences() {
-  if (!object_) return;
+  if (!object_ || !extras_) return;
   std::vector<SequenceHandle> all;
-  all.swap(sequences_);
+  all.swap(extras_->sequences);
   for (SequenceHandle h : all) engine().sequences().Stop(h);
 }
 

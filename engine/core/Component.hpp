@@ -15,6 +15,7 @@
 // an automation script reach them the same way. Main thread only.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -98,9 +99,18 @@ class Component : public Tracked {
   bool startQueued_ = false;
   bool destroyed_ = false;   // OnDestroy ran or is queued
   uint8_t steps_ = 0;
-  int32_t stepIndex_[3] = {-1, -1, -1};
-  std::vector<std::pair<std::string, HandlerFn>> handlers_;
-  std::vector<SequenceHandle> sequences_;
+  // Kept out of line so that the base stays small: the frame walk touches the vtable
+  // pointer and the derived component's own data, nothing else.
+  struct Extras {
+    int32_t stepIndex[3] = {-1, -1, -1};
+    std::vector<std::pair<std::string, HandlerFn>> handlers;
+    std::vector<SequenceHandle> sequences;
+  };
+  Extras& extras() {
+    if (!extras_) extras_ = std::make_unique<Extras>();
+    return *extras_;
+  }
+  std::unique_ptr<Extras> extras_;
 };
 
 // Declares TypeName for a component class.

@@ -223,26 +223,37 @@ void Engine::ComponentEnabled(Component& c) {
   c.live_ = true;
   c.OnEnable();
   if (!c.live_) return;  // it disabled itself
-  for (Step s : {kFrameStep, kFixedStep, kLateFrameStep}) {
-    if (!(c.steps_ & s)) continue;
-    auto& list = stepLists_[StepSlot(s)];
-    c.stepIndex_[StepSlot(s)] = static_cast<int32_t>(list.size());
-    list.push_back(&c);
-  }
-  if (!c.started_ && !c.startQueued_) {
+  if (c.started_) {
+    RegisterSteps(c);
+  } else if (!c.startQueued_) {
     c.startQueued_ = true;
     pendingStarts_.emplace_back(&c);
+  }
+}
+
+// A component joins the step lists once it has started, so the walk needs no check.
+void Engine::RegisterSteps(Component& c) {
+  if (!c.steps_) return;
+  Component::Extras& x = c.extras();
+  for (Step s : {kFrameStep, kFixedStep, kLateFrameStep}) {
+    const int k = StepSlot(s);
+    if (!(c.steps_ & s) || x.stepIndex[k] >= 0) continue;
+    x.stepIndex[k] = static_cast<int32_t>(stepLists_[k].size());
+    stepLists_[k].push_back(&c);
   }
 }
 
 void Engine::ComponentDisabled(Component& c) {
   if (!c.live_) return;
   c.live_ = false;
-  for (int k = 0; k < 3; ++k) {
-    if (c.stepIndex_[k] >= 0) {
-      stepLists_[k][static_cast<std::size_t>(c.stepIndex_[k])] = nullptr;
-      c.stepIndex_[k] = -1;
-      stepListsDirty_ = true;
+  if (c.extras_) {
+    for (int k = 0; k < 3; ++k) {
+      int32_t& index = c.extras_->stepIndex[k];
+      if (index >= 0) {
+        stepLists_[k][static_cast<std::size_t>(index)] = nullptr;
+        index = -1;
+        stepListsDirty_ = true;
+      }
     }
   }
   c.OnDisable();
@@ -292,6 +303,7 @@ void Engine::RunPendingStarts() {
       if (c->live_ && !c->started_ && !c->destroyed_) {
         c->started_ = true;
         c->OnStart();
+        if (c->live_ && !c->destroyed_) RegisterSteps(*c);
       }
     }
   }
@@ -303,7 +315,7 @@ void Engine::RunStep(int kind) {
   const std::size_t n = list.size();
   for (std::size_t i = 0; i < n; ++i) {
     Component* c = list[i];
-    if (!c || !c->started_) continue;
+    if (!c) continue;
     switch (kind) {
       case 0: c->OnFrame(); break;
       case 1: c->OnFixedStep(); break;
@@ -320,7 +332,7 @@ void Engine::CompactStepLists() {
     std::size_t w = 0;
     for (Component* c : list) {
       if (!c) continue;
-      c->stepIndex_[k] = static_cast<int32_t>(w);
+      c->extras_->stepIndex[k] = static_cast<int32_t>(w);
       list[w++] = c;
     }
     list.resize(w);

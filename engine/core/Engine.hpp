@@ -130,6 +130,7 @@ class Engine {
  private:
   std::vector<Scene*> LiveScenes() const;
   void RunPendingStarts();
+  void RegisterSteps(Component& c);
   void RunStep(int kind);
   void ApplyDeferred();
   void TearDown(SceneObject& o);
