@@ -1,0 +1,36 @@
+#include "engine/core/Content.hpp"
+
+#include <cstdlib>
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Log.hpp"
+
+namespace pc {
+
+std::filesystem::path ContentDirectory() {
+  if (const char* env = std::getenv("PATROLCITY_CONTENT_DIR"); env && *env) return env;
+  return std::filesystem::path(PC_SOURCE_DIR) / "data";
+}
+
+std::filesystem::path ContentPath(const std::filesystem::path& relative) {
+  return ContentDirectory() / relative;
+}
+
+std::optional<nlohmann::json> LoadContentJson(const std::filesystem::path& relative) {
+  const std::filesystem::path file = ContentPath(relative);
+  std::ifstream in(file, std::ios::binary);
+  if (!in) {
+    log::Errorf("content file {} cannot be read", file.string());
+    return std::nullopt;
+  }
+  try {
+    return nlohmann::json::parse(in);
+  } catch (const nlohmann::json::exception& e) {
+    log::Errorf("content file {} is malformed: {}", file.string(), e.what());
+    return std::nullopt;
+  }
+}
+
+}  // namespace pc

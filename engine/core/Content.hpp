@@ -1,0 +1,20 @@
+#pragma once
+// Where the game's content data (JSON under data/) is read from:
+// $PATROLCITY_CONTENT_DIR when set, else the data/ folder of the source tree the binary
+// was built from. Content is read at start-up or in a scene builder, never per frame.
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include <nlohmann/json_fwd.hpp>
+
+namespace pc {
+
+std::filesystem::path ContentDirectory();
+// ContentDirectory() / relative.
+std::filesystem::path ContentPath(const std::filesystem::path& relative);
+// Reads and parses a JSON content file; logs an error naming the file and returns nothing
+// when it is missing or malformed.
+std::optional<nlohmann::json> LoadContentJson(const std::filesystem::path& relative);
+
+}  // namespace pc
