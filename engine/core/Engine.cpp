@@ -185,6 +185,18 @@ SceneObject* Engine::FindByPathIncludingInactive(std::string_view path) const {
   return nullptr;
 }
 
+Component* Engine::FindFirstByTypeName(std::string_view typeName) const {
+  Component* found = nullptr;
+  for (Scene* s : LiveScenes()) {
+    FirstActive(s->roots(), [&](const SceneObject& o) {
+      found = o.GetByTypeName(typeName);
+      return found != nullptr;
+    });
+    if (found) return found;
+  }
+  return nullptr;
+}
+
 SceneObject* Engine::FindWithTag(std::string_view tag) const {
   for (Scene* s : LiveScenes())
     if (SceneObject* f =

@@ -94,6 +94,8 @@ class Engine {
       for (const auto& r : s->roots()) r->GetAllInChildren<T>(out, includeInactive);
     return out;
   }
+  // The first component with that TypeName() on an active object.
+  Component* FindFirstByTypeName(std::string_view typeName) const;
   // Any object (active or not) by full path from a root.
   SceneObject* FindByPathIncludingInactive(std::string_view path) const;
 

@@ -119,6 +119,13 @@ class SceneObject : public Tracked {
     return nullptr;
   }
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+  // The first component whose TypeName() is `typeName`; for callers that must not depend
+  // on the component's header (a scene manager forwarding a button to another subsystem).
+  Component* GetByTypeName(std::string_view typeName) const {
+    for (const auto& c : components_)
+      if (!c->destroyed_ && c->TypeName() == typeName) return c.get();
+    return nullptr;
+  }
 
   // Delivers a physics callback to every enabled component of this object.
   void SendTriggerEnter(const TriggerEvent& e);

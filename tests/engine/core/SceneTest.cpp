@@ -122,6 +122,7 @@ TEST_F(SceneTest, LookupsFindOnlyActiveObjects) {
   EXPECT_EQ(engine.FindWithTag("AracLamp"), &lamps);
   EXPECT_EQ(engine.FindAllWithTag("AracLamp").size(), 1u);
   EXPECT_EQ(engine.FindFirst<Recorder>(), car1.Get<Recorder>());
+  EXPECT_EQ(engine.FindFirstByTypeName("Recorder"), car1.Get<Recorder>());
   EXPECT_EQ(car1.FindChild("Chassis/Lights/Lamps"), &lamps);
   EXPECT_EQ(lamps.Path(), "Cars/test/PoliceCar1/Chassis/Lights/Lamps");
   car1.SetActive(false);
