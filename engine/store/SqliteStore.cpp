@@ -1,0 +1,239 @@
+#include "engine/store/SqliteStore.hpp"
+
+#include <sqlite3.h>
+
+#include <cmath>
+#include <cstdio>
+#include <system_error>
+#include <type_traits>
+#include <utility>
+
+#include "engine/core/Log.hpp"
+#include "engine/store/SaveFile.hpp"
+#include "engine/store/Sqlite.hpp"
+
+namespace fs = std::filesystem;
+
+namespace pc {
+
+struct SqliteStore::Connection {
+  // Declared first so that it closes after every statement below is finalized.
+  std::unique_ptr<sqlite::Database> db;
+  sqlite::Statement begin, commit, rollback, upsert, erase;
+
+  int Prepare() {
+    int rc = begin.Prepare(*db, "BEGIN IMMEDIATE");
+    if (rc == SQLITE_OK) rc = commit.Prepare(*db, "COMMIT");
+    if (rc == SQLITE_OK) rc = rollback.Prepare(*db, "ROLLBACK");
+    if (rc == SQLITE_OK) {
+      rc = upsert.Prepare(*db,
+                          "INSERT INTO kv (key, type, value) VALUES (?1, ?2, ?3) "
+                          "ON CONFLICT (key) DO UPDATE SET type = excluded.type, "
+                          "value = excluded.value");
+    }
+    if (rc == SQLITE_OK) rc = erase.Prepare(*db, "DELETE FROM kv WHERE key = ?1");
+    return rc;
+  }
+
+  // WAL with synchronous=NORMAL: a commit is in the operating system's hands when it
+  // returns, so killing the process loses nothing saved, and no commit waits for the disk
+  // (only checkpoints sync). Power loss may drop the last commits, which we accept.
+  int Configure() {
+    sqlite::Statement mode;
+    int rc = mode.Prepare(*db, "PRAGMA journal_mode = WAL");
+    if (rc == SQLITE_OK) rc = mode.Step();
+    if (rc != SQLITE_ROW) return rc;
+    if (const std::string_view m = mode.ColumnBytes(0); m != "wal") {
+      log::Warningf("save store: the file system refused WAL journaling; using {}", m);
+    }
+    mode.Finalize();
+    return db->Exec("PRAGMA synchronous = NORMAL");
+  }
+
+  static int Run(sqlite::Statement& st) {
+    const int rc = st.Step();
+    const int reset = st.Reset();
+    return rc == SQLITE_DONE && reset != SQLITE_OK ? reset : rc;
+  }
+};
+
+std::unique_ptr<SqliteStore> SqliteStore::Open(const fs::path& file) {
+  std::unique_ptr<SqliteStore> store(new SqliteStore(file));
+  store->Attach();
+  return store;
+}
+
+SqliteStore::SqliteStore(fs::path file) : path_(std::move(file)) {}
+
+SqliteStore::~SqliteStore() {
+  try {
+    Save();
+  } catch (...) {
+    // Only running out of memory can throw here; say so without allocating.
+    std::fputs("save store: saving at close failed: out of memory\n", stderr);
+  }
+}
+
+bool SqliteStore::Attach() {
+  const std::string where = path_.string();
+  std::error_code ec;
+  if (path_.has_parent_path()) fs::create_directories(path_.parent_path(), ec);
+  if (ec) {
+    log::Errorf("save store: cannot create the directory {}: {}; values stay in memory",
+                path_.parent_path().string(), ec.message());
+    return false;
+  }
+
+  savefile::Probe probe = savefile::Inspect(path_);
+  switch (probe.state) {
+    case savefile::FileState::Unavailable:
+      log::Errorf("save store: cannot use {} now ({}); it is left alone, values stay in memory",
+                  where, probe.reason);
+      return false;
+    case savefile::FileState::Damaged: {
+      std::string why;
+      std::optional<fs::path> moved = savefile::MoveAside(path_, &why);
+      if (!moved) {
+        log::Errorf(
+            "save store: {} is not a usable save ({}) and cannot be moved aside ({}); "
+            "it is left untouched and values stay in memory",
+            where, probe.reason, why);
+        return false;
+      }
+      movedAside_ = *moved;
+      log::Errorf("save store: {} is not a usable save ({}); moved it to {}, starting anew", where,
+                  probe.reason, movedAside_.string());
+      break;
+    }
+    case savefile::FileState::Missing:
+    case savefile::FileState::Empty:
+    case savefile::FileState::Ours:
+      break;
+  }
+  const bool fresh = probe.state != savefile::FileState::Ours;
+  for (auto& [key, value] : probe.rows) values_.Load(std::move(key), std::move(value));
+  // A new file holds nothing yet: whatever is in memory (after a failed start) goes into it.
+  if (fresh) values_.MarkAllPending();
+
+  auto conn = std::make_unique<Connection>();
+  std::string why;
+  int rc = sqlite::Database::Open(path_, sqlite::Database::Mode::ReadWriteCreate, &conn->db, &why);
+  if (rc != SQLITE_OK) {
+    log::Errorf("save store: cannot open {} for writing: {}; values stay in memory", where, why);
+    return false;
+  }
+  rc = conn->Configure();
+  if (rc == SQLITE_OK && fresh) rc = savefile::CreateSchema(*conn->db);
+  if (rc == SQLITE_OK) rc = conn->Prepare();
+  if (rc != SQLITE_OK) {
+    log::Errorf("save store: cannot set up {}: {}; values stay in memory", where,
+                conn->db->Error(rc));
+    return false;
+  }
+  db_ = std::move(conn);
+  return true;
+}
+
+bool SqliteStore::WritePending(std::string* why) {
+  Connection& c = *db_;
+  auto bindValue = [&](const StoreValue& v) {
+    return std::visit(
+        [&](const auto& x) {
+          using T = std::decay_t<decltype(x)>;
+          if constexpr (std::is_same_v<T, int32_t>) {
+            const int rc = c.upsert.BindInt(2, static_cast<int>(savefile::TypeCode::Int));
+            return rc == SQLITE_OK ? c.upsert.BindInt(3, x) : rc;
+          } else if constexpr (std::is_same_v<T, float>) {
+            const int rc = c.upsert.BindInt(2, static_cast<int>(savefile::TypeCode::Float));
+            if (rc != SQLITE_OK) return rc;
+            return std::isnan(x) ? c.upsert.BindNull(3) : c.upsert.BindDouble(3, x);
+          } else {
+            const int rc = c.upsert.BindInt(2, static_cast<int>(savefile::TypeCode::Text));
+            return rc == SQLITE_OK ? c.upsert.BindBytes(3, x) : rc;
+          }
+        },
+        v);
+  };
+
+  // Runs a statement whose bindings returned bindRc; clears them either way.
+  auto runBound = [](sqlite::Statement& st, int bindRc) {
+    if (bindRc == SQLITE_OK) return Connection::Run(st);
+    st.Reset();  // Returns the code of the previous, successful run.
+    return bindRc;
+  };
+  int rc = Connection::Run(c.begin);
+  for (auto it = values_.pending().begin(); rc == SQLITE_DONE && it != values_.pending().end();
+       ++it) {
+    if (const StoreValue* v = values_.Find(*it)) {
+      int bound = c.upsert.BindBytes(1, *it);
+      if (bound == SQLITE_OK) bound = bindValue(*v);
+      rc = runBound(c.upsert, bound);
+    } else {
+      rc = runBound(c.erase, c.erase.BindBytes(1, *it));
+    }
+  }
+  if (rc == SQLITE_DONE) rc = Connection::Run(c.commit);
+  if (rc == SQLITE_DONE) return true;
+
+  *why = c.db->Error(rc);
+  if (c.db->InTransaction()) {
+    const int rb = Connection::Run(c.rollback);
+    if (rb != SQLITE_DONE) *why += "; rolling back also failed: " + c.db->Error(rb);
+  }
+  // A file that turned out damaged is not written again: the next Save inspects it anew.
+  const int primary = sqlite::Primary(rc);
+  if (primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB) db_.reset();
+  return false;
+}
+
+bool SqliteStore::Save() {
+  if (!values_.HasPending()) return true;
+  const std::size_t changes = values_.pending().size();
+  if (!db_ && !Attach()) {
+    log::Errorf(
+        "save store: unsaved changes ({} keys) are not written to {}; the next save "
+        "tries again",
+        changes, path_.string());
+    return false;
+  }
+  std::string why;
+  if (!WritePending(&why)) {
+    log::Errorf(
+        "save store: saving changes ({} keys) to {} failed: {}; they stay in memory and "
+        "the next save tries again",
+        changes, path_.string(), why);
+    return false;
+  }
+  values_.ClearPending();
+  return true;
+}
+
+int32_t SqliteStore::GetInt(std::string_view key, int32_t def) const {
+  return values_.ValueOr(key, def);
+}
+float SqliteStore::GetFloat(std::string_view key, float def) const {
+  return values_.ValueOr(key, def);
+}
+std::string SqliteStore::GetString(std::string_view key, std::string_view def) const {
+  return values_.ValueOr(key, std::string(def));
+}
+void SqliteStore::SetInt(std::string_view key, int32_t v) {
+  values_.Set(key, v);
+}
+void SqliteStore::SetFloat(std::string_view key, float v) {
+  values_.Set(key, v);
+}
+void SqliteStore::SetString(std::string_view key, std::string_view v) {
+  values_.Set(key, std::string(v));
+}
+bool SqliteStore::HasKey(std::string_view key) const {
+  return values_.Find(key) != nullptr;
+}
+void SqliteStore::DeleteKey(std::string_view key) {
+  values_.Erase(key);
+  // The file can hold a key that memory lacks (an entry skipped as unreadable, or a file
+  // that could not be read at start), so a delete always goes to disk.
+  values_.MarkPending(key);
+}
+
+}  // namespace pc

@@ -1,0 +1,96 @@
+// Killing the game while it saves loses nothing that Save reported as saved.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fmt/format.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdint>
+#include <random>
+#include <thread>
+#include <vector>
+
+#include "engine/store/SqliteStore.hpp"
+#include "tests/engine/store/StoreTestFiles.hpp"
+
+namespace pc {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The child: counts up from the saved counter, writing it under three keys of different types
+// so that a torn save would show, and reports each value whose Save returned true.
+[[noreturn]] void CountAndSave(const fs::path& file, int reportFd) {
+  auto store = SqliteStore::Open(file);
+  int32_t n = store->GetInt("counter");
+  for (;;) {
+    ++n;
+    store->SetInt("counter", n);
+    store->SetString("counter.text", fmt::format("{}", n));
+    store->SetFloat("counter.float", static_cast<float>(n));
+    if (n % 7 == 0)
+      store->DeleteKey("counter.sometimes");
+    else
+      store->SetInt("counter.sometimes", n);
+    if (!store->Save()) _exit(3);
+    if (write(reportFd, &n, sizeof n) != static_cast<ssize_t>(sizeof n)) _exit(4);
+  }
+}
+
+std::vector<int32_t> ReadAll(int fd) {
+  std::vector<int32_t> values;
+  int32_t v = 0;
+  while (read(fd, &v, sizeof v) == static_cast<ssize_t>(sizeof v)) values.push_back(v);
+  return values;
+}
+
+TEST(SqliteStoreCrash, KillAtARandomMomentLosesNoReportedSave) {
+  test::TempDir dir;
+  const fs::path file = dir / "save.db";
+  std::mt19937 rng(20261222);
+  std::uniform_int_distribution<int> delayUs(500, 40000);
+  constexpr int kRounds = 30;
+
+  int32_t durable = 0;  // Lowest value the file may hold: the last one known saved.
+  std::size_t reportedTotal = 0;
+  for (int round = 0; round < kRounds; ++round) {
+    SCOPED_TRACE(fmt::format("round {}", round));
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      close(fds[0]);
+      CountAndSave(file, fds[1]);
+    }
+    close(fds[1]);
+    std::this_thread::sleep_for(std::chrono::microseconds(delayUs(rng)));
+    ASSERT_EQ(kill(pid, SIGKILL), 0);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
+        << "the child stopped on its own, status " << status;
+    const std::vector<int32_t> reported = ReadAll(fds[0]);
+    close(fds[0]);
+    reportedTotal += reported.size();
+    if (!reported.empty()) durable = reported.back();
+
+    auto store = SqliteStore::Open(file);
+    ASSERT_TRUE(store->onDisk());
+    ASSERT_TRUE(store->movedAside().empty()) << "a killed save was taken for a damaged file";
+    const int32_t n = store->GetInt("counter");
+    EXPECT_GE(n, durable);
+    EXPECT_LE(n, durable + 1);  // The save in flight may have completed unreported.
+    EXPECT_EQ(store->GetString("counter.text"), n > 0 ? fmt::format("{}", n) : "");
+    EXPECT_EQ(store->GetFloat("counter.float"), static_cast<float>(n));
+    EXPECT_EQ(store->HasKey("counter.sometimes"), n > 0 && n % 7 != 0);
+    durable = n;
+  }
+  // The kills must have landed while saving went on, not only before it started.
+  EXPECT_GT(reportedTotal, static_cast<std::size_t>(kRounds));
+}
+
+}  // namespace
+}  // namespace pc
