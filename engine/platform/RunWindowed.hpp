@@ -1,0 +1,31 @@
+#pragma once
+// The windowed game loop: pump events, run one engine frame with the real time that
+// passed, present, pace to Time::targetFrameRate, until the engine or the window asks to
+// quit. F12 writes a screenshot through the engine's ScreenCapture service into the
+// window's screenshot directory. Main thread only.
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+namespace pc {
+
+class Engine;
+class Window;
+
+struct RunLoopOptions {
+  int64_t maxFrames = 0;  // stop after this many engine frames; 0: until quit
+};
+
+struct RunLoopResult {
+  int64_t frames = 0;       // engine frames run
+  int64_t pausedPolls = 0;  // loop turns skipped because the window had lost focus
+  int screenshots = 0;      // screenshots written
+};
+
+RunLoopResult RunWindowed(Engine& engine, Window& window, const RunLoopOptions& options = {});
+
+// "patrolcity-20250131-142501-042.png": local time to the millisecond, so that shots
+// taken in quick succession do not overwrite each other.
+std::string ScreenshotFileName();
+
+}  // namespace pc

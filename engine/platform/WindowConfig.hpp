@@ -1,0 +1,28 @@
+#pragma once
+// How the game's window (or its off-screen stand-in) is opened.
+#include <filesystem>
+#include <string>
+
+namespace pc {
+
+struct WindowConfig {
+  std::string title = "Patrol City";
+  // Window size in window units. On a high-DPI screen the drawable (pixel) size is larger;
+  // off-screen, this is the size of the image drawn, in pixels.
+  int width = 1280;
+  int height = 720;
+  // Fullscreen at width x height (SDL picks the closest display mode).
+  bool fullscreen = false;
+  bool resizable = true;
+  bool highDpi = true;      // ask for a drawable at the screen's full pixel density
+  // No visible window: an off-screen GL context the renderer draws into a framebuffer
+  // object of width x height. For headless runs and tests.
+  bool offscreen = false;
+  // While the window has no keyboard focus the windowed loop skips simulation.
+  bool pauseOnFocusLoss = false;
+  // Where F12 writes screenshots in the windowed loop (the game's data directory);
+  // empty: F12 logs that there is nowhere to write.
+  std::filesystem::path screenshotDirectory;
+};
+
+}  // namespace pc
