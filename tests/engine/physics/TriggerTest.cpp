@@ -1,0 +1,195 @@
+// Trigger volumes: entries and exits from the diff of overlapping pairs per step.
+#include <gtest/gtest.h>
+
+#include "tests/engine/physics/PhysicsTestSupport.hpp"
+
+namespace pc {
+namespace {
+
+using test::PhysicsFixture;
+using test::PhysicsLog;
+
+struct TriggerTest : PhysicsFixture {};
+
+// Where the falling body's collider lives.
+struct BodyLayout {
+  const char* name;
+  bool colliderOnChild;
+};
+
+class FallingBodyTest : public TriggerTest, public ::testing::WithParamInterface<BodyLayout> {};
+
+TEST_P(FallingBodyTest, EntersStaysAndLeavesATriggerExactlyOnce) {
+  Ground();
+  SceneObject& zone = TriggerBox("Zone", {0.f, 1.f, 0.f}, {4.f, 2.f, 4.f});
+  auto& zoneLog = zone.Add<PhysicsLog>();
+  SceneObject& ball = engine.CreateObject("Ball");
+  ball.SetPosition({0.f, 6.f, 0.f});
+  ball.Add<Rigidbody>();
+  SceneObject* shape = &ball;
+  if (GetParam().colliderOnChild) {
+    shape = &engine.CreateObject("BallShape", &ball);
+    shape->SetLocalPosition({0.f, 0.f, 0.f});
+  }
+  shape->Add<SphereCollider>(0.5f);
+  auto& ballLog = ball.Add<PhysicsLog>();
+  PhysicsLog* shapeLog = shape != &ball ? &shape->Add<PhysicsLog>() : nullptr;
+
+  Step(200);  // falls in, comes to rest on the ground inside the zone and falls asleep
+  EXPECT_LT(ball.position().y, 0.6f);
+  EXPECT_TRUE(ball.Get<Rigidbody>()->IsSleeping()) << "resting inside must not read as leaving";
+  EXPECT_EQ(zoneLog.TriggerSummary(), "enter:" + shape->name());
+  EXPECT_EQ(ballLog.TriggerSummary(), "enter:Zone") << "the body's object hears of its collider";
+
+  ball.Get<Rigidbody>()->SetVelocity({12.f, 2.f, 0.f});
+  Step(60);
+  EXPECT_GT(ball.position().x, 3.f);
+  EXPECT_EQ(zoneLog.TriggerSummary(), "enter:" + shape->name() + " exit:" + shape->name());
+  EXPECT_EQ(ballLog.TriggerSummary(), "enter:Zone exit:Zone");
+  if (shapeLog) {
+    EXPECT_EQ(shapeLog->TriggerSummary(), "enter:Zone exit:Zone");
+  }
+  const auto* enter = zoneLog.First("enter");
+  ASSERT_NE(enter, nullptr);
+  EXPECT_EQ(enter->trigger.otherCollider.get(), shape->Get<SphereCollider>());
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, FallingBodyTest,
+                         ::testing::Values(BodyLayout{"ColliderOnBody", false},
+                                           BodyLayout{"ColliderOnChild", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// How the trigger appears around a body that is already resting there.
+enum class Appear { Enabled, Created };
+
+class TriggerAppearsTest : public TriggerTest, public ::testing::WithParamInterface<Appear> {};
+
+TEST_P(TriggerAppearsTest, OverARestingBodyRaisesAnEntryAtTheNextStep) {
+  Ground();
+  SceneObject& ball = Ball("Ball", {0.f, 0.5f, 0.f});
+  auto& ballLog = ball.Add<PhysicsLog>();
+  SceneObject* zone = nullptr;
+  if (GetParam() == Appear::Enabled) {
+    zone = &TriggerBox("Zone", {0.f, 1.f, 0.f}, {4.f, 2.f, 4.f});
+    zone->Get<BoxCollider>()->SetEnabled(false);
+  }
+  Step(150);
+  ASSERT_TRUE(ball.Get<Rigidbody>()->IsSleeping());
+  EXPECT_EQ(ballLog.Count("enter"), 0);
+
+  if (GetParam() == Appear::Enabled)
+    zone->Get<BoxCollider>()->SetEnabled(true);
+  else
+    zone = &TriggerBox("Zone", {0.f, 1.f, 0.f}, {4.f, 2.f, 4.f});
+  auto& zoneLog = zone->Add<PhysicsLog>();
+  Step();
+  EXPECT_EQ(zoneLog.TriggerSummary(), "enter:Ball");
+  EXPECT_EQ(ballLog.TriggerSummary(), "enter:Zone");
+  Step(20);
+  EXPECT_EQ(zoneLog.TriggerSummary(), "enter:Ball") << "staying raises nothing more";
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, TriggerAppearsTest, ::testing::Values(Appear::Enabled, Appear::Created),
+                         [](const auto& info) {
+                           return std::string(info.param == Appear::Enabled ? "Enabled" : "Created");
+                         });
+
+// How a kinematic car is driven through a static trigger.
+enum class Drive { ColliderByPosition, KinematicBodyByPosition, KinematicBodyByMovePosition };
+
+class KinematicMoverTest : public TriggerTest, public ::testing::WithParamInterface<Drive> {};
+
+TEST_P(KinematicMoverTest, PassingThroughAStaticTriggerRaisesEnterThenExit) {
+  SceneObject& zone = TriggerBox("Zone", {0.f, 1.f, 0.f}, {2.f, 2.f, 2.f});
+  auto& zoneLog = zone.Add<PhysicsLog>();
+  SceneObject& car = engine.CreateObject("Car");
+  car.SetPosition({-5.f, 1.f, 0.f});
+  Rigidbody* body = nullptr;
+  if (GetParam() != Drive::ColliderByPosition) {
+    body = &car.Add<Rigidbody>(1200.f);
+    body->SetKinematic(true);
+  }
+  car.Add<BoxCollider>(Vec3(1.f));
+  auto& carLog = car.Add<PhysicsLog>();
+
+  for (int i = 1; i <= 100; ++i) {
+    const Vec3 p(-5.f + 0.1f * static_cast<float>(i), 1.f, 0.f);
+    if (GetParam() == Drive::KinematicBodyByMovePosition)
+      body->MovePosition(p);
+    else
+      car.SetPosition(p);
+    Step();
+    if (i == 50) {
+      EXPECT_EQ(zoneLog.TriggerSummary(), "enter:Car") << "inside at the zone's centre";
+    }
+  }
+  EXPECT_FLOAT_EQ(car.position().y, 1.f) << "gravity does not move a kinematic car";
+  EXPECT_NEAR(car.position().x, 5.f, 1e-4f);
+  EXPECT_EQ(zoneLog.TriggerSummary(), "enter:Car exit:Car");
+  EXPECT_EQ(carLog.TriggerSummary(), "enter:Zone exit:Zone");
+}
+
+INSTANTIATE_TEST_SUITE_P(Drives, KinematicMoverTest,
+                         ::testing::Values(Drive::ColliderByPosition, Drive::KinematicBodyByPosition,
+                                           Drive::KinematicBodyByMovePosition),
+                         [](const auto& info) {
+                           switch (info.param) {
+                             case Drive::ColliderByPosition: return std::string("ColliderByPosition");
+                             case Drive::KinematicBodyByPosition: return std::string("BodyByPosition");
+                             default: return std::string("BodyByMovePosition");
+                           }
+                         });
+
+TEST_F(TriggerTest, DisablingATriggerRaisesNoExitAndEnablingItAgainRaisesAnEntry) {
+  Ground();
+  SceneObject& ball = Ball("Ball", {0.f, 0.5f, 0.f});
+  auto& ballLog = ball.Add<PhysicsLog>();
+  SceneObject& zone = TriggerBox("Zone", {0.f, 1.f, 0.f}, {4.f, 2.f, 4.f});
+  auto& zoneLog = zone.Add<PhysicsLog>();
+  Step(5);
+  ASSERT_EQ(zoneLog.TriggerSummary(), "enter:Ball");
+
+  zone.Get<BoxCollider>()->SetEnabled(false);
+  Step(10);
+  EXPECT_EQ(zoneLog.TriggerSummary(), "enter:Ball");
+  EXPECT_EQ(ballLog.TriggerSummary(), "enter:Zone");
+
+  zone.Get<BoxCollider>()->SetEnabled(true);
+  Step(10);
+  EXPECT_EQ(zoneLog.TriggerSummary(), "enter:Ball enter:Ball");
+  EXPECT_EQ(ballLog.TriggerSummary(), "enter:Zone enter:Zone");
+}
+
+TEST_F(TriggerTest, DestroyingEitherSideRaisesNothingAfterwards) {
+  Ground();
+  SceneObject& ball = Ball("Ball", {0.f, 0.5f, 0.f});
+  SceneObject& zone = TriggerBox("Zone", {0.f, 1.f, 0.f}, {4.f, 2.f, 4.f});
+  auto& zoneLog = zone.Add<PhysicsLog>();
+  SceneObject& ball2 = Ball("Ball2", {3.5f, 0.5f, 0.f});  // enters after a push
+  auto& ball2Log = ball2.Add<PhysicsLog>();
+  Step(5);
+  ASSERT_EQ(zoneLog.TriggerSummary(), "enter:Ball");
+
+  engine.Destroy(&ball);
+  ball2.Get<Rigidbody>()->SetVelocity({-4.f, 0.f, 0.f});
+  Step(20);
+  EXPECT_EQ(zoneLog.TriggerSummary(), "enter:Ball enter:Ball2") << "no exit for a destroyed body";
+
+  engine.Destroy(&zone);
+  Step(20);
+  EXPECT_EQ(ball2Log.TriggerSummary(), "enter:Zone") << "no exit from a destroyed trigger";
+}
+
+TEST_F(TriggerTest, StaticGeometryInsideAStaticTriggerRaisesNothing) {
+  SceneObject& zone = TriggerBox("Zone", {0.f, 1.f, 0.f}, {4.f, 2.f, 4.f});
+  auto& zoneLog = zone.Add<PhysicsLog>();
+  SceneObject& kerb = engine.CreateObject("Kerb");
+  kerb.SetPosition({0.f, 0.5f, 0.f});
+  kerb.Add<BoxCollider>(Vec3(1.f));
+  TriggerBox("OtherZone", {0.5f, 1.f, 0.f}, {2.f, 2.f, 2.f});
+  Step(10);
+  EXPECT_EQ(zoneLog.TriggerSummary(), "");
+}
+
+}  // namespace
+}  // namespace pc
