@@ -29,6 +29,9 @@ class InputFeed {
   virtual void PointerUp(int pointerId, Vec2 position) = 0;
   virtual void KeyDown(std::string_view key) = 0;
   virtual void KeyUp(std::string_view key) = 0;
+  // Typed text (UTF-8) for the focused text field, as the platform's text input gives it.
+  // Feeds without text entry ignore it.
+  virtual void TextInput(std::string_view utf8) { (void)utf8; }
 };
 
 // The size of the screen the game draws to (the window, or the off-screen target).

@@ -1,0 +1,99 @@
+#pragma once
+// Named controls ("steer", "throttle", "brake", "handbrake", "siren", "lights", "camera",
+// "horn", "enterExit" ...) read as one value whichever device drives them: the keyboard
+// and the controller through the binding table (ControlTable.hpp), and the on-screen
+// held buttons and joysticks, which write their values here at each input step. Game
+// code reads the control and never the device.
+//
+// A control's value is the strongest of its three sources (keyboard, controllers,
+// screen); keys bound to one control add up (Left and Right together cancel), and the
+// result lies in -1..1. Main thread only.
+#include <cstdint>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/input/ControlTable.hpp"
+
+namespace pc {
+
+class InputSystem;
+
+using ControlId = int;
+inline constexpr ControlId kNoControl = -1;
+
+enum class ControlSource : uint8_t { None, Keyboard, Controller, Screen };
+
+struct ControlSettings {
+  float stickDeadZone = 0.15f;    // worn sticks rest a little off centre
+  float triggerDeadZone = 0.05f;
+  float heldThreshold = 0.5f;     // |value| at or above this counts as held
+};
+
+class ControlMap {
+ public:
+  explicit ControlMap(const InputSystem& input);
+
+  // Replaces the bindings with a table's; returns the number of rejected lines (each is
+  // logged). Controls declared before keep their ids.
+  int LoadTable(std::string_view text);
+  void SetBindings(std::vector<ControlBinding> bindings);
+  const std::vector<ControlBinding>& bindings() const { return bindings_; }
+  ControlSettings settings;
+  // While set, keys drive no control (a text field has the keyboard).
+  bool keyboardBlocked = false;
+
+  // Ids for the per-frame reads; look them up once.
+  ControlId Declare(std::string_view name);    // finds or adds
+  ControlId Find(std::string_view name) const;  // kNoControl when unknown
+  std::vector<std::string> names() const;
+
+  float Value(ControlId id) const;
+  bool Held(ControlId id) const;
+  // Went held this frame, or a bound key or controller button went down this frame (so a
+  // tap shorter than a frame still counts).
+  bool Pressed(ControlId id) const;
+  bool Released(ControlId id) const;
+  ControlSource ActiveSource(ControlId id) const;
+  // Keyboard and controllers only: what on-screen widgets show when a device drives them.
+  float DeviceValue(ControlId id) const;
+  bool DevicePressed(ControlId id) const;
+
+  // By name, for scripts and tests; an unknown name reads as 0 and is logged once.
+  float Value(std::string_view name) const { return Value(Resolve(name)); }
+  bool Held(std::string_view name) const { return Held(Resolve(name)); }
+  bool Pressed(std::string_view name) const { return Pressed(Resolve(name)); }
+  bool Released(std::string_view name) const { return Released(Resolve(name)); }
+
+  // Written by the UI's event system at each input step.
+  void ClearScreenValues();
+  void AddScreenValue(ControlId id, float value);
+
+  // Records held states for this frame's edges. The first call of a frame moves the
+  // previous frame's states aside; later calls in that frame only refresh.
+  void Sample(uint64_t frame);
+
+ private:
+  struct Control {
+    std::string name;
+    std::vector<std::size_t> bindings;  // indices into bindings_
+    float screen = 0.f;
+    bool heldBefore = false;
+    bool heldNow = false;
+  };
+  const Control* Get(ControlId id) const;
+  ControlId Resolve(std::string_view name) const;
+  float KeyboardValue(const Control& c) const;
+  float ControllerValue(const Control& c) const;
+  float BindingValue(const ControlBinding& b) const;
+  void Reindex();
+
+  const InputSystem& input_;
+  std::vector<ControlBinding> bindings_;
+  std::vector<Control> controls_;
+  uint64_t sampledFrame_ = ~uint64_t{0};
+  mutable std::set<std::string, std::less<>> warnedNames_;
+};
+
+}  // namespace pc

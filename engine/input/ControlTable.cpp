@@ -1,0 +1,128 @@
+#include "engine/input/ControlTable.hpp"
+
+#include <SDL2/SDL_gamecontroller.h>
+
+#include <charconv>
+
+#include <fmt/format.h>
+
+#include "engine/input/KeyNames.hpp"
+
+namespace pc {
+
+const std::string_view kDefaultControlTable = R"(
+# control   source  value  input
+steer       key     -1     Left
+steer       key     -1     A
+steer       key      1     Right
+steer       key      1     D
+throttle    key      1     Up
+throttle    key      1     W
+brake       key      1     Down
+brake       key      1     S
+brake       key      1     Space
+handbrake   key      1     Left Shift
+siren       key      1     Q
+lights      key      1     L
+horn        key      1     H
+camera      key      1     C
+enterExit   key      1     E
+pause       key      1     Escape
+
+steer       axis     1     leftx
+throttle    axis     1     righttrigger
+brake       axis     1     lefttrigger
+handbrake   button   1     a
+enterExit   button   1     y
+siren       button   1     x
+lights      button   1     dpup
+horn        button   1     leftstick
+camera      button   1     rightshoulder
+pause       button   1     start
+)";
+
+namespace {
+
+std::string_view Trim(std::string_view s) {
+  const auto b = s.find_first_not_of(" \t\r");
+  if (b == std::string_view::npos) return {};
+  const auto e = s.find_last_not_of(" \t\r");
+  return s.substr(b, e - b + 1);
+}
+
+// Splits off the first whitespace-separated word.
+std::string_view NextWord(std::string_view& s) {
+  s = Trim(s);
+  const auto end = s.find_first_of(" \t");
+  const std::string_view word = s.substr(0, end);
+  s = end == std::string_view::npos ? std::string_view{} : s.substr(end);
+  return word;
+}
+
+}  // namespace
+
+ControlTable ParseControlTable(std::string_view text) {
+  ControlTable out;
+  int lineNo = 0;
+  while (!text.empty()) {
+    ++lineNo;
+    const auto nl = text.find('\n');
+    std::string_view line = text.substr(0, nl);
+    text = nl == std::string_view::npos ? std::string_view{} : text.substr(nl + 1);
+    if (const auto hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
+    line = Trim(line);
+    if (line.empty()) continue;
+
+    auto fail = [&](std::string_view why) {
+      out.errors.push_back(fmt::format("line {}: {}", lineNo, why));
+    };
+    ControlBinding b;
+    b.control = std::string(NextWord(line));
+    const std::string_view source = NextWord(line);
+    const std::string_view valueText = NextWord(line);
+    std::string input(Trim(line));
+    if (b.control.empty() || source.empty() || valueText.empty() || input.empty()) {
+      fail("expected <control> <source> <value> <input>");
+      continue;
+    }
+    const auto [ptr, ec] =
+        std::from_chars(valueText.data(), valueText.data() + valueText.size(), b.value);
+    if (ec != std::errc{} || ptr != valueText.data() + valueText.size()) {
+      fail(fmt::format("'{}' is not a number", valueText));
+      continue;
+    }
+    if (source == "key") {
+      b.source = BindingSource::Key;
+      b.code = KeyFromName(input);
+      if (b.code == 0) {
+        fail(fmt::format("unknown key '{}'", input));
+        continue;
+      }
+    } else if (source == "axis") {
+      b.source = BindingSource::ControllerAxis;
+      if (input.back() == '+' || input.back() == '-') {
+        b.half = input.back() == '+' ? 1 : -1;
+        input.pop_back();
+      }
+      b.code = SDL_GameControllerGetAxisFromString(input.c_str());
+      if (b.code == SDL_CONTROLLER_AXIS_INVALID) {
+        fail(fmt::format("unknown controller axis '{}'", input));
+        continue;
+      }
+    } else if (source == "button") {
+      b.source = BindingSource::ControllerButton;
+      b.code = SDL_GameControllerGetButtonFromString(input.c_str());
+      if (b.code == SDL_CONTROLLER_BUTTON_INVALID) {
+        fail(fmt::format("unknown controller button '{}'", input));
+        continue;
+      }
+    } else {
+      fail(fmt::format("unknown source '{}' (key, axis or button)", source));
+      continue;
+    }
+    out.bindings.push_back(std::move(b));
+  }
+  return out;
+}
+
+}  // namespace pc

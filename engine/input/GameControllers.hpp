@@ -1,0 +1,56 @@
+#pragma once
+// Every connected game controller and the state its SDL events left: sticks, triggers
+// and buttons. Controllers may come and go while the game runs; a removed controller's
+// state disappears with it, so a button held while the cable came out reads as released.
+// Main thread only.
+#include <SDL2/SDL_events.h>
+#include <SDL2/SDL_gamecontroller.h>
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace pc {
+
+struct ControllerState {
+  int32_t instanceId = -1;  // SDL joystick instance id
+  std::string name;
+  // Sticks -1..1 (SDL's sense: y grows downwards), triggers 0..1.
+  std::array<float, SDL_CONTROLLER_AXIS_MAX> axes{};
+  std::array<bool, SDL_CONTROLLER_BUTTON_MAX> held{};
+  std::array<bool, SDL_CONTROLLER_BUTTON_MAX> pressed{};   // went down this frame
+  std::array<bool, SDL_CONTROLLER_BUTTON_MAX> released{};  // went up this frame
+};
+
+class GameControllers {
+ public:
+  GameControllers() = default;
+  ~GameControllers();
+  GameControllers(const GameControllers&) = delete;
+  GameControllers& operator=(const GameControllers&) = delete;
+
+  // Clears the this-frame flags; called at the start of each input step.
+  void BeginFrame();
+  // Applies one controller event (others are ignored). A device-added event opens the
+  // controller when SDL's controller subsystem runs; without it (headless runs fed
+  // synthetic events) the event's index is taken as the instance id.
+  void Apply(const SDL_Event& e);
+
+  const std::vector<ControllerState>& connected() const { return states_; }
+  // The value of the axis on the controller that pushes it furthest (0 with none).
+  float Axis(SDL_GameControllerAxis axis) const;
+  bool Held(SDL_GameControllerButton button) const;
+  bool Pressed(SDL_GameControllerButton button) const;
+  bool Released(SDL_GameControllerButton button) const;
+
+ private:
+  ControllerState* Find(int32_t instanceId);
+  void Add(int32_t deviceIndex);
+  void Remove(int32_t instanceId);
+
+  std::vector<ControllerState> states_;
+  std::vector<SDL_GameController*> handles_;  // parallel to states_; null when not opened
+};
+
+}  // namespace pc
