@@ -1,0 +1,38 @@
+#include "engine/ui/UiFont.hpp"
+
+#include <filesystem>
+
+#include "engine/core/Log.hpp"
+
+namespace pc {
+
+const ImWchar* UiGlyphRanges() {
+  static const ImWchar kRanges[] = {
+      0x0020, 0x00FF,  // Basic Latin, Latin-1 Supplement
+      0x0100, 0x017F,  // Latin Extended-A
+      0x2013, 0x2014,  // en and em dash
+      0x2018, 0x201E,  // single and double quotation marks
+      0x2022, 0x2022,  // bullet
+      0x2026, 0x2026,  // ellipsis
+      0x20AC, 0x20AC,  // euro sign
+      0x20BA, 0x20BA,  // Turkish lira sign
+      0,
+  };
+  return kRanges;
+}
+
+ImFont* AddUiFont(ImFontAtlas& atlas, float pixelSize) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(kUiFontPath, ec)) {
+    log::Errorf("UI font missing: {} (package fonts-dejavu-core)", kUiFontPath);
+    return nullptr;
+  }
+  ImFontConfig config;
+  config.OversampleH = 2;  // sharper at the fractional sizes the canvas scale gives
+  config.OversampleV = 2;
+  ImFont* font = atlas.AddFontFromFileTTF(kUiFontPath, pixelSize, &config, UiGlyphRanges());
+  if (!font) log::Errorf("UI font could not be read: {}", kUiFontPath);
+  return font;
+}
+
+}  // namespace pc

@@ -1,0 +1,19 @@
+#pragma once
+// The UI font: DejaVu Sans from Debian's fonts-dejavu-core. The baked glyphs cover ASCII,
+// Latin-1 (ç ö ü Ç Ö Ü), Latin Extended-A (ğ Ğ ı İ ş Ş) and the punctuation the game's
+// texts use: typographic quotes ‘ ’ “ ”, dashes, the ellipsis, the bullet, € and ₺. A
+// code point outside them draws as '?'.
+#include <imgui.h>
+
+namespace pc {
+
+inline constexpr const char* kUiFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
+// Zero-terminated pairs of first and last code points, for ImFontAtlas.
+const ImWchar* UiGlyphRanges();
+
+// Adds the font at `pixelSize` to the atlas; null (with a log line) when the file is
+// missing or unreadable.
+ImFont* AddUiFont(ImFontAtlas& atlas, float pixelSize);
+
+}  // namespace pc
