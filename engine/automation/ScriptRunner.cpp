@@ -161,6 +161,8 @@ json ScriptRunner::Dispatch(const Args& a) {
   if (c == "click") return Click(a);
   if (c == "pointer") return Pointer(a);
   if (c == "key") return Key(a);
+  if (c == "text") return Text(a);
+  if (c == "place") return Place(a);
   if (c == "store") return Store(a);
   if (c == "query") return Query(a);
   if (c == "log") return Logs();
@@ -215,14 +217,33 @@ json ScriptRunner::Advance(double seconds) {
 // wait active <path> [timeout seconds]   — steps frames until the object is active
 // wait inactive <path> [timeout]         — ... until it is gone or inactive
 // wait scene <name> [timeout]            — ... until that scene is the active one
+// wait field <path> <field> <value> [timeout] — ... until a component of the object there
+//                                            shows that value in its readable state
 json ScriptRunner::WaitFor(const Args& a) {
-  if (a.size() < 3 || a.size() > 4) return Fail("usage: wait active|inactive|scene <path> [timeout]");
+  const bool field = a.size() >= 2 && a[1] == "field";
+  const std::size_t fixed = field ? 5 : 3;
+  if (a.size() < fixed || a.size() > fixed + 1)
+    return Fail("usage: wait active|inactive|scene <path> [timeout] | wait field <path> <field> <value> [timeout]");
   double timeout = 60.0;
-  if (a.size() == 4 && !ParseDouble(a[3], timeout)) return Fail("bad timeout");
+  if (a.size() == fixed + 1 && !ParseDouble(a[fixed], timeout)) return Fail("bad timeout");
   const std::string& what = a[1];
-  if (what != "active" && what != "inactive" && what != "scene") return Fail("unknown wait '" + what + "'");
+  if (what != "active" && what != "inactive" && what != "scene" && !field)
+    return Fail("unknown wait '" + what + "'");
+  json wanted;
+  if (field) wanted = json::parse(a[4], nullptr, false);
+  if (field && wanted.is_discarded()) wanted = a[4];  // bare words compare as text
   auto holds = [&] {
     if (what == "scene") return engine_.activeSceneName() == a[2];
+    if (field) {
+      SceneObject* o = Resolve(engine_, a[2]);
+      if (!o) return false;
+      for (const auto& comp : o->components()) {
+        Inspection info;
+        comp->Inspect(info);
+        if (const InspectValue* v = info.Find(a[3]); v && ToJson(*v) == wanted) return true;
+      }
+      return false;
+    }
     SceneObject* o = engine_.Find(a[2]);
     return what == "active" ? o != nullptr : o == nullptr;
   };
@@ -295,6 +316,28 @@ json ScriptRunner::Pointer(const Args& a) {
   else if (a[1] == "up") feed->PointerUp(pid, p);
   else return Fail("usage: pointer down|move|up <x> <y> [id]");
   return Ok();
+}
+
+json ScriptRunner::Text(const Args& a) {
+  if (a.size() != 2) return Fail("usage: text \"<typed text>\"");
+  auto* feed = engine_.service<InputFeed>();
+  if (!feed) return Fail("no input service in this run");
+  feed->TextInput(a[1]);
+  return Ok();
+}
+
+// Moves an object to a world position at once, as a teleport: a body on it takes the new pose
+// at the next physics step.
+json ScriptRunner::Place(const Args& a) {
+  double x, y, z;
+  if (a.size() != 5 || !ParseDouble(a[2], x) || !ParseDouble(a[3], y) || !ParseDouble(a[4], z))
+    return Fail("usage: place <path> <x> <y> <z>");
+  SceneObject* o = Resolve(engine_, a[1]);
+  if (!o) return Fail("no object at '" + a[1] + "'");
+  o->SetPosition(Vec3(static_cast<float>(x), static_cast<float>(y), static_cast<float>(z)));
+  json j = Ok();
+  j["position"] = ToJson(o->position());
+  return j;
 }
 
 json ScriptRunner::Key(const Args& a) {

@@ -21,6 +21,7 @@ struct FakeFeed : InputFeed {
   void PointerUp(int id, Vec2 p) override { events.push_back(fmt::format("up {} {} {}", id, p.x, p.y)); }
   void KeyDown(std::string_view k) override { events.push_back("keydown " + std::string(k)); }
   void KeyUp(std::string_view k) override { events.push_back("keyup " + std::string(k)); }
+  void TextInput(std::string_view t) override { events.push_back("text " + std::string(t)); }
 };
 
 struct Panel : Component {
@@ -107,6 +108,34 @@ TEST_F(ScriptRunnerTest, ClickPressesAtTheWidgetCentreAndPointerAndKeysReachTheF
   EXPECT_EQ(feed.events, (std::vector<std::string>{"down 0 100 50", "up 0 100 50", "move 2 3 4",
                                                    "keydown Space"}));
   EXPECT_FALSE(Run("pointer sideways 1 2")["ok"]);
+}
+
+TEST_F(ScriptRunnerTest, PlaceMovesAnObjectAndTextReachesTheFeed) {
+  Run("load Test");
+  json placed = Run("place UI/Hidden 1 2.5 -3");
+  EXPECT_TRUE(placed["ok"]) << "inactive objects can be placed too";
+  EXPECT_EQ(placed["position"], json::array({1.0, 2.5, -3.0}));
+  EXPECT_FALSE(Run("place UI/Hidden 1 2")["ok"]);
+  EXPECT_FALSE(Run("place Nope 1 2 3")["ok"]);
+  EXPECT_TRUE(Run(R"(text "Ayşe Çınar")")["ok"]);
+  EXPECT_EQ(feed.events.back(), "text Ayşe Çınar");
+}
+
+TEST_F(ScriptRunnerTest, WaitFieldRunsFramesUntilAComponentShowsTheValue) {
+  Run("load Test");
+  Panel* panel = engine.FindFirst<Panel>();
+  // A sequence presses the panel after one second of game time.
+  panel->StartSequence([](Panel* p) -> Sequence {
+    co_await WaitSeconds(1.f);
+    ++p->presses;
+  }(panel));
+  json waited = Run(R"(wait field UI/Button text "Pressed 1" 5)");
+  EXPECT_TRUE(waited["ok"]) << waited.dump();
+  EXPECT_NEAR(waited["time"].get<double>(), 1.0, 0.05);
+  EXPECT_TRUE(Run("wait field UI/Button screenCenter [100,50] 1")["ok"]) << "JSON values compare";
+  json timedOut = Run(R"(wait field UI/Button text "Pressed 9" 0.5)");
+  EXPECT_FALSE(timedOut["ok"]);
+  EXPECT_FALSE(Run("wait field UI/Button text")["ok"]) << "the value is needed";
 }
 
 TEST_F(ScriptRunnerTest, StoreCommandsReadWriteAndDelete) {
