@@ -1,0 +1,63 @@
+#pragma once
+// Leaving and boarding the patrol car. The player is either the officer on foot or the
+// car's driver; each switch applies its state in full, whatever the state before, behind a
+// black-screen fade and a door sound (nothing waits for the fade to end).
+//
+// The component's object carries a trigger volume: while a body tagged "Player" is inside
+// it, the board button (`hedefObje`) is shown. In parking mode the scene starts in the car
+// (only the listeners and the interior are switched; the object lists keep their scene
+// states), in the other modes on foot.
+//
+// Scene buttons reach it through the scene manager, which finds it by its type name and
+// calls the handlers "DurumDegistir" (board) and "ArabadanIn" (leave). Main thread only.
+#include <string>
+#include <vector>
+
+#include "engine/anim/Animation.hpp"
+#include "engine/audio/AudioListener.hpp"
+#include "engine/audio/AudioSource.hpp"
+#include "engine/core/Component.hpp"
+#include "engine/core/Handle.hpp"
+#include "engine/core/SceneObject.hpp"
+
+namespace pc {
+
+class KarakterTrigger : public Component {
+ public:
+  PC_COMPONENT(KarakterTrigger)
+  KarakterTrigger();
+
+  // Scene references.
+  Ref<SceneObject> karakter;   // the officer on foot
+  Ref<SceneObject> RCCCamera;  // the car camera rig, hidden when the component starts
+  Ref<Animation> blackScreen;  // full-screen fade with the clip "BlackScreen"
+  Ref<SceneObject> Teleport;   // the exit point beside the car; looked up by tag on leaving
+  Ref<SceneObject> hedefObje;  // the board button
+  std::vector<Ref<SceneObject>> aktifEdilecekNesneler;  // in-car state: on when boarding
+  std::vector<Ref<SceneObject>> pasifEdilecekNesneler;  // on-foot state: off when boarding
+  Ref<AudioSource> carOpen;    // door sound when boarding
+  Ref<AudioSource> carOpen2;   // door sound when leaving
+  Ref<AudioSource> citySound;  // city ambience, off while in the car
+  Ref<AudioListener> karakterListener;  // the officer's ears
+  Ref<AudioListener> rccListener;       // the car's ears
+  Ref<SceneObject> polisIcObje;  // the car interior; looked up by tag when the component starts
+
+  void DurumDegistir();  // board the car
+  void ArabadanIn();     // leave the car
+
+  const std::string& hedefTag() const { return hedefTag_; }
+  void Inspect(Inspection& out) const override;
+
+ protected:
+  void OnStart() override;
+  void OnTriggerEnter(const TriggerEvent& e) override;
+  void OnTriggerExit(const TriggerEvent& e) override;
+
+ private:
+  bool IsTarget(const TriggerEvent& e) const;
+
+  std::string hedefTag_ = "Player";  // tag of the body that shows the board button
+  bool inCar_ = false;               // for automation: the last state applied
+};
+
+}  // namespace pc

@@ -1,0 +1,47 @@
+#pragma once
+// The fly-in that opens the gameplay scene. For 10 seconds the driving interface is
+// hidden, the main camera draws nothing and the news overlay is shown while the object
+// carrying this component rises `targetY` metres over `duration` seconds; then the fade
+// covers the cut back to the driving view (the interface, a 300 m far clip) and the level
+// camera `levelCam` is hidden. With the default 25-second rise the cut comes at 4 metres;
+// the rise goes on unseen as long as this component's object stays active (keep
+// `levelCam` a child of it, or the object itself, which then stops rising at the cut).
+//
+// Scene lookups by tag when the component starts: "MainCamera" (a Camera), "Canvas1",
+// "BlackScreen" (an Animation) and "BreakingNew"; each must be active then. A missing one
+// leaves its steps undone. Main thread only.
+#include "engine/anim/Animation.hpp"
+#include "engine/core/Component.hpp"
+#include "engine/core/Handle.hpp"
+#include "engine/core/SceneObject.hpp"
+#include "engine/render/Camera.hpp"
+
+namespace pc {
+
+class LevelCamera : public Component {
+ public:
+  PC_COMPONENT(LevelCamera)
+
+  Ref<Camera> mainCam;          // found by the tag "MainCamera"
+  Ref<SceneObject> canvasUI;    // the driving interface, found by the tag "Canvas1"
+  Ref<Animation> blackScreen;   // the fade, found by the tag "BlackScreen"
+  Ref<SceneObject> BreakingNew; // the news overlay, found by the tag "BreakingNew"
+  Ref<SceneObject> levelCam;    // the fly-in camera object (scene)
+  float duration = 25.f;        // seconds of the rise
+
+  float targetY() const { return targetY_; }
+  bool introOver() const { return introOver_; }
+  void Inspect(Inspection& out) const override;
+
+ protected:
+  void OnStart() override;
+
+ private:
+  Sequence Rise();
+  Sequence EndOfIntro();
+
+  float targetY_ = 10.f;  // metres of the rise
+  bool introOver_ = false;
+};
+
+}  // namespace pc
