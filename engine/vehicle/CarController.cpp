@@ -1,0 +1,226 @@
+#include "engine/vehicle/CarController.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include <BulletDynamics/Dynamics/btDynamicsWorld.h>
+#include <BulletDynamics/Vehicle/btRaycastVehicle.h>
+#include <btBulletDynamicsCommon.h>
+
+#include "engine/core/Engine.hpp"
+#include "engine/core/Log.hpp"
+#include "engine/core/Math.hpp"
+#include "engine/core/SceneObject.hpp"
+#include "engine/physics/BulletMath.hpp"
+#include "engine/physics/PhysicsWorld.hpp"
+#include "engine/physics/Rigidbody.hpp"
+
+namespace pc {
+namespace {
+
+// Suspension rays that see only solid things: trigger volumes (finish lines, stop lines,
+// parking bays) and the car's own body are passed through, or a car would drop through
+// the road wherever a volume lies on it.
+class SolidGroundRaycaster final : public btVehicleRaycaster {
+ public:
+  SolidGroundRaycaster(btDynamicsWorld* world, const btCollisionObject* self)
+      : world_(world), self_(self) {}
+
+  void* castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) override {
+    struct Callback final : btCollisionWorld::ClosestRayResultCallback {
+      const btCollisionObject* self;
+      Callback(const btVector3& a, const btVector3& b, const btCollisionObject* s)
+          : ClosestRayResultCallback(a, b), self(s) {}
+      bool needsCollision(btBroadphaseProxy* proxy) const override {
+        const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (o == self || !o->hasContactResponse()) return false;
+        return ClosestRayResultCallback::needsCollision(proxy);
+      }
+    } cb(from, to, self_);
+    world_->rayTest(from, to, cb);
+    if (!cb.hasHit()) return nullptr;
+    const btRigidBody* body = btRigidBody::upcast(cb.m_collisionObject);
+    result.m_hitPointInWorld = cb.m_hitPointWorld;
+    result.m_hitNormalInWorld = cb.m_hitNormalWorld.normalized();
+    result.m_distFraction = cb.m_closestHitFraction;
+    // The vehicle needs a rigid body to push against; static colliders without one use
+    // Bullet's shared fixed body.
+    return const_cast<btRigidBody*>(body ? body : &btTypedConstraint::getFixedBody());
+  }
+
+ private:
+  btDynamicsWorld* world_;
+  const btCollisionObject* self_;
+};
+
+constexpr float kStandstillKmh = 1.f;
+
+}  // namespace
+
+CarController::CarController() { UseSteps(kFixedStep | kLateFrameStep); }
+
+CarController::~CarController() { Detach(); }
+
+void CarController::OnStart() {
+  started_ = true;
+  body_ = object().Get<Rigidbody>();
+  if (!body_) {
+    log::Errorf("car '{}' has no Rigidbody; it cannot drive", object().name());
+    return;
+  }
+  if (settings.wheels.empty()) settings.wheels = CarSettings::FourWheels(0.8f, 1.3f, -1.3f, 0.f);
+  body_->SetMass(settings.mass);
+  body_->SetCenterOfMass(settings.centerOfMass);
+  EnsureVehicle();
+}
+
+void CarController::OnEnable() {
+  if (started_) Attach();
+}
+
+void CarController::OnDisable() { Detach(); }
+
+void CarController::OnDestroy() {
+  Detach();
+  vehicle_.reset();
+  raycaster_.reset();
+}
+
+bool CarController::WorldAlive() const {
+  return world_ && engine().service<PhysicsWorld>() == world_;
+}
+
+void CarController::ApplySettings() {
+  Detach();
+  vehicle_.reset();
+  if (body_) {
+    body_->SetMass(settings.mass);
+    body_->SetCenterOfMass(settings.centerOfMass);
+  }
+  EnsureVehicle();
+}
+
+bool CarController::EnsureVehicle() {
+  if (vehicle_) {
+    Attach();
+    return true;
+  }
+  if (!body_ || !body_->bulletBody()) return false;
+  world_ = engine().service<PhysicsWorld>();
+  if (!world_) return false;
+  btRigidBody* chassis = body_->bulletBody();
+  raycaster_ = std::make_unique<SolidGroundRaycaster>(world_->bulletWorld(), chassis);
+  btRaycastVehicle::btVehicleTuning tuning;
+  tuning.m_suspensionStiffness = settings.suspensionStiffness;
+  tuning.m_suspensionCompression = settings.suspensionCompression;
+  tuning.m_suspensionDamping = settings.suspensionDamping;
+  tuning.m_maxSuspensionTravelCm = settings.maxSuspensionTravelCm;
+  tuning.m_frictionSlip = settings.frictionSlip;
+  vehicle_ = std::make_unique<btRaycastVehicle>(tuning, chassis, raycaster_.get());
+  vehicle_->setCoordinateSystem(0, 1, 2);  // right X, up Y, forward Z
+  // Bullet's chassis frame sits at the centre of mass; wheels are given from the object.
+  const Vec3 com = body_->centerOfMass();
+  for (const WheelSettings& w : settings.wheels) {
+    btWheelInfo& info = vehicle_->addWheel(ToBt(w.connection - com), btVector3(0, -1, 0),
+                                           btVector3(-1, 0, 0), settings.suspensionRest,
+                                           settings.wheelRadius, tuning, w.steered);
+    info.m_rollInfluence = settings.rollInfluence;
+  }
+  Attach();
+  return true;
+}
+
+void CarController::Attach() {
+  if (attached_ || !vehicle_ || !WorldAlive() || !enabled()) return;
+  world_->bulletWorld()->addAction(vehicle_.get());
+  attached_ = true;
+}
+
+void CarController::Detach() {
+  if (!attached_) return;
+  if (WorldAlive()) world_->bulletWorld()->removeAction(vehicle_.get());
+  attached_ = false;
+}
+
+float CarController::speedKmh() const { return vehicle_ ? vehicle_->getCurrentSpeedKmHour() : 0.f; }
+
+float CarController::forwardSpeed() const {
+  if (!body_) return 0.f;
+  return glm::dot(body_->velocity(), object().forward());
+}
+
+int CarController::wheelsOnGround() const {
+  if (!vehicle_) return 0;
+  int n = 0;
+  for (int i = 0; i < vehicle_->getNumWheels(); ++i)
+    n += vehicle_->getWheelInfo(i).m_raycastInfo.m_isInContact ? 1 : 0;
+  return n;
+}
+
+void CarController::OnFixedStep() {
+  if (!EnsureVehicle() || !attached_ || body_->isKinematic()) return;
+  const float dt = engine().time().fixedDeltaTime;
+  const float kmh = forwardSpeed() * 3.6f;
+  const float throttle = std::clamp(controls.throttle, 0.f, 1.f);
+  const float brake = std::clamp(controls.brake, 0.f, 1.f);
+  const float steer = std::clamp(controls.steer, -1.f, 1.f);
+
+  // The brake pedal becomes reverse once the car stands still, and stays reverse while the
+  // car rolls backwards; the throttle always means forward.
+  if (throttle > 0.05f) reversing_ = false;
+  else if (brake > 0.05f && kmh < kStandstillKmh) reversing_ = true;
+
+  float force = 0.f, brakeImpulse = 0.f;
+  if (reversing_) {
+    const float fade = std::max(0.f, 1.f - std::max(0.f, -kmh) / std::max(settings.maxReverseKmh, 0.1f));
+    force = -settings.reverseForce * brake * fade;
+    if (brake <= 0.05f) brakeImpulse = settings.rollingBrake;
+  } else {
+    const float fade = std::max(0.f, 1.f - std::max(0.f, kmh) / settings.maxSpeedKmh);
+    force = settings.engineForce * throttle * fade;
+    brakeImpulse = brake > 0.05f ? settings.brakeForce * brake
+                                 : (throttle > 0.05f ? 0.f : settings.rollingBrake);
+  }
+  if (force != 0.f || brakeImpulse > settings.rollingBrake || steer != 0.f) body_->WakeUp();
+
+  // Lock narrows with speed; the wheels move towards the asked angle at a limited rate.
+  const float speedShare = std::clamp(std::fabs(kmh) / settings.maxSpeedKmh, 0.f, 1.f);
+  const float lock = settings.maxSteerDegrees * (1.f + (settings.steerAtTopSpeed - 1.f) * speedShare);
+  const float target = steer * lock;
+  const float maxMove = settings.steerRate * settings.maxSteerDegrees * dt;
+  steerDegrees_ += std::clamp(target - steerDegrees_, -maxMove, maxMove);
+
+  int driven = 0;
+  for (const WheelSettings& w : settings.wheels) driven += w.driven ? 1 : 0;
+  for (int i = 0; i < vehicle_->getNumWheels(); ++i) {
+    const WheelSettings& w = settings.wheels[static_cast<std::size_t>(i)];
+    vehicle_->applyEngineForce(w.driven && driven > 0 ? force / static_cast<float>(driven) : 0.f, i);
+    float b = brakeImpulse;
+    if (controls.handbrake && w.handbrake) b = std::max(b, settings.handbrakeForce);
+    vehicle_->setBrake(b, i);
+    vehicle_->setSteeringValue(w.steered ? glm::radians(steerDegrees_) : 0.f, i);
+  }
+}
+
+void CarController::OnLateFrame() {
+  if (!vehicle_ || wheelVisuals.empty()) return;
+  for (int i = 0; i < vehicle_->getNumWheels() && i < static_cast<int>(wheelVisuals.size()); ++i) {
+    SceneObject* wheel = wheelVisuals[static_cast<std::size_t>(i)].get();
+    if (!wheel) continue;
+    vehicle_->updateWheelTransform(i, true);
+    const btTransform& t = vehicle_->getWheelInfo(i).m_worldTransform;
+    wheel->SetPositionAndRotation(FromBt(t.getOrigin()), FromBt(t.getRotation()));
+  }
+}
+
+void CarController::Inspect(Inspection& out) const {
+  out.Add("speedKmh", static_cast<double>(speedKmh()));
+  out.Add("steerDegrees", static_cast<double>(steerDegrees_));
+  out.Add("wheelsOnGround", static_cast<int64_t>(wheelsOnGround()));
+  out.Add("reversing", reversing_);
+  out.Add("throttle", static_cast<double>(controls.throttle));
+  out.Add("brake", static_cast<double>(controls.brake));
+  out.Add("steer", static_cast<double>(controls.steer));
+}
+
+}  // namespace pc

@@ -1,0 +1,191 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Engine.hpp"
+#include "engine/core/Log.hpp"
+#include "engine/core/SceneObject.hpp"
+#include "engine/physics/Collider.hpp"
+#include "engine/physics/PhysicsWorld.hpp"
+#include "engine/physics/Rigidbody.hpp"
+#include "engine/vehicle/CarController.hpp"
+
+namespace pc {
+namespace {
+
+constexpr double kDt = 0.02;
+
+// A car on a wide flat road, with a trigger volume lying across the road ahead.
+struct CarTest : ::testing::Test {
+  Engine engine;
+  PhysicsWorld world;
+  SceneObject* car = nullptr;
+  CarController* ctl = nullptr;
+
+  CarTest() {
+    world.Install(engine);
+    engine.RegisterScene("Road", [this](Scene& s) {
+      auto& ground = s.CreateObject("Ground");
+      ground.SetPosition({0.f, -0.5f, 0.f});
+      ground.Add<BoxCollider>(Vec3(600.f, 1.f, 600.f));
+      auto& finish = s.CreateObject("Finish");
+      finish.SetPosition({0.f, 1.f, 30.f});
+      finish.Add<BoxCollider>(Vec3(20.f, 2.f, 4.f)).SetTrigger(true);
+      car = &s.CreateObject("Car");
+      car->SetPosition({0.f, 0.9f, 0.f});
+      car->Add<BoxCollider>(Vec3(1.8f, 0.8f, 4.2f), Vec3(0.f, 0.3f, 0.f));
+      car->Add<Rigidbody>(1400.f);
+      ctl = &car->Add<CarController>();
+    });
+    engine.LoadScene("Road");
+    engine.Frame(kDt);
+  }
+  void Drive(double seconds) { engine.RunFrames(static_cast<int>(seconds / kDt + 0.5), kDt); }
+  float Heading() const {
+    const Vec3 f = car->forward();
+    return std::atan2(f.x, f.z) * 57.2958f;  // degrees, + towards +X
+  }
+};
+
+TEST_F(CarTest, SettlesOnItsFourWheelsAndStaysPut) {
+  Drive(2.0);
+  EXPECT_EQ(ctl->wheelsOnGround(), 4);
+  EXPECT_NEAR(car->position().x, 0.f, 0.05f);
+  EXPECT_NEAR(car->position().z, 0.f, 0.05f);
+  EXPECT_GT(car->position().y, 0.3f) << "the body rides on its suspension, not on the road";
+  EXPECT_NEAR(ctl->speedKmh(), 0.f, 0.5f);
+}
+
+TEST_F(CarTest, ThrottleDrivesForwardAndThroughATriggerVolumeOnTheRoad) {
+  Drive(1.0);
+  ctl->controls.throttle = 1.f;
+  bool allWheelsOverTheFinish = true;
+  for (int i = 0; i < 250 && car->position().z < 40.f; ++i) {
+    engine.Frame(kDt);
+    if (std::fabs(car->position().z - 30.f) < 1.f) allWheelsOverTheFinish &= ctl->wheelsOnGround() == 4;
+  }
+  EXPECT_GT(car->position().z, 40.f);
+  EXPECT_GT(ctl->speedKmh(), 30.f);
+  EXPECT_TRUE(allWheelsOverTheFinish) << "the suspension must not fall through a trigger volume";
+  EXPECT_NEAR(car->position().x, 0.f, 0.5f) << "straight on with the wheel centred";
+}
+
+TEST_F(CarTest, SpeedLevelsOffBelowTheTopSpeed) {
+  ctl->settings.maxSpeedKmh = 60.f;
+  ctl->ApplySettings();
+  ctl->controls.throttle = 1.f;
+  Drive(12.0);  // about 130 m: still on the road
+  EXPECT_LT(ctl->speedKmh(), 60.f);
+  EXPECT_GT(ctl->speedKmh(), 55.f);
+}
+
+TEST_F(CarTest, BrakeStopsTheCarThenHeldItReverses) {
+  ctl->controls.throttle = 1.f;
+  Drive(4.0);
+  const float fast = ctl->speedKmh();
+  ASSERT_GT(fast, 30.f);
+  ctl->controls.throttle = 0.f;
+  ctl->controls.brake = 1.f;
+  int framesToStop = 0;
+  while (ctl->speedKmh() > 0.5f && framesToStop < 500) {
+    engine.Frame(kDt);
+    ++framesToStop;
+  }
+  EXPECT_LT(framesToStop, 250) << "a full brake from " << fast << " km/h stops within 5 s";
+  EXPECT_FALSE(ctl->reversing() && framesToStop == 0);
+  Drive(3.0);
+  EXPECT_TRUE(ctl->reversing());
+  EXPECT_LT(ctl->speedKmh(), -3.f) << "the held brake backs the car up";
+  EXPECT_GE(ctl->speedKmh(), -ctl->settings.maxReverseKmh - 1.f);
+  ctl->controls.brake = 0.f;
+  ctl->controls.throttle = 1.f;
+  engine.Frame(kDt);
+  EXPECT_FALSE(ctl->reversing()) << "the throttle always means forward";
+}
+
+TEST_F(CarTest, SteeringRightTurnsTowardsPlusXAndTheLockNarrowsWithSpeed) {
+  ctl->controls.throttle = 0.5f;
+  ctl->controls.steer = 1.f;
+  Drive(3.0);
+  EXPECT_GT(Heading(), 20.f);
+  EXPECT_GT(car->position().x, 1.f);
+  const float slowLock = std::fabs(ctl->steerAngleDegrees());
+
+  ctl->controls.steer = 0.f;
+  ctl->controls.throttle = 1.f;
+  Drive(8.0);
+  ctl->controls.steer = -1.f;
+  Drive(1.0);
+  EXPECT_LT(ctl->steerAngleDegrees(), 0.f) << "left is negative";
+  EXPECT_LT(std::fabs(ctl->steerAngleDegrees()), slowLock);
+}
+
+TEST_F(CarTest, AKinematicCarStaysWhereAMissionFroze) {
+  Drive(1.0);
+  car->Get<Rigidbody>()->SetKinematic(true);
+  const Vec3 at = car->position();
+  ctl->controls.throttle = 1.f;
+  Drive(2.0);
+  EXPECT_NEAR(glm::length(car->position() - at), 0.f, 1e-3f);
+  car->Get<Rigidbody>()->SetKinematic(false);
+  Drive(2.0);
+  EXPECT_GT(car->position().z, at.z + 2.f) << "thawed, it drives again";
+}
+
+TEST_F(CarTest, DisablingTheControllerLetsTheCarCoast) {
+  ctl->controls.throttle = 1.f;
+  Drive(3.0);
+  ctl->SetEnabled(false);
+  const float z = car->position().z;
+  Drive(1.0);
+  EXPECT_GT(car->position().z, z) << "it still rolls, as a body";
+  ctl->SetEnabled(true);
+  Drive(1.0);
+  EXPECT_EQ(ctl->wheelsOnGround(), 4);
+}
+
+TEST(CarSettingsTest, ReadsFieldsAndRejectsBadValuesWithoutHalfReading) {
+  CarSettings s;
+  std::string error;
+  ASSERT_TRUE(CarSettingsFromJson(nlohmann::json::parse(R"({"mass": 900, "maxSpeedKmh": 150,
+      "wheels": [{"connection": [0.7, 0, 1.2], "steered": true}, {"connection": [0.7, 0, -1.2], "driven": true}]})"),
+                                  s, error))
+      << error;
+  EXPECT_EQ(s.mass, 900.f);
+  EXPECT_EQ(s.maxSpeedKmh, 150.f);
+  ASSERT_EQ(s.wheels.size(), 2u);
+  EXPECT_TRUE(s.wheels[0].steered);
+  EXPECT_TRUE(s.wheels[1].driven);
+
+  struct Bad {
+    const char* json;
+    const char* mentions;
+  };
+  for (const Bad& b : {Bad{R"({"mass": "heavy"})", "mass"}, Bad{R"({"mass": -5})", "mass"},
+                       Bad{R"({"rollInfluence": 2})", "rollInfluence"},
+                       Bad{R"({"wheels": []})", "wheels"},
+                       Bad{R"({"wheels": [{"connection": [1, 2]}]})", "connection"},
+                       Bad{R"([1, 2])", "object"}}) {
+    CarSettings t = s;
+    error.clear();
+    EXPECT_FALSE(CarSettingsFromJson(nlohmann::json::parse(b.json), t, error)) << b.json;
+    EXPECT_NE(error.find(b.mentions), std::string::npos) << error;
+    EXPECT_EQ(t.mass, 900.f) << "nothing is taken from a rejected file";
+  }
+}
+
+TEST(CarWithoutBodyTest, LogsAndDoesNothing) {
+  Engine engine;
+  PhysicsWorld world;
+  world.Install(engine);
+  LogCapture logs;
+  engine.RegisterScene("S", [](Scene& s) { s.CreateObject("Bare").Add<CarController>(); });
+  engine.LoadScene("S");
+  engine.RunFrames(3, kDt);
+  EXPECT_TRUE(logs.Contains("car 'Bare' has no Rigidbody; it cannot drive"));
+}
+
+}  // namespace
+}  // namespace pc
