@@ -1,0 +1,87 @@
+#include "game/dispatch/vehicles/CriminalCarAI.hpp"
+
+#include <cmath>
+
+#include "engine/core/Engine.hpp"
+#include "engine/core/Math.hpp"
+#include "engine/core/SceneObject.hpp"
+#include "engine/nav/NavAgent.hpp"
+#include "engine/physics/PhysicsWorld.hpp"
+#include "game/dispatch/vehicles/VehicleRay.hpp"
+
+namespace pc {
+
+namespace {
+constexpr float kTiny = 0.00001f;  // below this a direction has no meaning
+
+Vec3 NormalizedOrZero(const Vec3& v) {
+  const float len = glm::length(v);
+  return len > kTiny ? v / len : Vec3(0.f);
+}
+}  // namespace
+
+CriminalCarAI::CriminalCarAI() { UseSteps(kFrameStep | kFixedStep); }
+
+void CriminalCarAI::OnStart() {
+  physics_ = engine().service<PhysicsWorld>();
+  agent = object().Get<NavAgent>();
+  if (NavAgent* a = agent.get()) {
+    a->updateRotation = false;
+    a->speed = normalSpeed;
+  }
+}
+
+void CriminalCarAI::OnFrame() {
+  SceneObject* police = policeCar.get();
+  if (!police) {
+    fleeing_ = false;
+    return;
+  }
+  NavAgent* a = agent.get();
+  const Vec3 position = object().position();
+  const Vec3 away = position - police->position();
+  if (!(glm::length(away) < detectionRange)) {
+    fleeing_ = false;
+    if (a) a->speed = normalSpeed;
+    return;
+  }
+  fleeing_ = true;
+  Vec3 target = position + NormalizedOrZero(away) * kFleeDistance;
+  AvoidObstacles(target);
+  if (!a) return;
+  a->speed = escapeSpeed;
+  a->SetDestination(target);
+}
+
+void CriminalCarAI::AvoidObstacles(Vec3& target) {
+  const SceneObject& self = object();
+  RaycastHit hit;
+  if (!RaycastIgnoringSelf(physics_, self, self.position(), HeadingOf(self.rotation()),
+                           obstacleAvoidanceRange, hit))
+    return;
+  // up x n = (n.z, 0, -n.x): along the obstacle's surface, to the same side every time.
+  target += NormalizedOrZero(glm::cross(Up(), hit.normal)) * kSidestep;
+}
+
+void CriminalCarAI::OnFixedStep() {
+  NavAgent* a = agent.get();
+  if (!a || !a->hasPath()) return;
+  const Vec3 v = a->desiredVelocity();
+  // Standing still (arrived, or braking to a stop) gives no heading: keep the last one
+  // rather than snapping the vehicle round to face +Z.
+  const float yaw = (std::abs(v.x) > kTiny || std::abs(v.z) > kTiny)
+                        ? Yaw(Vec3(v.x, 0.f, v.z))
+                        : EulerAngles(object().rotation()).y;
+  object().SetRotation(Euler(kPitch, yaw, 0.f));
+}
+
+void CriminalCarAI::Inspect(Inspection& out) const {
+  out.Add("fleeing", fleeing_);
+  out.Add("detectionRange", static_cast<double>(detectionRange));
+  out.Add("escapeSpeed", static_cast<double>(escapeSpeed));
+  out.Add("normalSpeed", static_cast<double>(normalSpeed));
+  if (const NavAgent* a = agent.get()) out.Add("speed", static_cast<double>(a->speed));
+  out.Add("policeCar", policeCar ? policeCar->Path() : std::string());
+}
+
+}  // namespace pc
