@@ -4,6 +4,7 @@
 
 #include "engine/core/Assert.hpp"
 #include "engine/core/Log.hpp"
+#include "engine/core/Math.hpp"
 #include "engine/core/SceneObject.hpp"
 #include "engine/physics/BulletMath.hpp"
 #include "engine/physics/Collider.hpp"
@@ -357,6 +358,12 @@ void PhysicsWorld::SyncPoses() {
   for (Rigidbody* b : bodies_) {
     if (!b->inWorld_) continue;
     SceneObject& o = b->object();
+    const bool smooth = b->interpolation_ != Interpolation::None && !b->isKinematic_;
+    if (smooth) {
+      // Where the shown pose starts from: a teleport is not smoothed, a move is.
+      b->stepFromPosition_ = o.position();
+      b->stepFromRotation_ = o.rotation();
+    }
     if (b->movePosition_ || b->moveRotation_) {
       const Vec3 p = b->movePosition_.value_or(o.position());
       const Quat q = b->moveRotation_.value_or(o.rotation());
@@ -413,14 +420,40 @@ void PhysicsWorld::SyncPoses() {
 void PhysicsWorld::WriteBack() {
   for (Rigidbody* b : bodies_) {
     if (!b->inWorld_ || b->isKinematic_) continue;
-    if (!b->activeBeforeStep_ && !b->body_->isActive()) continue;  // asleep: unmoved
+    const bool smooth = b->interpolation_ != Interpolation::None;
+    SceneObject& o = b->object();
+    if (!b->activeBeforeStep_ && !b->body_->isActive()) {  // asleep: unmoved
+      if (smooth) {
+        b->stepToPosition_ = b->stepFromPosition_ = o.position();
+        b->stepToRotation_ = b->stepFromRotation_ = o.rotation();
+        b->stepPosesValid_ = true;
+      }
+      continue;
+    }
     Vec3 p;
     Quat q;
     b->ReadBulletPose(p, q);
-    SceneObject& o = b->object();
     o.SetPositionAndRotation(p, q);
     b->baseline_ = o.localToWorld();
+    if (smooth) {
+      b->stepToPosition_ = o.position();
+      b->stepToRotation_ = o.rotation();
+      b->stepPosesValid_ = true;
+    }
   }
+}
+
+void PhysicsWorld::BeginFrame(Engine&) {
+  for (Rigidbody* b : bodies_) b->Unpresent();
+}
+
+void PhysicsWorld::Frame(Engine& engine, float) {
+  const Time& t = engine.time();
+  if (!(t.fixedDeltaTime > 0.f)) return;
+  // Game time since the last fixed step, as a share of the step.
+  const double since = (t.time - t.fixedTime) / static_cast<double>(t.fixedDeltaTime);
+  const float alpha = Clamp01(static_cast<float>(since));
+  for (Rigidbody* b : bodies_) b->Present(alpha, t.fixedDeltaTime);
 }
 
 void PhysicsWorld::FixedStep(Engine&, float dt) {

@@ -26,6 +26,10 @@
 //        that stays in contact raises nothing more; once apart it may raise again.
 //      An event is dropped when either collider has left the simulation before its turn.
 //
+// Interpolated bodies (Rigidbody::SetInterpolation): in the systems' frame step the world
+// puts each one's object on its smoothed pose, and in the next frame's input step back on
+// the simulated pose, so fixed and per-frame steps never see the smoothed one.
+//
 // Lifetime: Install() makes it the engine's PhysicsWorld service and a system. Destroy the
 // world before its engine (or Uninstall() it first); components still enabled then simply
 // leave the simulation. Main thread only.
@@ -90,7 +94,9 @@ class PhysicsWorld final : public EngineSystem {
   // Applies pending structural changes now (the step and the queries do this themselves).
   void SyncStructure();
 
+  void BeginFrame(Engine& engine) override;
   void FixedStep(Engine& engine, float dt) override;
+  void Frame(Engine& engine, float dt) override;
 
  private:
   friend class Collider;

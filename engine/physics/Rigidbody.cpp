@@ -5,6 +5,7 @@
 
 #include "engine/core/Engine.hpp"
 #include "engine/core/Log.hpp"
+#include "engine/core/Math.hpp"
 #include "engine/core/SceneObject.hpp"
 #include "engine/physics/BulletMath.hpp"
 #include "engine/physics/Collider.hpp"
@@ -56,6 +57,7 @@ void Rigidbody::OnEnable() {
 }
 
 void Rigidbody::OnDisable() {
+  Unpresent();
   if (world_) world_->Remove(*this);
 }
 
@@ -130,6 +132,7 @@ void Rigidbody::Rebuild() {
 
 void Rigidbody::AddToWorld() {
   if (inWorld_ || !world_) return;
+  stepPosesValid_ = false;  // no step to smooth from yet
   const int g = isKinematic_ ? group::kKinematic : group::kDynamic;
   const int mask = hasShape_ ? group::MaskOf(g) : 0;
   if (useGravity_)
@@ -218,6 +221,42 @@ void Rigidbody::ReadBulletPose(Vec3& position, Quat& rotation) const {
   position = FromBt(t.getOrigin()) - rotation * comOffset_;
 }
 
+void Rigidbody::Present(float alpha, float fixedDt) {
+  if (interpolation_ == Interpolation::None || isKinematic_ || !inWorld_ || !stepPosesValid_)
+    return;
+  SceneObject& o = object();
+  // Moved by game code since the step: that is a teleport for the next step, not ours.
+  if (o.localToWorld() != baseline_) return;
+  Vec3 p;
+  Quat q;
+  if (interpolation_ == Interpolation::Interpolate) {
+    p = LerpUnclamped(stepFromPosition_, stepToPosition_, alpha);
+    q = Slerp(stepFromRotation_, stepToRotation_, alpha);
+  } else {
+    // Carry the centre of mass on by the linear velocity and turn about it.
+    const float t = alpha * fixedDt;
+    const Vec3 w = angularVelocity();
+    const float speed = glm::length(w);
+    const Quat turn = speed > 1e-6f ? glm::angleAxis(speed * t, w / speed) : QuatIdentity();
+    q = glm::normalize(turn * stepToRotation_);
+    const Vec3 com = stepToPosition_ + stepToRotation_ * comOffset_ + velocity() * t;
+    p = com - q * comOffset_;
+  }
+  if (!ValidVec(p)) return;
+  o.SetPositionAndRotation(p, q);
+  presented_ = o.localToWorld();
+  presenting_ = true;
+}
+
+void Rigidbody::Unpresent() {
+  if (!presenting_) return;
+  presenting_ = false;
+  SceneObject& o = object();
+  if (o.localToWorld() != presented_) return;  // moved since: a teleport, kept
+  o.SetPositionAndRotation(stepToPosition_, stepToRotation_);
+  baseline_ = o.localToWorld();
+}
+
 // ---------------------------------------------------------------------------------------
 // Properties
 
@@ -266,7 +305,9 @@ void Rigidbody::SetUseGravity(bool on) {
 
 void Rigidbody::SetKinematic(bool on) {
   if (isKinematic_ == on) return;
+  Unpresent();
   isKinematic_ = on;
+  stepPosesValid_ = false;
   const bool was = inWorld_;
   RemoveFromWorld();
   body_->setLinearVelocity(btVector3(0, 0, 0));

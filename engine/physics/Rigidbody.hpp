@@ -4,7 +4,10 @@
 // velocities in radians per second about world axes.
 //
 // A dynamic body's pose is written to its object after every physics step. Setting the
-// object's pose directly teleports the body (velocities kept). A kinematic body follows
+// object's pose directly teleports the body (velocities kept). With interpolation on, a
+// dynamic body's object shows a smoothed pose from the systems' frame step until the next
+// frame's input step (after-frame steps, cameras and drawing see it); the fixed and
+// per-frame steps always see the simulated pose. A kinematic body follows
 // its object: set the object's pose, or call MovePosition/MoveRotation; either way the
 // body moves at the next step with the velocity that motion implies, pushing dynamic
 // bodies aside without being pushed itself.
@@ -41,6 +44,12 @@ enum class CollisionDetection : uint8_t {
   Continuous,  // swept tests when the body moves more than its half-thickness in a step
 };
 
+// How a dynamic body's object is shown between physics steps (the simulation itself is
+// never changed by it):
+//   None         the pose of the last step: moves in steps of the fixed step
+//   Interpolate  between the last two steps' poses by the time since the last step, so
+//                it trails the simulation by up to one fixed step
+//   Extrapolate  the last step's pose carried on by the body's velocities
 enum class Interpolation : uint8_t { None, Interpolate, Extrapolate };
 
 // Freeze flags for Rigidbody::SetConstraints, about world axes.
@@ -87,7 +96,6 @@ class Rigidbody final : public Component {
   void MovePosition(const Vec3& position);
   void MoveRotation(const Quat& rotation);
 
-  // Kept for the renderer; the simulation does not interpolate.
   Interpolation interpolation() const { return interpolation_; }
   void SetInterpolation(Interpolation i) { interpolation_ = i; }
 
@@ -152,6 +160,10 @@ class Rigidbody final : public Component {
   // Object pose (world, no scale) to and from the Bullet centre-of-mass transform.
   void SetBulletPose(const Vec3& position, const Quat& rotation, bool teleport);
   void ReadBulletPose(Vec3& position, Quat& rotation) const;
+  // Shows the smoothed pose `alpha` (0..1) of a fixed step after the last step.
+  void Present(float alpha, float fixedDt);
+  // Puts the object back on the simulated pose unless it was moved since Present.
+  void Unpresent();
 
   PhysicsWorld* world_ = nullptr;
   std::unique_ptr<btCompoundShape> empty_;     // the shape while the body has no parts
@@ -168,6 +180,15 @@ class Rigidbody final : public Component {
   std::optional<Vec3> movePosition_;
   std::optional<Quat> moveRotation_;
   std::optional<Vec3> explicitCom_;
+  // Interpolation: the object's pose before and after the last step, and the matrix shown
+  // by Present (the simulated pose comes back at the next Unpresent).
+  Vec3 stepFromPosition_{0.f};
+  Quat stepFromRotation_{1.f, 0.f, 0.f, 0.f};
+  Vec3 stepToPosition_{0.f};
+  Quat stepToRotation_{1.f, 0.f, 0.f, 0.f};
+  Mat4 presented_{0.f};
+  bool stepPosesValid_ = false;
+  bool presenting_ = false;
   uint32_t version_ = 0;      // bumped by every rebuild (joints rebuild their frames)
   int depth_ = 0;             // hierarchy depth: parents are written back first
   bool inWorld_ = false;
