@@ -9,8 +9,12 @@
 #include "engine/core/Format.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/device/DeviceServices.hpp"
+#include "engine/input/ScreenSize.hpp"
+#include "engine/platform/RunWindowed.hpp"
+#include "engine/platform/Window.hpp"
 #include "engine/store/DataDirectory.hpp"
 #include "engine/store/SqliteStore.hpp"
+#include "runtime/EngineSystems.hpp"
 #include "scenes/Scenes.hpp"
 
 namespace pc {
@@ -20,6 +24,11 @@ struct Game::Parts {
   std::unique_ptr<SqliteStore> store;
   std::unique_ptr<RealDevice> device;
   std::unique_ptr<Engine> engine;
+  std::unique_ptr<EngineSystems> systems;  // goes before the engine
+  // Windowed runs: the window opened at set-up (handed to the systems in RunWindowed),
+  // or why it could not be opened.
+  std::unique_ptr<Window> window;
+  std::string windowError;
 };
 
 const char* StartSceneName() { return "Demo"; }
@@ -49,12 +58,36 @@ Game::Game(Options options) : options_(std::move(options)), parts_(std::make_uni
   e.SetService<LinkOpener>(&dev.links);
   SetCurrentCulture(Culture(dev.language.IsoLanguage()));
 
+  if (!options_.headless) {
+    // The window first: without a display there is nothing to play, and no sound device
+    // needs opening either.
+    WindowConfig wc;
+    wc.width = options_.width;
+    wc.height = options_.height;
+    wc.fullscreen = options_.fullscreen;
+    wc.pauseOnFocusLoss = options_.pauseOnFocusLoss;
+    wc.screenshotDirectory = p.dataDir;
+    WindowOpenResult opened = Window::Open(wc);
+    p.window = std::move(opened.window);
+    p.windowError = std::move(opened.error);
+  }
+
+  EngineSystemsConfig sc;
+  // Headless runs sound the same on every machine; a window plays on the sound device.
+  sc.audio = p.window ? AudioBackend::OpenAl : AudioBackend::Silent;
+  sc.screenshotDirectory = p.dataDir;
+  sc.navCacheDirectory = p.dataDir / "navcache";
+  sc.headlessScreenSize = kHeadlessScreenSize;
+  p.systems = std::make_unique<EngineSystems>(e, sc);
+  e.time().vSyncCount = options_.vsync ? 1 : 0;
+
   RegisterScenes(e);
 }
 
 Game::~Game() {
   Parts& p = *parts_;
-  p.engine.reset();  // components end first; some of them write the store
+  p.systems.reset();
+  p.engine.reset();  // the components end here; some of them write the store
   if (p.store) p.store->Save();
   log::Info("Patrol City stopped");
   log::CloseLogFile();
@@ -85,9 +118,30 @@ int Game::RunHeadless() {
   return runner.Run(in) > 0 ? 1 : 0;
 }
 
+EngineSystems& Game::systems() { return *parts_->systems; }
+
 int Game::RunWindowed() {
-  log::Error("this build has no window yet; run with --headless");
-  return 2;
+  Parts& p = *parts_;
+  Engine& e = engine();
+  const std::string first = options_.scene.empty() ? StartSceneName() : options_.scene;
+  if (!e.HasScene(first)) {
+    log::Errorf("no scene named '{}'", first);
+    return 2;
+  }
+  if (!p.window && !p.systems->window()) {
+    const std::string why = p.windowError.empty() ? "No window was opened." : p.windowError;
+    log::Error(why);
+    // Said plainly even when the log is not echoed: this is the whole answer to the player.
+    if (options_.quiet) std::cerr << "patrolcity: " << why << "\n";
+    return 2;
+  }
+  if (p.window && !p.systems->StartDrawing(std::move(p.window))) return 2;
+  e.LoadScene(first);
+  RunLoopOptions loop;
+  if (options_.frames > 0) loop.maxFrames = options_.frames;
+  const RunLoopResult run = pc::RunWindowed(e, *p.systems->window(), loop);
+  log::Infof("window closed after {} frames", run.frames);
+  return 0;
 }
 
 }  // namespace pc

@@ -8,6 +8,7 @@
 namespace pc {
 
 class Engine;
+class EngineSystems;
 
 class Game {
  public:
@@ -17,6 +18,7 @@ class Game {
   Game& operator=(const Game&) = delete;
 
   Engine& engine();
+  EngineSystems& systems();
   const Options& options() const { return options_; }
   // Process exit codes: 0 done, 1 a script command failed, 2 set-up failed.
   int RunHeadless();

@@ -9,7 +9,7 @@ const char* const kUsage =
     "Usage: patrolcity [options]\n"
     "  --headless            run without a window (needs --script or --frames)\n"
     "  --script FILE         automation script, one command a line ('-' reads stdin)\n"
-    "  --frames N            headless: run N frames, then quit\n"
+    "  --frames N            run N frames, then quit\n"
     "  --frame-time SECONDS  headless: real time of one frame (default 0.016667)\n"
     "  --seed N              seed of the game's random numbers\n"
     "  --data-dir DIR        where the save and the log live\n"
