@@ -1,0 +1,174 @@
+// The intro jingle and black screen, and the gameplay scene's 10-second fly-in.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "engine/anim/AnimationSystem.hpp"
+#include "engine/audio/AudioSystem.hpp"
+#include "game/gameplay/action/GirisIntro.hpp"
+#include "game/gameplay/action/LevelCamera.hpp"
+#include "tests/game/gameplay/action/ActionTestSupport.hpp"
+
+namespace pc {
+namespace {
+
+using test::ActionFixture;
+
+struct GirisIntroTest : ActionFixture {
+  std::unique_ptr<AudioSystem> audio = AudioSystem::Install(engine, AudioBackend::Silent);
+};
+
+TEST_F(GirisIntroTest, JingleAfterAFifthOfASecondBlackScreenAfterThreePointTwo) {
+  SceneObject& screen = engine.CreateObject("Intro");
+  SceneObject& black = engine.CreateObject("SiyahEkran");
+  black.SetActive(false);
+  auto& jingle = engine.CreateObject("Jingle").Add<AudioSource>();
+  jingle.playOnAwake = false;
+  jingle.SetClip(AudioClip::FromFloat("intro", 8000, std::vector<float>(8000 * 5, 0.f)));
+  auto& intro = engine.CreateObject("GirisIntro").Add<GirisIntro>();
+  intro.anaObject = &screen;
+  intro.intro1 = &jingle;
+  intro.siyahEkran = &black;
+
+  Run(9);  // 0.18 s
+  EXPECT_FALSE(jingle.isPlaying());
+  Run(2);
+  EXPECT_TRUE(jingle.isPlaying());
+  Run(148);  // 3.18 s
+  EXPECT_FALSE(black.activeSelf());
+  EXPECT_TRUE(screen.activeSelf());
+  Run(2);
+  EXPECT_TRUE(black.activeSelf());
+  EXPECT_FALSE(screen.activeSelf());
+}
+
+TEST_F(GirisIntroTest, MissingPiecesLeaveTheirStepsUndone) {
+  SceneObject& black = engine.CreateObject("SiyahEkran");
+  black.SetActive(false);
+  auto& intro = engine.CreateObject("GirisIntro").Add<GirisIntro>();
+  intro.siyahEkran = &black;
+  RunSeconds(3.5);
+  EXPECT_TRUE(black.activeSelf());
+}
+
+struct LevelCameraTest : ActionFixture {
+  std::unique_ptr<AnimationSystem> animation = AnimationSystem::Install(engine);
+  SceneObject& main = engine.CreateObject("Main Camera");
+  Camera& mainCamera = main.Add<Camera>();
+  SceneObject& canvas = engine.CreateObject("Canvas1");
+  SceneObject& fade = engine.CreateObject("BlackScreen");
+  Animation& fadeClip = fade.Add<Animation>();
+  SceneObject& news = engine.CreateObject("BreakingNew");
+  SceneObject& rig = engine.CreateObject("LevelCameraRig");
+  SceneObject& flyCam = engine.CreateObject("Camera", &rig);
+
+  LevelCameraTest() {
+    main.SetTag("MainCamera");
+    canvas.SetTag("Canvas1");
+    fade.SetTag("BlackScreen");
+    news.SetTag("BreakingNew");
+    fadeClip.playAutomatically = false;
+    fadeClip.AddClip(AnimationClip("FadeOut").Scale("", {{0.f, {1, 1, 1}}, {1.f, {1, 1, 1}}}));
+    flyCam.Add<Camera>();
+    rig.SetPosition({2.f, 5.f, -3.f});
+  }
+
+  LevelCamera& Add(float duration) {
+    auto& lc = rig.Add<LevelCamera>();
+    lc.levelCam = &flyCam;
+    lc.duration = duration;
+    return lc;
+  }
+  float Height() const { return rig.position().y - 5.f; }
+};
+
+TEST_F(LevelCameraTest, FlyInHidesTheInterfaceForTenSecondsThenCutsBackAt300Metres) {
+  LevelCamera& lc = Add(25.f);
+  Run(1);
+  EXPECT_EQ(lc.mainCam.get(), &mainCamera);
+  EXPECT_EQ(lc.canvasUI.get(), &canvas);
+  EXPECT_EQ(lc.blackScreen.get(), &fadeClip);
+  EXPECT_EQ(lc.BreakingNew.get(), &news);
+  EXPECT_EQ(lc.targetY(), 10.f);
+  EXPECT_FALSE(canvas.activeSelf());
+  EXPECT_TRUE(news.activeSelf());
+  EXPECT_EQ(mainCamera.farClip, 0.f);
+  EXPECT_FALSE(mainCamera.drawsGeometry()) << "the main camera draws nothing during the fly-in";
+
+  RunSeconds(9.9);
+  EXPECT_FALSE(canvas.activeSelf());
+  EXPECT_TRUE(flyCam.activeSelf());
+  EXPECT_FALSE(fadeClip.isPlaying());
+  RunSeconds(0.2);  // 10.1 s after start
+  EXPECT_TRUE(lc.introOver());
+  EXPECT_TRUE(canvas.activeSelf());
+  EXPECT_FALSE(news.activeSelf());
+  EXPECT_FALSE(flyCam.activeSelf());
+  EXPECT_EQ(mainCamera.farClip, 300.f);
+  EXPECT_TRUE(fadeClip.IsPlaying("FadeOut")) << "the default clip of the fade covers the cut";
+  EXPECT_NEAR(Height(), 4.f, 0.1f) << "a 25 s rise is cut at 4 of its 10 metres";
+  EXPECT_EQ(rig.position().x, 2.f);
+  EXPECT_EQ(rig.position().z, -3.f);
+
+  // The rise goes on unseen to its end and stays there.
+  RunSeconds(15.5);
+  EXPECT_FLOAT_EQ(Height(), 10.f);
+  RunSeconds(5);
+  EXPECT_FLOAT_EQ(Height(), 10.f);
+  EXPECT_TRUE(canvas.activeSelf());
+}
+
+TEST_F(LevelCameraTest, ShortRiseReachesTheFullHeightAndWaitsForTheCut) {
+  Add(5.f);
+  RunSeconds(2.5);
+  EXPECT_NEAR(Height(), 5.f, 0.1f);
+  RunSeconds(2.6);
+  EXPECT_FLOAT_EQ(Height(), 10.f);
+  RunSeconds(4.7);  // 9.8 s
+  EXPECT_FLOAT_EQ(Height(), 10.f);
+  EXPECT_FALSE(canvas.activeSelf());
+  RunSeconds(0.4);
+  EXPECT_TRUE(canvas.activeSelf());
+}
+
+TEST_F(LevelCameraTest, FlyInWaitsInGameTimeWhilePaused) {
+  Add(25.f);
+  RunSeconds(5);
+  engine.time().timeScale = 0.f;
+  RunSeconds(10);
+  EXPECT_FALSE(canvas.activeSelf());
+  const float held = Height();
+  engine.time().timeScale = 1.f;
+  EXPECT_NEAR(held, 2.f, 0.1f);
+  RunSeconds(5.1);
+  EXPECT_TRUE(canvas.activeSelf());
+}
+
+TEST_F(LevelCameraTest, ComponentOnTheFlyInCameraItselfStillFinishesTheCut) {
+  // Hiding its own object ends the rise there, but not the rest of the cut.
+  auto& lc = flyCam.Add<LevelCamera>();
+  lc.levelCam = &flyCam;
+  RunSeconds(10.1);
+  EXPECT_FALSE(flyCam.activeSelf());
+  EXPECT_TRUE(canvas.activeSelf());
+  EXPECT_FALSE(news.activeSelf());
+  EXPECT_EQ(mainCamera.farClip, 300.f);
+  const float atCut = flyCam.position().y;
+  RunSeconds(3);
+  EXPECT_EQ(flyCam.position().y, atCut);
+}
+
+TEST_F(LevelCameraTest, MissingTaggedObjectsLeaveTheirStepsUndone) {
+  for (SceneObject* o : {&main, &canvas, &fade, &news}) o->SetTag("Untagged");
+  LevelCamera& lc = Add(25.f);
+  RunSeconds(10.1);
+  EXPECT_FALSE(lc.mainCam);
+  EXPECT_TRUE(lc.introOver());
+  EXPECT_FALSE(flyCam.activeSelf());
+  EXPECT_TRUE(canvas.activeSelf()) << "untouched";
+  EXPECT_EQ(mainCamera.farClip, 1000.f);
+}
+
+}  // namespace
+}  // namespace pc
