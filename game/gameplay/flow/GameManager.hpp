@@ -1,0 +1,24 @@
+#pragma once
+// App-wide settings kept beside the scene manager: at creation it keeps its object alive
+// across scene loads and asks for 60 frames per second. Only the first copy is kept: a
+// later load of a scene that holds one finds the survivor and leaves its own copy to end
+// with that scene, so the kept objects do not pile up load after load.
+#include "engine/core/Component.hpp"
+
+namespace pc {
+
+class GameManager final : public Component {
+ public:
+  PC_COMPONENT(GameManager)
+  static constexpr int kTargetFrameRate = 60;
+
+  bool keptAcrossLoads() const { return kept_; }
+
+ protected:
+  void OnCreate() override;
+
+ private:
+  bool kept_ = false;
+};
+
+}  // namespace pc

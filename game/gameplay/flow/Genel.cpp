@@ -1,0 +1,220 @@
+#include "game/gameplay/flow/Genel.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/anim/Animator.hpp"
+#include "engine/audio/AudioSource.hpp"
+#include "engine/core/Engine.hpp"
+#include "engine/core/Log.hpp"
+#include "engine/core/Math.hpp"
+#include "engine/device/LinkOpener.hpp"
+#include "engine/physics/Rigidbody.hpp"
+#include "engine/store/PersistentStore.hpp"
+#include "engine/ui/Button.hpp"
+#include "engine/ui/Text.hpp"
+#include "engine/ui/UiImage.hpp"
+#include "game/core/Keys.hpp"
+#include "game/core/SceneLoading.hpp"
+#include "game/gameplay/flow/FinishNew.hpp"
+#include "game/gameplay/flow/MissionRules.hpp"
+
+namespace pc {
+
+namespace {
+void SetActiveIf(const Ref<SceneObject>& o, bool on) {
+  if (SceneObject* x = o.get()) x->SetActive(on);
+}
+}  // namespace
+
+Genel::Genel() {
+  UseSteps(kFrameStep | kFixedStep);
+  Handler("Pause", [this] { Pause(); });
+  Handler("Devam", [this] { Devam(); });
+  Handler("Retry", [this] { Retry(); });
+  Handler("Garage", [this] { Garage(); });
+  Handler("Telsiz", [this] { Telsiz(); });
+  Handler("RateGame", [this] { RateGame(); });
+  Handler("TriggerGorevBitti", [this] { TriggerGorevBitti(); });
+  Handler("ContinuePark", [this] { ContinuePark(); });
+  Handler("ParkGorevBitti", [this] { ParkGorevBitti(); });
+  Handler("DurumDegistirGenel", [this] { DurumDegistirGenel(); });
+  Handler("ArabadanInGenel", [this] { ArabadanInGenel(); });
+}
+
+void Genel::OnCreate() {
+  PersistentStore& store = *engine().store();
+  mode_ = store.GetInt(keys::kStartGO, 0);
+  switch (mode_) {
+    case keys::kModeParking:
+      if (Component* s = soygunScript.get()) s->SetEnabled(false);
+      SetActiveIf(parkCity, true);
+      baslat = true;
+      myButtonBool = true;
+      StartSequence(ParkEnableDisable());
+      break;
+    case keys::kModeCheckpoint:
+      if (Component* s = soygunScript.get()) s->SetEnabled(false);
+      baslat = true;
+      SpawnFireNewAtRandomWaypoint();
+      break;
+    case keys::kModeOpenWorld:
+      if (Component* s = soygunScript.get()) s->SetEnabled(true);
+      break;
+    default:
+      break;
+  }
+  const int32_t level = store.GetInt(keys::kLevels, 0);
+  if (Text* t = missionText.get())
+    t->SetText(store.GetInt(keys::kLanguage, 0) != 0 ? MissionLabelTurkish(level)
+                                                     : MissionLabelEnglish(level));
+  elapsedTime = 0.f;
+}
+
+void Genel::OnStart() {
+  PersistentStore& store = *engine().store();
+  if (mode_ == keys::kModeCheckpoint) checkpointObj = engine().FindWithTag("Target");
+
+  // One index for both lists, so that the motorbike and the officer start as a pair.
+  const int n = static_cast<int>(std::min(motorSpawns.size(), karakterSpawns.size()));
+  if (n > 0) {
+    const int i = engine().random().Range(0, n);
+    if (SceneObject* m = motor.get(); m && motorSpawns[i])
+      m->SetPositionAndRotation(motorSpawns[i]->position(), motorSpawns[i]->rotation());
+    if (SceneObject* k = karakter.get(); k && karakterSpawns[i])
+      k->SetPositionAndRotation(karakterSpawns[i]->position(), karakterSpawns[i]->rotation());
+  }
+
+  telsizObj = engine().Find("TelsizGarage");
+  telsizSesi = telsizObj ? telsizObj->Get<AudioSource>() : nullptr;
+  if (!store.HasKey(keys::kTelsizDurum)) {
+    store.SetInt(keys::kTelsizDurum, 1);
+    store.Save();
+  }
+  telsizSiren = store.GetInt(keys::kTelsizDurum, 0) == 1;
+  ShowTelsiz(telsizSiren, false);
+}
+
+void Genel::OnFixedStep() {
+  if (Rigidbody* rb = carRB.get()) currentSpeed = glm::length(rb->velocity()) * kMphPerMetrePerSecond;
+}
+
+void Genel::OnFrame() {
+  if (Button* b = myButton.get())
+    b->SetInteractable(!myButtonBool && currentSpeed <= kMyButtonMaxSpeed);
+  if (baslat) {
+    // Scaled frame time: the clock stands still while paused.
+    elapsedTime += engine().time().deltaTime;
+    minutes = FloorToInt(elapsedTime / 60.f);
+    seconds = FloorToInt(std::fmod(elapsedTime, 60.f));
+  }
+}
+
+void Genel::SpawnFireNewAtRandomWaypoint() {
+  const int n = static_cast<int>(Waypoints1.size());
+  const int i = engine().random().Range(0, n);
+  if (i >= n || !Waypoints1[i] || !FireNewPrefab) return;
+  SceneObject& fire =
+      engine().Instantiate(*FireNewPrefab, Waypoints1[i]->position(), Waypoints1[i]->rotation());
+  fire.SetActive(true);
+}
+
+Sequence Genel::ParkEnableDisable() {
+  co_await WaitSeconds(0.001f);  // until the first frame after start-up
+  for (const auto& o : parkDisable) SetActiveIf(o, false);
+  for (const auto& o : parkEnable) SetActiveIf(o, true);
+}
+
+void Genel::Pause() {
+  engine().time().timeScale = 0.f;
+  if (SceneObject* p = pauseEkran.get()) {
+    p->SetActive(true);
+    // The pause screen keeps animating on real time.
+    for (Animator* a : p->GetAllInChildren<Animator>(true))
+      a->updateMode = AnimatorUpdateMode::UnscaledTime;
+  }
+}
+
+void Genel::Devam() {
+  engine().time().timeScale = 1.f;
+  SetActiveIf(pauseEkran, false);
+}
+
+void Genel::Retry() {
+  engine().time().timeScale = 1.f;
+  LoadSceneAsync("Oyun");
+}
+
+void Genel::Garage() {
+  engine().time().timeScale = 1.f;
+  LoadSceneAsync("Garage");
+}
+
+void Genel::LoadSceneAsync(const std::string& sceneName) {
+  StartSequence(LoadSceneInBackground(&engine(), sceneName, loading));
+}
+
+void Genel::ShowTelsiz(bool on, bool restart) {
+  if (UiImage* img = telsizImg.get()) {
+    Color c = img->color();
+    c.a = on ? kTelsizOnAlpha : kTelsizOffAlpha;
+    img->SetColor(c);
+  }
+  if (AudioSource* s = telsizSesi.get()) {
+    if (!on)
+      s->Pause();
+    else if (restart || !s->isPlaying())
+      s->Play();
+  }
+}
+
+void Genel::Telsiz() {
+  telsizSiren = !telsizSiren;
+  ShowTelsiz(telsizSiren, true);
+  PersistentStore& store = *engine().store();
+  store.SetInt(keys::kTelsizDurum, telsizSiren ? 1 : 0);
+  store.Save();
+}
+
+void Genel::RateGame() {
+  if (LinkOpener* links = engine().service<LinkOpener>()) links->Open(storePageLink);
+}
+
+void Genel::TriggerGorevBitti() {
+  SceneObject* target = checkpointObj.get();
+  if (!target) return;
+  if (FinishNew* finish = target->Get<FinishNew>()) finish->Continue();
+}
+
+void Genel::ContinuePark() {
+  if (Component* park = engine().FindFirstByTypeName("ParkingMission")) park->Invoke("Continue");
+}
+
+void Genel::ParkGorevBitti() {
+  SceneObject* car = mainCar.get();
+  if (!car) return;
+  if (Component* park = car->GetByTypeName("ParkingMission")) park->Invoke("Continue");
+}
+
+void Genel::DurumDegistirGenel() {
+  karakterTrigger = engine().FindFirstByTypeName("KarakterTrigger");
+  if (Component* k = karakterTrigger.get()) k->Invoke("DurumDegistir");
+}
+
+void Genel::ArabadanInGenel() {
+  if (Component* k = karakterTrigger.get()) k->Invoke("ArabadanIn");
+}
+
+void Genel::Inspect(Inspection& out) const {
+  out.Add("mode", int64_t{mode_});
+  out.Add("baslat", baslat);
+  out.Add("elapsedTime", double{elapsedTime});
+  out.Add("minutes", int64_t{minutes});
+  out.Add("seconds", int64_t{seconds});
+  out.Add("currentSpeed", double{currentSpeed});
+  out.Add("myButtonBool", myButtonBool);
+  out.Add("telsizSiren", telsizSiren);
+  out.Add("checkpointObj", checkpointObj ? checkpointObj->Path() : std::string());
+}
+
+}  // namespace pc

@@ -1,0 +1,111 @@
+#pragma once
+// The manager of the gameplay scene "Oyun". At creation it prepares the scene for the
+// stored game mode ("StartGO"): open world with dispatch calls, a numbered mission with a
+// fire at a random place, or the parking course; it writes the mission label and resets
+// the mission clock. At its first frame it finds the mission's finish (mode 2), places the
+// motorbike and the officer at a random start pair and restores the police radio.
+// It keeps the mission clock (`elapsedTime`, stands still while paused) and the car's
+// speed, and owns pause, resume, retry, return to the garage and the radio toggle.
+// Its next-mission and board/leave handlers only forward to the mission finish, the
+// parking mission and the boarding logic, which it reaches by type name and handler.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.hpp"
+#include "engine/core/Scene.hpp"
+
+namespace pc {
+
+class AudioSource;
+class Button;
+class Rigidbody;
+class Text;
+class UiImage;
+
+class Genel final : public Component {
+ public:
+  PC_COMPONENT(Genel)
+  Genel();
+
+  // Miles per hour per metre per second.
+  static constexpr float kMphPerMetrePerSecond = 2.23694f;
+  // `myButton` may only be pressed at or below this speed (mph).
+  static constexpr float kMyButtonMaxSpeed = 5.f;
+  // Radio icon alpha when the chatter is on / off; the colour channels stay.
+  static constexpr float kTelsizOnAlpha = 230.f / 255.f;
+  static constexpr float kTelsizOffAlpha = 150.f / 255.f;
+
+  // --- Scene references ---------------------------------------------------------------
+  Ref<Rigidbody> carRB;             // the patrol car's body
+  Ref<Button> myButton;             // usable only while the car is nearly still
+  Ref<Text> missionText;            // "MISSION n" / "BÖLÜM n"
+  Ref<Component> soygunScript;      // the dispatch-call generator, enabled per mode
+  Ref<SceneObject> parkCity;        // the parking course, enabled in parking mode
+  std::vector<Ref<SceneObject>> parkEnable;   // switched on just after a parking start
+  std::vector<Ref<SceneObject>> parkDisable;  // switched off just after a parking start
+  std::shared_ptr<const ObjectTemplate> FireNewPrefab;  // the fire of a numbered mission
+  std::vector<Ref<SceneObject>> Waypoints1;   // candidate places (pose) for the fire
+  Ref<SceneObject> motor;           // the police motorbike
+  Ref<SceneObject> karakter;        // the officer on foot
+  std::vector<Ref<SceneObject>> motorSpawns;     // paired with karakterSpawns by index
+  std::vector<Ref<SceneObject>> karakterSpawns;
+  Ref<SceneObject> pauseEkran;      // the pause screen
+  Ref<SceneObject> loading;         // loading overlay shown while a scene loads
+  Ref<UiImage> telsizImg;           // the radio button's icon
+  // The car whose `ParkingMission` ParkGorevBitti continues; only the scene sets it.
+  Ref<SceneObject> mainCar;
+  // This game's page in the device's store, opened by RateGame.
+  std::string storePageLink = "https://play.google.com/store/apps/details?id=com.patrolcity.game";
+
+  // --- State read by the mission components -------------------------------------------
+  float currentSpeed = 0.f;   // mph, from carRB each physics step
+  bool baslat = false;        // the mission clock runs
+  float elapsedTime = 0.f;    // seconds of game time the clock has run
+  int32_t minutes = 0;        // whole minutes of elapsedTime
+  int32_t seconds = 0;        // remaining whole seconds of elapsedTime
+  Ref<SceneObject> checkpointObj;   // the "Target" object, looked up at start in mode 2
+  Ref<SceneObject> telsizObj;       // "TelsizGarage", found at start
+  Ref<AudioSource> telsizSesi;      // its chatter source
+  Ref<Component> karakterTrigger;   // stored by DurumDegistirGenel
+
+  // --- Button handlers (also registered by name) ---------------------------------------
+  void Pause();
+  void Devam();
+  void Retry();
+  void Garage();
+  void Telsiz();
+  void RateGame();
+  // Next mission of a numbered mission: the finish's Continue, when there is one.
+  void TriggerGorevBitti();
+  // Next mission of a parking mission.
+  void ContinuePark();
+  void ParkGorevBitti();
+  // Board and leave the patrol car.
+  void DurumDegistirGenel();
+  void ArabadanInGenel();
+
+  bool telsizOn() const { return telsizSiren; }
+  bool myButtonLocked() const { return myButtonBool; }
+  void Inspect(Inspection& out) const override;
+
+ protected:
+  void OnCreate() override;
+  void OnStart() override;
+  void OnFixedStep() override;
+  void OnFrame() override;
+
+ private:
+  void SpawnFireNewAtRandomWaypoint();
+  Sequence ParkEnableDisable();
+  void LoadSceneAsync(const std::string& sceneName);
+  // Icon alpha and chatter; `restart` plays from the start even when already playing.
+  void ShowTelsiz(bool on, bool restart);
+
+  int32_t mode_ = 0;          // "StartGO" as read at creation
+  bool myButtonBool = false;  // parking mode: myButton stays disabled
+  bool telsizSiren = false;   // police-radio chatter on
+};
+
+}  // namespace pc

@@ -1,0 +1,55 @@
+#pragma once
+// Set-up of the kill-count level set of 20 levels ("LevelsNew" / "LevelSec"): at its
+// start it enables the level object, writes the reward, mission and kill labels and
+// places the player at the level's start point; past level 20 it returns to "Menu".
+// LevelBasarili counts the level as won (+400 into "Coins", not the coin balance) and
+// reloads the scene.
+#include <array>
+#include <optional>
+
+#include "engine/core/Component.hpp"
+#include "engine/core/Types.hpp"
+
+namespace pc {
+
+class Text;
+
+class LevelsOyun final : public Component {
+ public:
+  PC_COMPONENT(LevelsOyun)
+  LevelsOyun();
+
+  static constexpr int kLevelCount = 20;
+  static constexpr int kCoinsPerLevel = 400;
+
+  struct Row {
+    const char* reward;        // reward label (text only)
+    int kills;                 // kill target shown as "n Kill"
+    std::optional<Vec3> start; // player start, metres; none: left where the scene put it
+  };
+  // Row of level n (1..20).
+  static const Row& RowOf(int n);
+
+  // --- Scene references ---------------------------------------------------------------
+  Ref<SceneObject> player;      // the player's root
+  Ref<Text> levelBelirt;        // "Mission n"
+  Ref<Text> coin;               // reward label
+  Ref<Text> killedEnemy;        // "n Kill"
+  Ref<SceneObject> loading;     // loading overlay
+  // Level[n] is the level object of level n (Level1 … Level20); Level[0] is unused.
+  std::array<Ref<SceneObject>, kLevelCount + 1> Level;
+
+  // --- Button handlers (also registered by name) ---------------------------------------
+  void LevelBasarili();
+  void MainMenu();
+
+  void Inspect(Inspection& out) const override;
+
+ protected:
+  void OnStart() override;
+
+ private:
+  int setUp_ = 0;  // level set up at the start, 0 for none
+};
+
+}  // namespace pc
