@@ -1,6 +1,9 @@
 // Trigger volumes: entries and exits from the diff of overlapping pairs per step.
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "engine/core/Math.hpp"
 #include "tests/engine/physics/PhysicsTestSupport.hpp"
 
 namespace pc {
@@ -139,6 +142,63 @@ INSTANTIATE_TEST_SUITE_P(Drives, KinematicMoverTest,
                              default: return std::string("BodyByMovePosition");
                            }
                          });
+
+// A traffic car: a kinematic body moved by setting its position, whose only collider is
+// the trigger volume it looks ahead with.
+SceneObject& TrafficCar(Engine& engine, const std::string& name, const Vec3& at) {
+  SceneObject& car = engine.CreateObject(name);
+  car.SetPosition(at);
+  car.Add<Rigidbody>(1200.f).SetKinematic(true);
+  car.Add<BoxCollider>(Vec3(2.f, 1.5f, 6.f)).SetTrigger(true);
+  return car;
+}
+
+// How a light's go volume is switched on over a car standing in it.
+enum class SwitchOn { ObjectActivated, ColliderEnabled };
+
+class GoVolumeTest : public TriggerTest, public ::testing::WithParamInterface<SwitchOn> {};
+
+TEST_P(GoVolumeTest, SwitchedOnOverAStoppedCarRaisesTheCarsEntry) {
+  SceneObject& car = TrafficCar(engine, "BotCar", {0.f, 0.75f, 0.f});
+  auto& carLog = car.Add<PhysicsLog>();
+  SceneObject& go = TriggerBox("TrafikGec", {0.f, 1.f, 2.f}, {6.f, 2.f, 3.f});
+  if (GetParam() == SwitchOn::ObjectActivated)
+    go.SetActive(false);
+  else
+    go.Get<BoxCollider>()->SetEnabled(false);
+  Step(50);  // the car stands; the light is red
+  EXPECT_EQ(carLog.Summary(), "");
+
+  if (GetParam() == SwitchOn::ObjectActivated)
+    go.SetActive(true);
+  else
+    go.Get<BoxCollider>()->SetEnabled(true);
+  Step();
+  EXPECT_EQ(carLog.TriggerSummary(), "enter:TrafikGec");
+  Step(50);
+  EXPECT_EQ(carLog.TriggerSummary(), "enter:TrafikGec") << "standing in it raises nothing more";
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, GoVolumeTest,
+                         ::testing::Values(SwitchOn::ObjectActivated, SwitchOn::ColliderEnabled),
+                         [](const auto& info) {
+                           return std::string(info.param == SwitchOn::ObjectActivated ? "ObjectActivated"
+                                                                                      : "ColliderEnabled");
+                         });
+
+TEST_F(TriggerTest, ACarDrivingThroughAnotherCarsVolumeRaisesEnterThenExitOnBoth) {
+  SceneObject& held = TrafficCar(engine, "Held", {0.f, 0.75f, 0.f});
+  auto& heldLog = held.Add<PhysicsLog>();
+  SceneObject& crossing = TrafficCar(engine, "Crossing", {-10.f, 0.75f, 0.f});
+  crossing.SetRotation(AngleAxis(90.f, Up()));  // its volume lies along X
+  auto& crossingLog = crossing.Add<PhysicsLog>();
+  for (int i = 1; i <= 100; ++i) {
+    crossing.SetPosition({-10.f + 0.2f * static_cast<float>(i), 0.75f, 0.f});
+    Step();
+  }
+  EXPECT_EQ(heldLog.TriggerSummary(), "enter:Crossing exit:Crossing");
+  EXPECT_EQ(crossingLog.TriggerSummary(), "enter:Held exit:Held");
+}
 
 TEST_F(TriggerTest, DisablingATriggerRaisesNoExitAndEnablingItAgainRaisesAnEntry) {
   Ground();
