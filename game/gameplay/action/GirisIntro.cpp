@@ -2,11 +2,13 @@
 
 namespace pc {
 namespace {
-constexpr float kJingleDelay = 0.2f;     // seconds after start
-constexpr float kJingleSeconds = 3.f;    // from the jingle to the black screen
+constexpr float kJingleDelay = 0.2f;   // seconds after start
+constexpr float kJingleSeconds = 3.f;  // from the jingle to the black screen
 }  // namespace
 
-void GirisIntro::OnStart() { StartSequence(Intro()); }
+void GirisIntro::OnStart() {
+  StartSequence(Intro());
+}
 
 Sequence GirisIntro::Intro() {
   co_await WaitSeconds{kJingleDelay};
@@ -17,6 +19,8 @@ Sequence GirisIntro::Intro() {
   done_ = true;
 }
 
-void GirisIntro::Inspect(Inspection& out) const { out.Add("done", done_); }
+void GirisIntro::Inspect(Inspection& out) const {
+  out.Add("done", done_);
+}
 
 }  // namespace pc

@@ -81,7 +81,8 @@ void KarakterTrigger::ArabadanIn() {
   PlayFade(blackScreen);
   PlaySound(carOpen2);
   Teleport = engine().FindWithTag("Teleport");
-  if (Teleport && karakter) karakter->SetPositionAndRotation(Teleport->position(), Teleport->rotation());
+  if (Teleport && karakter)
+    karakter->SetPositionAndRotation(Teleport->position(), Teleport->rotation());
   ShowAll(aktifEdilecekNesneler, false);
   ShowAll(pasifEdilecekNesneler, true);
   Show(polisIcObje, false);

@@ -35,11 +35,11 @@ class KarakterTrigger : public Component {
   Ref<SceneObject> hedefObje;  // the board button
   std::vector<Ref<SceneObject>> aktifEdilecekNesneler;  // in-car state: on when boarding
   std::vector<Ref<SceneObject>> pasifEdilecekNesneler;  // on-foot state: off when boarding
-  Ref<AudioSource> carOpen;    // door sound when boarding
-  Ref<AudioSource> carOpen2;   // door sound when leaving
-  Ref<AudioSource> citySound;  // city ambience, off while in the car
-  Ref<AudioListener> karakterListener;  // the officer's ears
-  Ref<AudioListener> rccListener;       // the car's ears
+  Ref<AudioSource> carOpen;                             // door sound when boarding
+  Ref<AudioSource> carOpen2;                            // door sound when leaving
+  Ref<AudioSource> citySound;                           // city ambience, off while in the car
+  Ref<AudioListener> karakterListener;                  // the officer's ears
+  Ref<AudioListener> rccListener;                       // the car's ears
   Ref<SceneObject> polisIcObje;  // the car interior; looked up by tag when the component starts
 
   void DurumDegistir();  // board the car

@@ -6,8 +6,8 @@
 
 namespace pc {
 namespace {
-constexpr float kIntroSeconds = 10.f;  // the fly-in is cut after this, whatever `duration`
-constexpr float kHiddenFarClip = 0.f;  // at or below the near clip the camera draws nothing
+constexpr float kIntroSeconds = 10.f;     // the fly-in is cut after this, whatever `duration`
+constexpr float kHiddenFarClip = 0.f;     // at or below the near clip the camera draws nothing
 constexpr float kDrivingFarClip = 300.f;  // metres
 
 template <class T>

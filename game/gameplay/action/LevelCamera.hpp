@@ -22,12 +22,12 @@ class LevelCamera : public Component {
  public:
   PC_COMPONENT(LevelCamera)
 
-  Ref<Camera> mainCam;          // found by the tag "MainCamera"
-  Ref<SceneObject> canvasUI;    // the driving interface, found by the tag "Canvas1"
-  Ref<Animation> blackScreen;   // the fade, found by the tag "BlackScreen"
-  Ref<SceneObject> BreakingNew; // the news overlay, found by the tag "BreakingNew"
-  Ref<SceneObject> levelCam;    // the fly-in camera object (scene)
-  float duration = 25.f;        // seconds of the rise
+  Ref<Camera> mainCam;           // found by the tag "MainCamera"
+  Ref<SceneObject> canvasUI;     // the driving interface, found by the tag "Canvas1"
+  Ref<Animation> blackScreen;    // the fade, found by the tag "BlackScreen"
+  Ref<SceneObject> BreakingNew;  // the news overlay, found by the tag "BreakingNew"
+  Ref<SceneObject> levelCam;     // the fly-in camera object (scene)
+  float duration = 25.f;         // seconds of the rise
 
   float targetY() const { return targetY_; }
   bool introOver() const { return introOver_; }

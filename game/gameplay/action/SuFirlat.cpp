@@ -44,7 +44,9 @@ void SetActive(const Ref<SceneObject>& o, bool on) {
 
 }  // namespace
 
-SuFirlat::SuFirlat() { Handler("FinishCheck", [this] { FinishCheck(); }); }
+SuFirlat::SuFirlat() {
+  Handler("FinishCheck", [this] { FinishCheck(); });
+}
 
 void SuFirlat::OnStart() {
   for (const SpotSlots& s : kSpots) this->*s.health = kSpotHealth;
@@ -76,17 +78,33 @@ void SuFirlat::OnParticleContact(const ParticleContactEvent& e) {
 
 void SuFirlat::StartPutOut(int k) {
   switch (k) {
-    case 0: StartSequence(Example()); break;
-    case 1: StartSequence(Example2()); break;
-    case 2: StartSequence(Example3()); break;
-    default: StartSequence(Example4()); break;
+    case 0:
+      StartSequence(Example());
+      break;
+    case 1:
+      StartSequence(Example2());
+      break;
+    case 2:
+      StartSequence(Example3());
+      break;
+    default:
+      StartSequence(Example4());
+      break;
   }
 }
 
-Sequence SuFirlat::Example() { return PutOut(0); }
-Sequence SuFirlat::Example2() { return PutOut(1); }
-Sequence SuFirlat::Example3() { return PutOut(2); }
-Sequence SuFirlat::Example4() { return PutOut(3); }
+Sequence SuFirlat::Example() {
+  return PutOut(0);
+}
+Sequence SuFirlat::Example2() {
+  return PutOut(1);
+}
+Sequence SuFirlat::Example3() {
+  return PutOut(2);
+}
+Sequence SuFirlat::Example4() {
+  return PutOut(3);
+}
 
 Sequence SuFirlat::PutOut(int k) {
   const SpotSlots& s = kSpots[static_cast<std::size_t>(k)];

@@ -45,8 +45,8 @@ class SuFirlat : public Component {
   Ref<ParticleSystem> smokeP, smokePv2, smokePv3, smokePv4;         // their particles
 
   // Scene settings.
-  bool OtoyolOk = false;          // motorway level: complete as soon as the last spot is out
-  Ref<Component> finishScript;    // the mission's finish; reached through "GorevBitti"
+  bool OtoyolOk = false;            // motorway level: complete as soon as the last spot is out
+  Ref<Component> finishScript;      // the mission's finish; reached through "GorevBitti"
   Ref<SceneObject> FinishCollider;  // the finish volume, enabled when the last spot is out
   Ref<SceneObject> TargetHome, BackStation, DistancePanel;  // way-back guidance
 

@@ -24,7 +24,9 @@ namespace {
 using test::ActionFixture;
 using test::Journal;
 
-ClipPtr Door(const char* name) { return AudioClip::FromFloat(name, 8000, std::vector<float>(8000, 0.f)); }
+ClipPtr Door(const char* name) {
+  return AudioClip::FromFloat(name, 8000, std::vector<float>(8000, 0.f));
+}
 
 struct KarakterTriggerTest;
 
@@ -121,10 +123,10 @@ void Probe::Note(const std::string& what) {
   if (!*recording_) return;
   const KarakterTriggerTest& t = test_;
   const bool atExit = glm::length(t.officer.position() - t.exit.position()) < 1e-4f;
-  journal_.Add(object().name() + " " + what + " | ears=" +
-               (t.carListener.enabled() ? "car" : "") + (t.officerListener.enabled() ? "officer" : "") +
-               " fade=" + (t.fadeClip.IsPlaying("BlackScreen") ? "1" : "0") +
-               " in=" + (t.doorIn.isPlaying() ? "1" : "0") + " out=" + (t.doorOut.isPlaying() ? "1" : "0") +
+  journal_.Add(object().name() + " " + what + " | ears=" + (t.carListener.enabled() ? "car" : "") +
+               (t.officerListener.enabled() ? "officer" : "") +
+               " fade=" + (t.fadeClip.IsPlaying("BlackScreen") ? "1" : "0") + " in=" +
+               (t.doorIn.isPlaying() ? "1" : "0") + " out=" + (t.doorOut.isPlaying() ? "1" : "0") +
                " city=" + (t.city.enabled() ? "1" : "0") + " atExit=" + (atExit ? "1" : "0"));
 }
 
@@ -138,7 +140,7 @@ TEST_F(KarakterTriggerTest, BoardingSwitchesEarsFadeAndDoorThenListsThenInterior
                                "CarControls on" + done,
                                "CarCamera on" + done,  // the in-car list is on first ...
                                "WalkControls off" + done,
-                               "Polis off" + done,     // ... then the on-foot list goes off
+                               "Polis off" + done,  // ... then the on-foot list goes off
                                "PolisIc on" + done,
                                "BoardButton off" + done,
                            }));
@@ -148,7 +150,8 @@ TEST_F(KarakterTriggerTest, BoardingSwitchesEarsFadeAndDoorThenListsThenInterior
   EXPECT_TRUE(carListener.isCurrent());
 }
 
-TEST_F(KarakterTriggerTest, LeavingSwitchesEarsFadeAndDoorPlacesTheOfficerThenListsThenInteriorAndCity) {
+TEST_F(KarakterTriggerTest,
+       LeavingSwitchesEarsFadeAndDoorPlacesTheOfficerThenListsThenInteriorAndCity) {
   StartIn(keys::kModeOpenWorld);
   kt->DurumDegistir();
   button.SetActive(false);
@@ -160,7 +163,7 @@ TEST_F(KarakterTriggerTest, LeavingSwitchesEarsFadeAndDoorPlacesTheOfficerThenLi
                                "CarControls off" + done,
                                "CarCamera off" + done,  // the in-car list goes off first ...
                                "WalkControls on" + done,
-                               "Polis on" + done,       // ... then the on-foot list comes on
+                               "Polis on" + done,  // ... then the on-foot list comes on
                                "PolisIc off" + done,
                            }));
   EXPECT_TRUE(city.enabled());
@@ -175,9 +178,10 @@ TEST_F(KarakterTriggerTest, LeavingSwitchesEarsFadeAndDoorPlacesTheOfficerThenLi
 TEST_F(KarakterTriggerTest, EachSwitchAppliesItsStateInFullWhateverTheStateBefore) {
   StartIn(keys::kModeOpenWorld);
   auto state = [&] {
-    return std::vector<bool>{carControls.activeSelf(), carCamera.activeSelf(), walkControls.activeSelf(),
-                             officer.activeSelf(), interior.activeSelf(), button.activeSelf(),
-                             city.enabled(), officerListener.enabled(), carListener.enabled()};
+    return std::vector<bool>{
+        carControls.activeSelf(), carCamera.activeSelf(),    walkControls.activeSelf(),
+        officer.activeSelf(),     interior.activeSelf(),     button.activeSelf(),
+        city.enabled(),           officerListener.enabled(), carListener.enabled()};
   };
   kt->DurumDegistir();
   const auto boarded = state();
@@ -221,7 +225,9 @@ INSTANTIATE_TEST_SUITE_P(Modes, KarakterTriggerStartTest,
                          ::testing::Values(StartCase{0, false}, StartCase{1, false},
                                            StartCase{2, false}, StartCase{3, true},
                                            StartCase{4, false}),
-                         [](const auto& info) { return "StartGO" + std::to_string(info.param.mode); });
+                         [](const auto& info) {
+                           return "StartGO" + std::to_string(info.param.mode);
+                         });
 
 TEST_F(KarakterTriggerTest, LeavingWithoutAnExitPointKeepsTheOfficerAndStillSwitches) {
   StartIn(keys::kModeOpenWorld);

@@ -29,7 +29,7 @@ class SuAtCameraTest : public test::ActionFixture, public ::testing::WithParamIn
       SceneObject& car = engine.CreateObject("PoliceCar" + std::to_string(n + 1), &fleet);
       SceneObject& suAt = engine.CreateObject("SuAt", &car);
       engine.CreateObject("Camera", &suAt).SetActive(false);  // shown only while aiming
-      car.SetActive(n == c.whichCar);  // only the chosen car is active
+      car.SetActive(n == c.whichCar);                         // only the chosen car is active
     }
     sceneCam.SetActive(false);
     if (c.stored) store.SetInt(keys::kWhichCar, c.whichCar);
