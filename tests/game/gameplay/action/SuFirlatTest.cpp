@@ -158,6 +158,8 @@ TEST_F(SuFirlatTest, SpotGoesOutOnThe130thContactAndIsRemovedThreeSecondsLater) 
   Run(147);  // 2.96 s after it went out
   EXPECT_TRUE(root);
   EXPECT_EQ(finish.calls, 0);
+  // No contact after the last point: the spot's own put-out, whose removal lands only at
+  // the end of the frame, must already count it as gone.
   Run(6);  // 3 s, one frame, one more frame
   EXPECT_FALSE(root);
   EXPECT_EQ(finish.calls, 1) << "the only spot gone: the motorway mission completes";
