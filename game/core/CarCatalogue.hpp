@@ -1,0 +1,28 @@
+#pragma once
+// The thirteen patrol cars as data (data/cars/cars.json): name, garage price, colours,
+// body size and driving tuning. Index i is the car under "whichCar" = i and the scene object
+// "Cars/test/PoliceCar" followed by i + 1.
+#include <string>
+#include <vector>
+
+#include "engine/core/Types.hpp"
+#include "engine/vehicle/CarSettings.hpp"
+
+namespace pc {
+
+struct CarEntry {
+  std::string name;
+  int price = 0;                         // coins; the first car is free
+  Color body{1.f, 1.f, 1.f, 1.f};
+  Color stripe{0.1f, 0.2f, 0.6f, 1.f};
+  Vec3 size{1.85f, 1.45f, 4.6f};         // m: width, height, length
+  CarSettings settings;
+};
+
+inline constexpr int kCarCount = 13;
+
+// The catalogue from content, always kCarCount entries: a missing or damaged file (logged)
+// or a bad entry (logged, by index) falls back to default cars for what could not be read.
+const std::vector<CarEntry>& CarCatalogue();
+
+}  // namespace pc
