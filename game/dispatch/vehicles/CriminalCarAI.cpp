@@ -1,7 +1,5 @@
 #include "game/dispatch/vehicles/CriminalCarAI.hpp"
 
-#include <cmath>
-
 #include "engine/core/Engine.hpp"
 #include "engine/core/Math.hpp"
 #include "engine/core/SceneObject.hpp"
@@ -12,7 +10,8 @@
 namespace pc {
 
 namespace {
-constexpr float kTiny = 0.00001f;  // below this a direction has no meaning
+constexpr float kTiny = 0.00001f;      // below this a direction has no meaning
+constexpr float kMinTurnSpeed = 0.1f;  // m/s of desired velocity that gives a heading
 
 Vec3 NormalizedOrZero(const Vec3& v) {
   const float len = glm::length(v);
@@ -67,9 +66,10 @@ void CriminalCarAI::OnFixedStep() {
   NavAgent* a = agent.get();
   if (!a || !a->hasPath()) return;
   const Vec3 v = a->desiredVelocity();
-  // Standing still (arrived, or braking to a stop) gives no heading: keep the last one
-  // rather than snapping the vehicle round to face +Z.
-  const float yaw = (std::abs(v.x) > kTiny || std::abs(v.z) > kTiny)
+  // Below a creep the direction is noise: standing (a zero velocity, which would turn the
+  // vehicle to face +Z) or the crowd's centimetre corrections around the destination
+  // (which point backwards and would spin it round). The last heading is kept then.
+  const float yaw = v.x * v.x + v.z * v.z > kMinTurnSpeed * kMinTurnSpeed
                         ? Yaw(Vec3(v.x, 0.f, v.z))
                         : EulerAngles(object().rotation()).y;
   object().SetRotation(Euler(kPitch, yaw, 0.f));

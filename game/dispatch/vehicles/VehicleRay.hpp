@@ -1,8 +1,9 @@
 #pragma once
-// Forward-looking ray casts of the suspect vehicles. A vehicle's ray starts inside its own
-// body, and Bullet reports a ray that starts inside a convex shape as a hit at distance 0;
-// the vehicle would then always "see" itself. These helpers skip every collider of the
-// vehicle's own hierarchy (and of its own body) and return the nearest other one.
+// Forward-looking ray casts of the suspect vehicles. A vehicle's ray starts at its origin
+// and can run through its own parts (a bumper, a cab, a trailer collider ahead of the
+// origin); a vehicle that saw itself would sidestep or brake for ever. These helpers skip
+// every collider of the vehicle's own hierarchy (and of its own body) and return the
+// nearest other one.
 #include "engine/core/Types.hpp"
 #include "engine/physics/PhysicsQuery.hpp"
 
