@@ -7,6 +7,7 @@
 
 #include <array>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -162,6 +163,8 @@ struct GameRun {
   OyunRefs oyun;
   OyunLayout layout;
   int oyunBuilds = 0;  // how many times "Oyun" was built (each load builds it anew)
+  // More content for "Oyun", added after the rest by every build.
+  std::function<void(Scene&, OyunRefs&)> extra;
 
   explicit GameRun(PersistentStore& s, uint64_t seed = 7) : store(&s), engine(EngineConfig{seed}) {
     engine.SetStore(store);
@@ -169,6 +172,7 @@ struct GameRun {
     engine.RegisterScene("Oyun", [this](Scene& sc) {
       ++oyunBuilds;
       BuildOyun(sc, oyun, layout);
+      if (extra) extra(sc, oyun);
     });
     engine.RegisterScene("Garage", [](Scene& sc) { sc.CreateObject("GarageRoot"); });
   }
