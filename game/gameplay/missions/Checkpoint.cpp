@@ -26,7 +26,9 @@ void Play(const Ref<AudioSource>& s) {
 
 }  // namespace
 
-Checkpoint::Checkpoint() { Handler("whichCar", [this] { whichCar(); }); }
+Checkpoint::Checkpoint() {
+  Handler("whichCar", [this] { whichCar(); });
+}
 
 void Checkpoint::whichCar() {
   PersistentStore* store = engine().store();
@@ -67,8 +69,8 @@ void Checkpoint::PassFinal() {
   Show(FinalScreen);
   Hide(kendi);
   Play(Success);
-  for (const Ref<SceneObject>* o : {&obje1, &obje2, &obje3, &yoket1, &yoket2, &yoket3, &yoket4,
-                                    &yoket5, &yoket6})
+  for (const Ref<SceneObject>* o :
+       {&obje1, &obje2, &obje3, &yoket1, &yoket2, &yoket3, &yoket4, &yoket5, &yoket6})
     Hide(*o);
 }
 

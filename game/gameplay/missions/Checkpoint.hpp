@@ -25,15 +25,15 @@ class Checkpoint : public Component {
   PC_COMPONENT(Checkpoint)
   Checkpoint();
 
-  bool final = false;            // the last volume of the run
-  Ref<SceneObject> kendi;        // this checkpoint's marker; hidden when passed
-  Ref<SceneObject> kendi2;       // the next checkpoint's marker; shown by an intermediate one
-  Ref<AudioSource> ses;          // sound of an intermediate checkpoint
-  Ref<AudioSource> Success;      // sound of the final checkpoint
-  int32_t VerilecekCoin = 0;     // the run's reward, coins
-  Ref<Text> coinText;            // shows the reward on the final screen
+  bool final = false;         // the last volume of the run
+  Ref<SceneObject> kendi;     // this checkpoint's marker; hidden when passed
+  Ref<SceneObject> kendi2;    // the next checkpoint's marker; shown by an intermediate one
+  Ref<AudioSource> ses;       // sound of an intermediate checkpoint
+  Ref<AudioSource> Success;   // sound of the final checkpoint
+  int32_t VerilecekCoin = 0;  // the run's reward, coins
+  Ref<Text> coinText;         // shows the reward on the final screen
   Ref<SceneObject> FinalScreen;
-  Ref<SceneObject> obje1, obje2, obje3;                            // hidden at the end
+  Ref<SceneObject> obje1, obje2, obje3;                             // hidden at the end
   Ref<SceneObject> yoket1, yoket2, yoket3, yoket4, yoket5, yoket6;  // hidden after them
   // Bodies of the first seven patrol cars: carRig(n + 1) belongs to "whichCar" = n.
   Ref<Rigidbody> carRig1, carRig2, carRig3, carRig4, carRig5, carRig6, carRig7;

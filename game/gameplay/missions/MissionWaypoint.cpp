@@ -17,7 +17,8 @@ std::optional<Vec2> ProjectToScreen(const Camera& camera, const Vec3& world, Vec
   const Vec2 vpOrigin(vp.x * screenSize.x, vp.y * screenSize.y);
   const Vec2 vpSize(vp.z * screenSize.x, vp.w * screenSize.y);
   if (vpSize.x <= 0.f || vpSize.y <= 0.f) return std::nullopt;
-  const Vec4 clip = camera.ProjectionMatrix(vpSize.x / vpSize.y) * camera.ViewMatrix() * Vec4(world, 1.f);
+  const Vec4 clip =
+      camera.ProjectionMatrix(vpSize.x / vpSize.y) * camera.ViewMatrix() * Vec4(world, 1.f);
   // A point in the camera's own plane has no projection; nudging the depth keeps the
   // result finite and on the correct side.
   constexpr float kMinDepth = 1e-6f;
@@ -26,9 +27,13 @@ std::optional<Vec2> ProjectToScreen(const Camera& camera, const Vec3& world, Vec
   return vpOrigin + (ndc * 0.5f + 0.5f) * vpSize;
 }
 
-MissionWaypoint::MissionWaypoint() { UseSteps(kFrameStep); }
+MissionWaypoint::MissionWaypoint() {
+  UseSteps(kFrameStep);
+}
 
-void MissionWaypoint::OnStart() { MainCamera(); }
+void MissionWaypoint::OnStart() {
+  MainCamera();
+}
 
 Camera* MissionWaypoint::MainCamera() {
   if (Camera* c = camera_.get(); c && c->isActiveAndEnabled()) return c;

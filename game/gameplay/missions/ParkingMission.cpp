@@ -53,7 +53,9 @@ void ParkingMission::OnCreate() {
                                     engine().random());
 }
 
-void ParkingMission::OnStart() { StartRoutine(); }
+void ParkingMission::OnStart() {
+  StartRoutine();
+}
 
 void ParkingMission::StartRoutine() {
   PersistentStore* store = engine().store();
@@ -68,15 +70,16 @@ void ParkingMission::StartRoutine() {
   const int32_t level = store->GetInt(keys::kLevelsPark, 0);
   const int32_t language = store->GetInt(keys::kLanguage, 0);
   if (Text* t = missionText.get()) {
-    if (language == 0) t->SetText("MISSION " + std::to_string(level));
-    else if (language == 1) t->SetText("BÖLÜM " + std::to_string(level));
+    if (language == 0)
+      t->SetText("MISSION " + std::to_string(level));
+    else if (language == 1)
+      t->SetText("BÖLÜM " + std::to_string(level));
   }
 }
 
 std::size_t ParkingMission::zonesInside() const {
-  return static_cast<std::size_t>(
-      std::count_if(triggersInside_.begin(), triggersInside_.end(),
-                    [](const Ref<Component>& z) { return z.alive(); }));
+  return static_cast<std::size_t>(std::count_if(triggersInside_.begin(), triggersInside_.end(),
+                                                [](const Ref<Component>& z) { return z.alive(); }));
 }
 
 void ParkingMission::OnTriggerEnter(const TriggerEvent& e) {
@@ -106,7 +109,9 @@ void ParkingMission::OnFrame() {
   }
 }
 
-void ParkingMission::OnLateFrame() { counter_.Advance(engine().time().deltaTime); }
+void ParkingMission::OnLateFrame() {
+  counter_.Advance(engine().time().deltaTime);
+}
 
 void ParkingMission::CheckParkingComplete() {
   if (isMissionCompleted_ || zonesInside() <= kZonesNeeded) return;
@@ -124,7 +129,8 @@ void ParkingMission::CompleteMission() {
     const std::optional<double> minutes = ReadNumber(*genel, "minutes");
     const std::optional<double> seconds = ReadNumber(*genel, "seconds");
     if (Text* t = ElapsedText.get(); t && minutes && seconds)
-      t->SetText(TwoDigits(static_cast<int>(*minutes)) + ":" + TwoDigits(static_cast<int>(*seconds)));
+      t->SetText(TwoDigits(static_cast<int>(*minutes)) + ":" +
+                 TwoDigits(static_cast<int>(*seconds)));
   }
   ok2_ = true;
   StartRoutine();  // starts the finish display; the label keeps the completed mission

@@ -46,17 +46,17 @@ class ParkingMission : public Component {
 
   ParkingMission();
 
-  Ref<Component> genelScript;   // the scene manager: speed and mission clock
-  Ref<SceneObject> car;         // the chosen patrol car, found by name when starting
-  Ref<Rigidbody> rb;            // the car's body
+  Ref<Component> genelScript;  // the scene manager: speed and mission clock
+  Ref<SceneObject> car;        // the chosen patrol car, found by name when starting
+  Ref<Rigidbody> rb;           // the car's body
   Ref<SceneObject> finishScreen;
-  Ref<AudioSource> ses;         // completion sound
-  Ref<Text> ElapsedText;        // "mm:ss" of the mission clock
+  Ref<AudioSource> ses;                 // completion sound
+  Ref<Text> ElapsedText;                // "mm:ss" of the mission clock
   Ref<SceneObject> Elapsed1, Elapsed2;  // finish-screen rows, revealed 1 s apart
-  int32_t VerilecekCoin = 0;    // the mission's reward, coins
-  Ref<Text> coinText;           // the reward as it counts up, "#,##0"
-  Ref<Text> missionText;        // "MISSION " / "BÖLÜM " and the mission number
-  Ref<SceneObject> loading;     // loading overlay
+  int32_t VerilecekCoin = 0;            // the mission's reward, coins
+  Ref<Text> coinText;                   // the reward as it counts up, "#,##0"
+  Ref<Text> missionText;                // "MISSION " / "BÖLÜM " and the mission number
+  Ref<SceneObject> loading;             // loading overlay
 
   // Next mission: loads "Oyun" in the background. A second press while the load runs
   // does nothing.
@@ -84,8 +84,8 @@ class ParkingMission : public Component {
 
   std::vector<Ref<Component>> triggersInside_;  // zone volumes, each once
   bool isMissionCompleted_ = false;
-  bool ok2_ = false;                            // completed: the start routine shows the finish
-  MissionRewardCounter counter_;                // `Coin`, and `ok` while it counts
+  bool ok2_ = false;              // completed: the start routine shows the finish
+  MissionRewardCounter counter_;  // `Coin`, and `ok` while it counts
   SequenceHandle load_;
 };
 

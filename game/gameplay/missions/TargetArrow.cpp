@@ -4,7 +4,9 @@
 
 namespace pc {
 
-TargetArrow::TargetArrow() { UseSteps(kFrameStep); }
+TargetArrow::TargetArrow() {
+  UseSteps(kFrameStep);
+}
 
 void TargetArrow::OnFrame() {
   const SceneObject* t = target.get();

@@ -1,5 +1,6 @@
 #include "game/gameplay/missions/Timeleft.hpp"
 
+#include <array>
 #include <string>
 
 #include "engine/core/Engine.hpp"
@@ -9,39 +10,33 @@
 
 namespace pc {
 
+namespace {
+
+// Seconds per level, indexed by the level key's value.
+constexpr std::array<float, 21> kCheckpointLimits{20, 30, 35, 40, 40, 50, 50, 60,  60,  70, 70,
+                                                  80, 80, 80, 90, 90, 90, 60, 100, 110, 110};
+constexpr std::array<float, 14> kSucluCarLimits{40,  60,  70,  70,  90,  100, 120,
+                                                120, 140, 140, 140, 160, 160, 160};
+
+template <std::size_t N>
+std::optional<float> Lookup(const std::array<float, N>& table, int level) {
+  if (level < 0 || level >= static_cast<int>(N)) return std::nullopt;
+  return table[static_cast<std::size_t>(level)];
+}
+
+}  // namespace
+
 std::optional<float> CheckpointTimeLimit(int checkpoint) {
-  switch (checkpoint) {
-    case 0: return 20.f;
-    case 1: return 30.f;
-    case 2: return 35.f;
-    case 3: case 4: return 40.f;
-    case 5: case 6: return 50.f;
-    case 7: case 8: return 60.f;
-    case 9: case 10: return 70.f;
-    case 11: case 12: case 13: return 80.f;
-    case 14: case 15: case 16: return 90.f;
-    case 17: return 60.f;
-    case 18: return 100.f;
-    case 19: case 20: return 110.f;
-    default: return std::nullopt;
-  }
+  return Lookup(kCheckpointLimits, checkpoint);
 }
 
 std::optional<float> SucluCarTimeLimit(int sucluCar) {
-  switch (sucluCar) {
-    case 0: return 40.f;
-    case 1: return 60.f;
-    case 2: case 3: return 70.f;
-    case 4: return 90.f;
-    case 5: return 100.f;
-    case 6: case 7: return 120.f;
-    case 8: case 9: case 10: return 140.f;
-    case 11: case 12: case 13: return 160.f;
-    default: return std::nullopt;
-  }
+  return Lookup(kSucluCarLimits, sucluCar);
 }
 
-Timeleft::Timeleft() { UseSteps(kFrameStep); }
+Timeleft::Timeleft() {
+  UseSteps(kFrameStep);
+}
 
 void Timeleft::OnStart() {
   PersistentStore* store = engine().store();

@@ -29,12 +29,12 @@ class Timeleft : public Component {
 
   Timeleft();
 
-  Ref<SceneObject> own;       // hidden outside modes 2 and 3
-  Ref<AudioSource> ses;       // the time-up sound
-  Ref<Checkpoint> script;     // stops the car when the time is up
-  Ref<SceneObject> failed;    // the failure panel
-  Ref<Text> failYazi;         // the failure message
-  Ref<Text> text;             // whole seconds left
+  Ref<SceneObject> own;     // hidden outside modes 2 and 3
+  Ref<AudioSource> ses;     // the time-up sound
+  Ref<Checkpoint> script;   // stops the car when the time is up
+  Ref<SceneObject> failed;  // the failure panel
+  Ref<Text> failYazi;       // the failure message
+  Ref<Text> text;           // whole seconds left
 
   float timeLeft() const { return timeLeft_; }
   bool expired() const { return expired_; }

@@ -64,7 +64,8 @@ TEST_F(CheckpointTest, IntermediateCheckpointSwapsMarkersAndLeavesTheStoreAlone)
   EXPECT_FALSE(success->isPlaying());
   EXPECT_FALSE(store.HasKey(keys::kCheckpoint));
   EXPECT_FALSE(store.HasKey(keys::kCoin));
-  EXPECT_GT(glm::length(car->Get<Rigidbody>()->velocity()), 9.f) << "an intermediate one does not stop the car";
+  EXPECT_GT(glm::length(car->Get<Rigidbody>()->velocity()), 9.f)
+      << "an intermediate one does not stop the car";
 }
 
 TEST_F(CheckpointTest, FinalCheckpointCountsTheRunPaysOnceAndEndsIt) {
@@ -83,11 +84,19 @@ TEST_F(CheckpointTest, FinalCheckpointCountsTheRunPaysOnceAndEndsIt) {
   auto& finalScreen = Hidden("FinalScreen");
   cp->FinalScreen = &finalScreen;
   std::array<SceneObject*, 9> runObjects{};
-  const char* names[] = {"obje1", "obje2", "obje3", "yoket1", "yoket2", "yoket3", "yoket4", "yoket5", "yoket6"};
-  for (std::size_t i = 0; i < runObjects.size(); ++i) runObjects[i] = &engine.CreateObject(names[i]);
-  cp->obje1 = runObjects[0]; cp->obje2 = runObjects[1]; cp->obje3 = runObjects[2];
-  cp->yoket1 = runObjects[3]; cp->yoket2 = runObjects[4]; cp->yoket3 = runObjects[5];
-  cp->yoket4 = runObjects[6]; cp->yoket5 = runObjects[7]; cp->yoket6 = runObjects[8];
+  const char* names[] = {"obje1",  "obje2",  "obje3",  "yoket1", "yoket2",
+                         "yoket3", "yoket4", "yoket5", "yoket6"};
+  for (std::size_t i = 0; i < runObjects.size(); ++i)
+    runObjects[i] = &engine.CreateObject(names[i]);
+  cp->obje1 = runObjects[0];
+  cp->obje2 = runObjects[1];
+  cp->obje3 = runObjects[2];
+  cp->yoket1 = runObjects[3];
+  cp->yoket2 = runObjects[4];
+  cp->yoket3 = runObjects[5];
+  cp->yoket4 = runObjects[6];
+  cp->yoket5 = runObjects[7];
+  cp->yoket6 = runObjects[8];
   const int saves = store.saveCount();
 
   DriveThrough();
@@ -143,8 +152,13 @@ TEST_P(WhichCarTest, StopsOnlyTheChosenCarsLinearMotion) {
   for (int i = 0; i < 7; ++i) {
     rigs[i] = Car("PoliceCar" + std::to_string(i + 1), {10.f * i, 1.f, 0.f}).Get<Rigidbody>();
   }
-  cp.carRig1 = rigs[0]; cp.carRig2 = rigs[1]; cp.carRig3 = rigs[2]; cp.carRig4 = rigs[3];
-  cp.carRig5 = rigs[4]; cp.carRig6 = rigs[5]; cp.carRig7 = rigs[6];
+  cp.carRig1 = rigs[0];
+  cp.carRig2 = rigs[1];
+  cp.carRig3 = rigs[2];
+  cp.carRig4 = rigs[3];
+  cp.carRig5 = rigs[4];
+  cp.carRig6 = rigs[5];
+  cp.carRig7 = rigs[6];
   Step();
   for (Rigidbody* rb : rigs) {
     rb->SetVelocity({0.f, 0.f, 5.f});

@@ -54,7 +54,8 @@ struct MarkerCase {
   Vec2 expected;  // pixels, origin bottom-left
 };
 
-class MarkerPlacementTest : public WaypointTest, public ::testing::WithParamInterface<MarkerCase> {};
+class MarkerPlacementTest : public WaypointTest,
+                            public ::testing::WithParamInterface<MarkerCase> {};
 
 TEST_P(MarkerPlacementTest, SitsOnTheTargetInsideTheScreenOrAtTheOppositeEdge) {
   target.SetPosition(GetParam().target);

@@ -44,7 +44,8 @@ class GenelStandIn final : public Component {
 
  protected:
   void OnFixedStep() override {
-    if (Rigidbody* rb = carRB.get()) currentSpeed = glm::length(rb->velocity()) * kMphPerMetrePerSecond;
+    if (Rigidbody* rb = carRB.get())
+      currentSpeed = glm::length(rb->velocity()) * kMphPerMetrePerSecond;
   }
   void OnFrame() override {
     if (!baslat) return;
@@ -92,7 +93,8 @@ struct MissionFixture : ::testing::Test {
     return o;
   }
   // Drives the body at `velocity` until its position along `axis` passes `until`.
-  void DriveUntil(SceneObject& car, const Vec3& velocity, int axis, float until, int maxFrames = 500) {
+  void DriveUntil(SceneObject& car, const Vec3& velocity, int axis, float until,
+                  int maxFrames = 500) {
     auto* rb = car.Get<Rigidbody>();
     rb->SetVelocity(velocity);
     const bool up = velocity[axis] > 0.f;

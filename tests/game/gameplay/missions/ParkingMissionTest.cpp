@@ -27,8 +27,8 @@ constexpr const char* kLogLine = "Park Görevi Tamamlandı!";
 // The bay is centred on the origin. The car (2 m x 4 m) parked there has a corner in each
 // of the four corner zones; a fifth zone may sit under its middle.
 const Vec3 kZoneSize(1.2f, 1.f, 1.2f);
-const Vec3 kZoneSpots[] = {{-1.f, 0.5f, 2.f}, {1.f, 0.5f, 2.f}, {-1.f, 0.5f, -2.f},
-                           {1.f, 0.5f, -2.f}, {0.f, 0.5f, 0.f}};
+const Vec3 kZoneSpots[] = {
+    {-1.f, 0.5f, 2.f}, {1.f, 0.5f, 2.f}, {-1.f, 0.5f, -2.f}, {1.f, 0.5f, -2.f}, {0.f, 0.5f, 0.f}};
 
 struct ParkingTest : test::MissionFixture {
   SceneObject* car = nullptr;
@@ -220,7 +220,8 @@ TEST_P(MissionLabelTest, ShowsTheParkingMissionNumberInTheStoredLanguage) {
 
 INSTANTIATE_TEST_SUITE_P(Languages, MissionLabelTest,
                          ::testing::Values(LabelCase{0, "MISSION 3"}, LabelCase{1, "BÖLÜM 3"},
-                                           LabelCase{2, "scene text"}, LabelCase{-1, "scene text"}));
+                                           LabelCase{2, "scene text"},
+                                           LabelCase{-1, "scene text"}));
 
 struct CarCase {
   int whichCar;
@@ -232,7 +233,8 @@ class ChosenCarTest : public ParkingTest, public ::testing::WithParamInterface<C
 TEST_P(ChosenCarTest, TakesTheChosenCarByNameOrKeepsTheScenesOwn) {
   auto& cars = engine.CreateObject("Cars");
   auto& testGroup = engine.CreateObject("test", &cars);
-  for (const char* name : {"PoliceCar1", "PoliceCar2", "PoliceCar13"}) Car(name, {0.f, 0.f, 0.f}, &testGroup);
+  for (const char* name : {"PoliceCar1", "PoliceCar2", "PoliceCar13"})
+    Car(name, {0.f, 0.f, 0.f}, &testGroup);
   auto& sceneCar = Car("SceneCar", {10.f, 0.f, 0.f});
   store.SetInt(keys::kWhichCar, GetParam().whichCar);
   auto& host = engine.CreateObject("Host").Add<ParkingMission>();
@@ -301,7 +303,9 @@ struct AppRun {
     });
   }
   ~AppRun() { world.Uninstall(); }
-  ParkingMission* Mission() { return static_cast<ParkingMission*>(engine.FindFirstByTypeName("ParkingMission")); }
+  ParkingMission* Mission() {
+    return static_cast<ParkingMission*>(engine.FindFirstByTypeName("ParkingMission"));
+  }
   void Load() {
     engine.LoadScene("Oyun");
     engine.RunFrames(2, kDt);
@@ -316,8 +320,10 @@ struct AppRun {
 };
 
 struct RewardKeepingTest : ::testing::Test {
-  std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                              ("pc-parking-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+  std::filesystem::path dir =
+      std::filesystem::temp_directory_path() /
+      ("pc-parking-" +
+       std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
   std::filesystem::path file = dir / "save.db";
   RewardKeepingTest() {
     std::filesystem::remove_all(dir);

@@ -53,18 +53,22 @@ TEST_P(TimeLimitTest, StartsWithTheLimitOfTheLevel) {
 
 INSTANTIATE_TEST_SUITE_P(
     Checkpoint, TimeLimitTest,
-    ::testing::Values(LimitCase{2, 0, 20}, LimitCase{2, 1, 30}, LimitCase{2, 2, 35}, LimitCase{2, 3, 40},
-                      LimitCase{2, 4, 40}, LimitCase{2, 5, 50}, LimitCase{2, 6, 50}, LimitCase{2, 7, 60},
-                      LimitCase{2, 8, 60}, LimitCase{2, 9, 70}, LimitCase{2, 10, 70}, LimitCase{2, 11, 80},
-                      LimitCase{2, 13, 80}, LimitCase{2, 14, 90}, LimitCase{2, 16, 90}, LimitCase{2, 17, 60},
-                      LimitCase{2, 18, 100}, LimitCase{2, 19, 110}, LimitCase{2, 20, 110},
-                      LimitCase{2, 21, 300}, LimitCase{2, 22, 300}, LimitCase{2, -1, 300}));
-INSTANTIATE_TEST_SUITE_P(
-    SucluCar, TimeLimitTest,
-    ::testing::Values(LimitCase{3, 0, 40}, LimitCase{3, 1, 60}, LimitCase{3, 2, 70}, LimitCase{3, 3, 70},
-                      LimitCase{3, 4, 90}, LimitCase{3, 5, 100}, LimitCase{3, 6, 120}, LimitCase{3, 7, 120},
-                      LimitCase{3, 8, 140}, LimitCase{3, 10, 140}, LimitCase{3, 11, 160},
-                      LimitCase{3, 13, 160}, LimitCase{3, 14, 300}, LimitCase{3, 21, 300}));
+    ::testing::Values(LimitCase{2, 0, 20}, LimitCase{2, 1, 30}, LimitCase{2, 2, 35},
+                      LimitCase{2, 3, 40}, LimitCase{2, 4, 40}, LimitCase{2, 5, 50},
+                      LimitCase{2, 6, 50}, LimitCase{2, 7, 60}, LimitCase{2, 8, 60},
+                      LimitCase{2, 9, 70}, LimitCase{2, 10, 70}, LimitCase{2, 11, 80},
+                      LimitCase{2, 13, 80}, LimitCase{2, 14, 90}, LimitCase{2, 16, 90},
+                      LimitCase{2, 17, 60}, LimitCase{2, 18, 100}, LimitCase{2, 19, 110},
+                      LimitCase{2, 20, 110}, LimitCase{2, 21, 300}, LimitCase{2, 22, 300},
+                      LimitCase{2, -1, 300}));
+INSTANTIATE_TEST_SUITE_P(SucluCar, TimeLimitTest,
+                         ::testing::Values(LimitCase{3, 0, 40}, LimitCase{3, 1, 60},
+                                           LimitCase{3, 2, 70}, LimitCase{3, 3, 70},
+                                           LimitCase{3, 4, 90}, LimitCase{3, 5, 100},
+                                           LimitCase{3, 6, 120}, LimitCase{3, 7, 120},
+                                           LimitCase{3, 8, 140}, LimitCase{3, 10, 140},
+                                           LimitCase{3, 11, 160}, LimitCase{3, 13, 160},
+                                           LimitCase{3, 14, 300}, LimitCase{3, 21, 300}));
 
 class OtherModeTest : public TimeleftTest, public ::testing::WithParamInterface<int> {};
 
