@@ -1,0 +1,49 @@
+#pragma once
+// Builders for screen widgets on the 1920 x 1080 reference canvas. Positions are canvas
+// units from the anchor point of the parent (anchors as fractions: (0,0) bottom-left,
+// (1,1) top-right), y up.
+#include <string>
+#include <string_view>
+
+#include "engine/core/Scene.hpp"
+#include "engine/core/SceneObject.hpp"
+#include "engine/ui/Button.hpp"
+#include "engine/ui/HeldButton.hpp"
+#include "engine/ui/Text.hpp"
+#include "engine/ui/UiImage.hpp"
+
+namespace pc::kit {
+
+namespace colors {
+inline constexpr Color kPanel{0.05f, 0.08f, 0.14f, 0.82f};
+inline constexpr Color kButton{0.13f, 0.32f, 0.72f, 0.95f};
+inline constexpr Color kButtonGreen{0.12f, 0.55f, 0.28f, 0.95f};
+inline constexpr Color kButtonRed{0.72f, 0.16f, 0.14f, 0.95f};
+inline constexpr Color kButtonGrey{0.35f, 0.37f, 0.42f, 0.9f};
+inline constexpr Color kText{1.f, 1.f, 1.f, 1.f};
+inline constexpr Color kGold{1.f, 0.84f, 0.25f, 1.f};
+inline constexpr Color kShade{0.f, 0.f, 0.f, 0.55f};
+}  // namespace colors
+
+// A canvas filling the screen; a higher order draws on top.
+SceneObject& ScreenCanvas(Scene& s, std::string name, int sortOrder = 0);
+// A coloured box (a panel, a backdrop, an icon).
+SceneObject& Panel(Scene& s, SceneObject& parent, std::string name, Vec2 anchor, Vec2 position,
+                   Vec2 size, Color color = colors::kPanel);
+// A panel stretched over its whole parent.
+SceneObject& Backdrop(Scene& s, SceneObject& parent, std::string name, Color color = colors::kShade);
+// A text label; its box is `size`, the text aligned inside it.
+Text& Label(Scene& s, SceneObject& parent, std::string name, std::string_view text, Vec2 anchor,
+            Vec2 position, Vec2 size, float fontSize = 40.f, TextAlign align = TextAlign::MiddleCenter,
+            Color color = colors::kText);
+// A push button with a caption, bound to `handler` on `target` (skipped when null), clicked
+// too by the named control's key or controller button when `control` is given.
+Button& PushButton(Scene& s, SceneObject& parent, std::string name, std::string_view caption,
+                   Vec2 anchor, Vec2 position, Vec2 size, SceneObject* target, std::string handler,
+                   Color color = colors::kButton, std::string control = {});
+// A button held down to drive a named control (pedals, steering arrows).
+HeldButton& HoldButton(Scene& s, SceneObject& parent, std::string name, std::string_view caption,
+                       Vec2 anchor, Vec2 position, Vec2 size, std::string control, float value = 1.f,
+                       Color color = colors::kButtonGrey);
+
+}  // namespace pc::kit
