@@ -1,14 +1,13 @@
 // Frame cost of a city-sized scene: 2,000 boxes of varied colours and heights on a ground
-// plane, a sun and a camera, drawn off-screen at 1280x720. Each iteration is one engine
-// frame with the GPU work finished (glFinish), so the time is the whole frame; with the
-// software rasteriser used off-screen that includes the pixel work.
+// plane, a sun, a camera and 100 UI labels over it, drawn at 1280x720. Each iteration is
+// one engine frame with the GPU work finished (glFinish), so the time is the whole frame;
+// with the software rasteriser that includes the pixel work.
 //
-// Reports draw calls, triangles, mesh instances and the median frame time in
-// milliseconds over 200 frames (counters), for no multisampling (arg 0) and 4x (arg 4).
-// The draw-call budget for such a scene is 200; the run fails when it is exceeded.
-//
-// The UI's labels belong in this scene too: add them in BuildScene with
-// Renderer::AddOverlay (the overlay runs after the 3D pass with the context current).
+// Draws into a visible window when there is a display (run it under xvfb-run), else
+// off-screen. Reports draw calls and triangles (3D pass plus the UI overlay, and each
+// alone), mesh instances and the median frame time in milliseconds over 200 frames
+// (counters), for no multisampling (arg 0) and 4x (arg 4). The draw-call budget for such
+// a scene is 200, labels included; the run fails when it is exceeded.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -26,10 +25,17 @@
 #include "engine/render/MeshRenderer.hpp"
 #include "engine/render/Primitives.hpp"
 #include "engine/render/Renderer.hpp"
+#include "engine/input/InputSystem.hpp"
+#include "engine/ui/Canvas.hpp"
+#include "engine/ui/EventSystem.hpp"
+#include "engine/ui/Text.hpp"
+#include "engine/ui/UiRect.hpp"
+#include "engine/ui/UiRenderer.hpp"
 
 namespace {
 
 constexpr int kBoxes = 2000;
+constexpr int kLabels = 100;
 constexpr int kDrawCallBudget = 200;
 
 void BuildScene(pc::Engine& engine, pc::Renderer& renderer) {
@@ -65,23 +71,45 @@ void BuildScene(pc::Engine& engine, pc::Renderer& renderer) {
                               0.4f + 0.6f * ((i * 83) % 100) / 100.f, 1.f});
   }
   renderer.settings().fog = {FogMode::Linear, {0.74f, 0.84f, 0.94f, 1.f}, 0.f, 150.f, 500.f};
+
+  // Labels over the city, ten rows of ten, as street names and a HUD would be; Turkish
+  // letters included so that their glyphs are in the atlas too.
+  auto& canvasObject = engine.CreateObject("Canvas");
+  canvasObject.Add<Canvas>();
+  for (int i = 0; i < kLabels; ++i) {
+    auto& o = engine.CreateObject("Label", &canvasObject);
+    const float x = 96.f + 192.f * static_cast<float>(i % 10);
+    const float y = 54.f + 108.f * static_cast<float>(i / 10);
+    o.Add<UiRect>().Place(Vec2(0.f), Vec2(x, y), Vec2(180.f, 60.f));
+    auto& t = o.Add<Text>(i % 2 ? "Sokak " + std::to_string(i) : "Çarşı İşgüzar " + std::to_string(i), 28.f);
+    t.SetColor({1.f, 1.f, 1.f, 1.f});
+  }
 }
 
 void BM_RenderCityGrid(benchmark::State& state) {
   pc::log::SetEchoToStderr(false);
   pc::WindowConfig wc;
-  wc.offscreen = true;
   wc.width = 1280;
   wc.height = 720;
+  wc.resizable = false;
+  wc.highDpi = false;
   auto opened = pc::Window::Open(wc);
+  if (!opened) {
+    wc.offscreen = true;
+    opened = pc::Window::Open(wc);
+  }
   if (!opened) {
     state.SkipWithError(opened.error.c_str());
     return;
   }
   pc::Engine engine;
   opened.window->Install(engine);
+  auto input = pc::InputSystem::Install(engine);
+  auto events = pc::EventSystem::Install(engine);
   pc::Renderer renderer(*opened.window, {.msaaSamples = static_cast<int>(state.range(0))});
   renderer.Install(engine);
+  pc::UiRenderer ui(*events);
+  ui.Attach(renderer);
   BuildScene(engine, renderer);
   for (int i = 0; i < 5; ++i) engine.Frame(1.0 / 60.0);  // uploads and shader warm-up
   glFinish();
@@ -89,7 +117,9 @@ void BM_RenderCityGrid(benchmark::State& state) {
   std::vector<double> frameMs, renderCpuMs;
   for (auto _ : state) {
     const auto t0 = std::chrono::steady_clock::now();
+    opened.window->PumpEvents();
     engine.Frame(1.0 / 60.0);
+    opened.window->Present(0);
     glFinish();
     const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     state.SetIterationTime(s);
@@ -101,12 +131,19 @@ void BM_RenderCityGrid(benchmark::State& state) {
     return v.empty() ? 0.0 : v[v.size() / 2];
   };
   const pc::RenderStats& st = renderer.stats();
-  state.counters["draw_calls"] = static_cast<double>(st.drawCalls);
-  state.counters["triangles"] = static_cast<double>(st.triangles);
+  const pc::UiDrawStats& us = ui.stats();
+  const int64_t drawCalls = st.drawCalls + us.drawCalls;
+  state.counters["draw_calls"] = static_cast<double>(drawCalls);
+  state.counters["triangles"] = static_cast<double>(st.triangles + us.triangles);
+  state.counters["draw_calls_3d"] = static_cast<double>(st.drawCalls);
+  state.counters["draw_calls_ui"] = static_cast<double>(us.drawCalls);
+  state.counters["triangles_ui"] = static_cast<double>(us.triangles);
+  state.counters["labels"] = kLabels;
+  state.counters["visible_window"] = opened.window->offscreen() ? 0 : 1;
   state.counters["instances"] = static_cast<double>(st.instances);
   state.counters["median_frame_ms"] = median(frameMs);
   state.counters["median_render_cpu_ms"] = median(renderCpuMs);
-  if (st.drawCalls > kDrawCallBudget) state.SkipWithError("over the draw-call budget of 200");
+  if (drawCalls > kDrawCallBudget) state.SkipWithError("over the draw-call budget of 200");
 }
 BENCHMARK(BM_RenderCityGrid)->Arg(0)->Arg(4)->Iterations(200)->UseManualTime()->Unit(benchmark::kMillisecond);
 

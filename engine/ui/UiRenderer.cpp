@@ -168,6 +168,13 @@ void UiRenderer::Draw(int width, int height) {
   ImGuiPainter painter(*ImGui::GetBackgroundDrawList(), gpu_->fonts);
   Paint(painter);
   ImGui::Render();
+  const ImDrawData* data = ImGui::GetDrawData();
+  stats_ = {};
+  for (int i = 0; i < data->CmdListsCount; ++i) {
+    for (const ImDrawCmd& cmd : data->CmdLists[i]->CmdBuffer)
+      if (!cmd.UserCallback && cmd.ElemCount > 0) ++stats_.drawCalls;
+  }
+  stats_.triangles = data->TotalIdxCount / 3;
   ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
   ImGui::SetCurrentContext(previous);
 }

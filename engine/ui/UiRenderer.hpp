@@ -7,6 +7,7 @@
 // atlas (UiFont.hpp, baked at a few sizes) and the backend's GL objects. Paint() walks the
 // same widgets without GL, for tests. Main thread only; destroy it while the GL context
 // is still current (it frees GL objects), before the EventSystem.
+#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -17,6 +18,12 @@ struct ImGuiContext;
 namespace pc {
 
 class EventSystem;
+
+// What the last Draw cost.
+struct UiDrawStats {
+  int64_t drawCalls = 0;  // glDrawElements calls of the overlay
+  int64_t triangles = 0;
+};
 
 class UiRenderer {
  public:
@@ -44,6 +51,7 @@ class UiRenderer {
 
   // Set up and usable (false before the first Draw, or when set-up failed).
   bool ready() const { return ready_; }
+  const UiDrawStats& stats() const { return stats_; }
 
  private:
   struct Gpu;
@@ -53,6 +61,7 @@ class UiRenderer {
   std::unique_ptr<Gpu> gpu_;
   bool ready_ = false;
   bool failed_ = false;
+  UiDrawStats stats_;
   std::function<void()> detach_;
 };
 
