@@ -19,8 +19,8 @@ class HumanWaypoint : public Component {
   float maxSpeed = 20.f;                    // top speed
   float DonusHizi = 3.f;                    // turning rate: share of the turn per second
 
-  static constexpr float kHizArtis = 2.f;    // speed gained per second below maxSpeed
-  static constexpr float kWPradius = 0.1f;   // a waypoint closer than this is reached
+  static constexpr float kHizArtis = 2.f;   // speed gained per second below maxSpeed
+  static constexpr float kWPradius = 0.1f;  // a waypoint closer than this is reached
 
   // Index of the waypoint walked to.
   int currentWaypoint() const { return current; }

@@ -30,7 +30,7 @@ void Soygun::OnCreate() {
 Sequence Soygun::RastgeleSuredeAktifEt(float minSure, float maxSure) {
   const float d = engine().random().Range(minSure, maxSure);
   pending_.push_back({{}, engine().time().time + static_cast<double>(d)});
-  co_await WaitSeconds(d);
+  co_await WaitSeconds{d};
   SetShown(hedefObje, true);
 }
 
@@ -43,8 +43,9 @@ void Soygun::Schedule(float minSure, float maxSure) {
 }
 
 int Soygun::pendingCalls() const {
-  return static_cast<int>(std::count_if(pending_.begin(), pending_.end(),
-                                        [&](const Pending& p) { return SequenceRunning(p.sequence); }));
+  return static_cast<int>(std::count_if(pending_.begin(), pending_.end(), [&](const Pending& p) {
+    return SequenceRunning(p.sequence);
+  }));
 }
 
 void Soygun::Kabulet() {
@@ -56,7 +57,8 @@ void Soygun::Kabulet() {
   lastTur_ = tur;
   ++accepted_;
   if (const auto* list = Templates(tur); list && !list->empty()) {
-    const SuspectTemplate& t = (*list)[static_cast<std::size_t>(random.Range(0, static_cast<int>(list->size())))];
+    const SuspectTemplate& t =
+        (*list)[static_cast<std::size_t>(random.Range(0, static_cast<int>(list->size())))];
     if (t.object.build) {
       // A root of the scene, not a child of the generator: the suspect outlives it.
       SceneObject& copy = engine().Instantiate(t.object, t.position, t.rotation);
@@ -66,7 +68,8 @@ void Soygun::Kabulet() {
 
   SetShown(ekObje, true);
   if (!sesler.empty()) {
-    const ClipPtr& clip = sesler[static_cast<std::size_t>(random.Range(0, static_cast<int>(sesler.size())))];
+    const ClipPtr& clip =
+        sesler[static_cast<std::size_t>(random.Range(0, static_cast<int>(sesler.size())))];
     // A one-shot over whatever the source is playing, which keeps on.
     if (AudioSource* src = audioSource.get()) src->PlayOneShot(clip);
   }
@@ -87,7 +90,7 @@ void Soygun::TekrarMenuGoster() {
 }
 
 Sequence Soygun::kabulEtCoru() {
-  co_await WaitSeconds(kBannerSeconds);
+  co_await WaitSeconds{kBannerSeconds};
   SetShown(ekObje, false);
 }
 
@@ -96,19 +99,25 @@ std::string Soygun::RastgeleIhbarSec(int tur) {
   const int language = store ? store->GetInt(keys::kLanguage) : 0;
   if (tur < 0 || tur >= kSuspectCategoryCount) return {};
   if (!EnsureMessages()) return {};
-  const auto* list = messages_->List(
-      tur, language == 0 ? DispatchLanguage::English : DispatchLanguage::Turkish);
+  const auto* list =
+      messages_->List(tur, language == 0 ? DispatchLanguage::English : DispatchLanguage::Turkish);
   if (!list || list->empty()) return {};
-  return (*list)[static_cast<std::size_t>(engine().random().Range(0, static_cast<int>(list->size())))];
+  return (
+      *list)[static_cast<std::size_t>(engine().random().Range(0, static_cast<int>(list->size())))];
 }
 
 const std::vector<SuspectTemplate>* Soygun::Templates(int tur) const {
   switch (tur) {
-    case kTurKamyon: return &rastgeleKamyonlar;
-    case kTurErkek: return &rastgeleErkekYayalar;
-    case kTurKadin: return &rastgeleKadinYayalar;
-    case kTurAraba: return &rastgeleArabalar;
-    default: return nullptr;
+    case kTurKamyon:
+      return &rastgeleKamyonlar;
+    case kTurErkek:
+      return &rastgeleErkekYayalar;
+    case kTurKadin:
+      return &rastgeleKadinYayalar;
+    case kTurAraba:
+      return &rastgeleArabalar;
+    default:
+      return nullptr;
   }
 }
 
@@ -119,10 +128,9 @@ void Soygun::SetShown(const Ref<SceneObject>& o, bool on) {
 bool Soygun::EnsureMessages() {
   if (!messages_ && !messagesTried_) {
     messagesTried_ = true;  // one error line for a missing catalogue, not one per call
-    if (auto loaded = LoadDispatchMessages())
-      messages_ = std::make_shared<const DispatchMessages>(std::move(*loaded));
+    messages_ = LoadDispatchMessages();
   }
-  return messages_ != nullptr;
+  return messages_.has_value();
 }
 
 void Soygun::Inspect(Inspection& out) const {

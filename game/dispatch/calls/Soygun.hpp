@@ -10,7 +10,7 @@
 // scene and lives on under its own component until its arrest sequence destroys it.
 //
 // Handlers: "Kabulet", "Reddet", "TekrarMenuGoster".
-#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -40,20 +40,21 @@ class Soygun : public Component {
   Soygun();
 
   // Delays until the prompt shows (seconds of game time, drawn from the closed range).
-  static constexpr float kStartMin = 15.f, kStartMax = 30.f;    // scene start
-  static constexpr float kNextMin = 20.f, kNextMax = 45.f;      // accepted / TekrarMenuGoster
+  static constexpr float kStartMin = 15.f, kStartMax = 30.f;  // scene start
+  static constexpr float kNextMin = 20.f, kNextMax = 45.f;    // accepted / TekrarMenuGoster
   static constexpr float kDeclineMin = 300.f, kDeclineMax = 600.f;
-  static constexpr float kBannerSeconds = 12.f;  // shorter than kNextMin: gone before the next prompt
+  static constexpr float kBannerSeconds =
+      12.f;  // shorter than kNextMin: gone before the next prompt
 
   // --- Set by the scene ---------------------------------------------------------------
-  Ref<SceneObject> hedefObje;                      // the call prompt
+  Ref<SceneObject> hedefObje;                         // the call prompt
   std::vector<SuspectTemplate> rastgeleKamyonlar;     // tur 0, trucks
   std::vector<SuspectTemplate> rastgeleErkekYayalar;  // tur 1, men on foot
   std::vector<SuspectTemplate> rastgeleKadinYayalar;  // tur 2, women on foot
   std::vector<SuspectTemplate> rastgeleArabalar;      // tur 3, cars
-  Ref<SceneObject> ekObje;                          // the report banner
-  std::vector<ClipPtr> sesler;                      // dispatch sounds, one per accepted call
-  Ref<Text> polisIhbarText;                         // receives the dispatch message
+  Ref<SceneObject> ekObje;                            // the report banner
+  std::vector<ClipPtr> sesler;                        // dispatch sounds, one per accepted call
+  Ref<Text> polisIhbarText;                           // receives the dispatch message
 
   // Waits a random time in [minSure, maxSure] (both ends possible), then shows the prompt.
   // Every started wait runs out on its own; none is ever cancelled.
@@ -88,7 +89,7 @@ class Soygun : public Component {
   bool EnsureMessages();
 
   Ref<AudioSource> audioSource;
-  std::shared_ptr<const DispatchMessages> messages_;
+  std::optional<DispatchMessages> messages_;
   bool messagesTried_ = false;
   bool openWorld_ = false;
   int lastTur_ = -1;

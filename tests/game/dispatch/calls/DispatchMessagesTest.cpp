@@ -50,15 +50,20 @@ const ListCase kLists[] = {
      "Kamyon sürücüsü, tüm uyarılara rağmen durmuyor ve hızını artırıyor!", 0x5d0bff66b8568fe0ULL},
     {0, Lang::English, 40, "A truck failed to stop at a police checkpoint and fled at high speed!",
      "A suspicious truck suddenly sped away from a gas station!", 0xef154a6b137db268ULL},
-    {1, Lang::Turkish, 48, "Market çalışanları tarafından yakalanan bir erkek şahıs, hızla kaçıyor!",
-     "Bir erkek şahıs, bir elektronik mağazasından pahalı bir ürün çaldı ve koşarak uzaklaşıyor!", 0x425cd4a5d5128785ULL},
+    {1, Lang::Turkish, 48,
+     "Market çalışanları tarafından yakalanan bir erkek şahıs, hızla kaçıyor!",
+     "Bir erkek şahıs, bir elektronik mağazasından pahalı bir ürün çaldı ve koşarak uzaklaşıyor!",
+     0x425cd4a5d5128785ULL},
     {1, Lang::English, 27, "A male suspect caught by store employees is fleeing!",
-     "Police attempted to stop a male suspect, but he ran into a wooded area!", 0xf1740bcd00823850ULL},
+     "Police attempted to stop a male suspect, but he ran into a wooded area!",
+     0xf1740bcd00823850ULL},
     {2, Lang::Turkish, 48, "Güvenlik kamerasına yakalanan bir kadın şahıs, hızla kaçıyor!",
      "Bir kadın şahıs, kontrol noktasından kaçarak hızla uzaklaştı!", 0x148d113246336259ULL},
     {2, Lang::English, 48, "A female suspect caught on security cameras is running away!",
-     "A female suspect is attempting to escape by blending into a festival crowd!", 0x8ade75b7fc041d9cULL},
-    {3, Lang::Turkish, 50, "Polis ekiplerinden kaçan bir araç, şehir içinde yüksek hızla ilerliyor!",
+     "A female suspect is attempting to escape by blending into a festival crowd!",
+     0x8ade75b7fc041d9cULL},
+    {3, Lang::Turkish, 50,
+     "Polis ekiplerinden kaçan bir araç, şehir içinde yüksek hızla ilerliyor!",
      "Araç, bir kavşakta dönüş yasağını ihlal ederek kaçtı!", 0x37ac1c00a5d88aeaULL},
     {3, Lang::English, 49, "A vehicle is speeding through the city, evading police units!",
      "The vehicle ignored a no-turn sign at an intersection!", 0x34bc8b5d234c7474ULL},
@@ -67,7 +72,8 @@ const ListCase kLists[] = {
 TEST(DispatchMessagesTest, EveryListHasItsCountInStoredOrder) {
   std::size_t total = 0;
   for (const ListCase& c : kLists) {
-    SCOPED_TRACE(testing::Message() << "tur " << c.tur << (c.lang == Lang::English ? " en" : " tr"));
+    SCOPED_TRACE(testing::Message()
+                 << "tur " << c.tur << (c.lang == Lang::English ? " en" : " tr"));
     const auto* list = Shipped().List(c.tur, c.lang);
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(list->size(), c.count);
@@ -93,10 +99,14 @@ TEST(DispatchMessagesTest, EntriesKeepTheirExactPunctuationAndLetters) {
       // A typographic apostrophe (U+2019) ...
       {1, Lang::English, 23, "A male suspect fled after breaking a coffee shop\u2019s register!"},
       // ... and a plain one, each exactly as the game has it.
-      {1, Lang::Turkish, 17, "Bir erkek şahıs, bir ATM'yi kurcalarken görüldü ve polis yaklaşınca kaçtı!"},
-      {0, Lang::Turkish, 5, "Ağır tonajlı bir kamyon, ani şerit değiştirerek trafiği tehlikeye sokuyor!"},
-      {0, Lang::Turkish, 30, "Bir kamyon, polis ekiplerini atlatmaya çalışarak aniden U dönüşü yaptı!"},
-      {2, Lang::Turkish, 15, "Bir kadın şahıs, aniden koşmaya başlayarak izini kaybettirmeye çalışıyor!"},
+      {1, Lang::Turkish, 17,
+       "Bir erkek şahıs, bir ATM'yi kurcalarken görüldü ve polis yaklaşınca kaçtı!"},
+      {0, Lang::Turkish, 5,
+       "Ağır tonajlı bir kamyon, ani şerit değiştirerek trafiği tehlikeye sokuyor!"},
+      {0, Lang::Turkish, 30,
+       "Bir kamyon, polis ekiplerini atlatmaya çalışarak aniden U dönüşü yaptı!"},
+      {2, Lang::Turkish, 15,
+       "Bir kadın şahıs, aniden koşmaya başlayarak izini kaybettirmeye çalışıyor!"},
       {3, Lang::English, 45, "The vehicle left a gas station in a hurry without fueling!"},
   };
   for (const Entry& e : entries) {

@@ -86,13 +86,15 @@ TEST(HumanWaypointTest, AStepLongerThanTheRemainingDistanceEndsExactlyOnTheWaypo
 }
 
 TEST(HumanWaypointTest, WalksTheLoopInOrderAndWrapsToTheFirstWaypoint) {
-  const std::vector<Vec3> square = {{0.f, 0.f, 10.f}, {10.f, 0.f, 10.f}, {10.f, 0.f, 0.f}, {0.f, 0.f, 0.f}};
+  const std::vector<Vec3> square = {
+      {0.f, 0.f, 10.f}, {10.f, 0.f, 10.f}, {10.f, 0.f, 0.f}, {0.f, 0.f, 0.f}};
   Walk w(square, {0.f, 0.f, 0.f}, 10.f);
   w.walker->maxSpeed = 10.f;
   std::vector<int> visited{w.walker->currentWaypoint()};
   for (int i = 0; i < 530; ++i) {  // 10.6 s at 10 units/s: ten edges of 10 units and a bit
     w.engine.Frame(kDt);
-    if (w.walker->currentWaypoint() != visited.back()) visited.push_back(w.walker->currentWaypoint());
+    if (w.walker->currentWaypoint() != visited.back())
+      visited.push_back(w.walker->currentWaypoint());
     // On the square's edges at every frame: a straight walk from corner to corner.
     const Vec3 p = w.pos();
     const bool onEdge = std::abs(p.x) < 1e-3f || std::abs(p.x - 10.f) < 1e-3f ||

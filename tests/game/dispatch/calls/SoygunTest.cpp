@@ -48,11 +48,12 @@ SuspectTemplate MakeTemplate(int tur, int index) {
 class CallScene {
  public:
   explicit CallScene(uint64_t seed, int mode = keys::kModeOpenWorld,
-                     std::array<int, 4> templates = {2, 3, 3, 2}, int sounds = 3)
+                     std::array<int, 4> templates = {2, 3, 3, 2}, int sounds = 3,
+                     AudioBackend backend = AudioBackend::Silent)
       : engine(EngineConfig{seed}) {
     engine.SetStore(&store);
     store.SetInt(keys::kStartGO, mode);
-    audio = AudioSystem::Install(engine, AudioBackend::Capture);
+    audio = AudioSystem::Install(engine, backend);
     prompt = &engine.CreateObject("IhbarMenu");
     banner = &engine.CreateObject("IhbarBanner");
     text = &engine.CreateObject("Text", banner).Add<Text>();
@@ -222,7 +223,8 @@ TEST(SoygunTest, AcceptSpawnsOneEnabledCopyAtItsTemplatesPose) {
     EXPECT_EQ(newest->tur, s.soygun->lastTur());
     EXPECT_TRUE(newest->created);
     EXPECT_TRUE(newest->object().activeInHierarchy());
-    EXPECT_EQ(newest->object().parent(), nullptr) << "a root of the scene, not the generator's child";
+    EXPECT_EQ(newest->object().parent(), nullptr)
+        << "a root of the scene, not the generator's child";
     const SuspectTemplate& t = MakeTemplate(newest->tur, 0);
     EXPECT_EQ(newest->object().position(), t.position);
     EXPECT_LT(Angle(newest->object().rotation(), t.rotation), 1e-3f);
@@ -282,7 +284,8 @@ TEST(SoygunTest, CategoriesAreEquallyLikelyWhateverTheirTemplateCounts) {
   }
   // 3 degrees of freedom: 16.27 is the 0.1 % point. A draw weighted by template counts
   // would give a chi-square in the thousands.
-  EXPECT_LT(ChiSquare(byTur), 16.27) << byTur[0] << " " << byTur[1] << " " << byTur[2] << " " << byTur[3];
+  EXPECT_LT(ChiSquare(byTur), 16.27)
+      << byTur[0] << " " << byTur[1] << " " << byTur[2] << " " << byTur[3];
 
   std::vector<int> cars(10, 0), men(5, 0);
   int women = 0;
@@ -313,7 +316,8 @@ TEST(SoygunTest, BannerMessageBelongsToTheDrawnCategoryAndLanguage) {
                         {true, 2, DispatchLanguage::Turkish},
                         {true, -1, DispatchLanguage::Turkish}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "Language " << (c.hasKey ? std::to_string(c.language) : "absent"));
+    SCOPED_TRACE(testing::Message()
+                 << "Language " << (c.hasKey ? std::to_string(c.language) : "absent"));
     CallScene s(17);
     if (c.hasKey) s.store.SetInt(keys::kLanguage, c.language);
     s.Start();
@@ -349,8 +353,8 @@ TEST(SoygunTest, RastgeleIhbarSecDrawsEveryEntryOfTheList) {
   for (int tur = 0; tur < kSuspectCategoryCount; ++tur) {
     for (int language : {0, 1}) {
       s.store.SetInt(keys::kLanguage, language);
-      const auto& list =
-          *messages->List(tur, language == 0 ? DispatchLanguage::English : DispatchLanguage::Turkish);
+      const auto& list = *messages->List(
+          tur, language == 0 ? DispatchLanguage::English : DispatchLanguage::Turkish);
       std::set<std::string> seen;
       for (int i = 0; i < 3000; ++i) seen.insert(s.soygun->RastgeleIhbarSec(tur));
       EXPECT_EQ(seen.size(), std::set<std::string>(list.begin(), list.end()).size());
@@ -385,7 +389,7 @@ TEST(SoygunTest, CategoryOutsideZeroToThreeGivesEmptyText) {
 // The sound is a one-shot over whatever the source plays; without sounds nothing plays
 // and everything else still happens.
 TEST(SoygunTest, AcceptPlaysOneDispatchSoundOverTheSourcesClip) {
-  CallScene s(8);
+  CallScene s(8, keys::kModeOpenWorld, {2, 3, 3, 2}, 3, AudioBackend::Capture);
   s.source->loop = true;
   s.source->SetClip(ClipLibrary::Get("music"));
   s.Start();
@@ -404,7 +408,7 @@ TEST(SoygunTest, AcceptPlaysOneDispatchSoundOverTheSourcesClip) {
   EXPECT_TRUE(s.source->isPlaying()) << "the clip already playing goes on";
   EXPECT_TRUE(s.audio->Events(AudioEventKind::Stop, "music").empty());
 
-  CallScene quiet(8, keys::kModeOpenWorld, {1, 1, 1, 1}, 0);
+  CallScene quiet(8, keys::kModeOpenWorld, {1, 1, 1, 1}, 0, AudioBackend::Capture);
   quiet.Start();
   quiet.soygun->Kabulet();
   quiet.engine.Frame(kDt);
