@@ -38,6 +38,7 @@ void ContactTracker::Collect(btDispatcher& dispatcher) {
     if (count == 0) continue;
     const btCollisionObject* oa = m->getBody0();
     const btCollisionObject* ob = m->getBody1();
+    const std::size_t firstOfManifold = touches_.size();
     for (int p = 0; p < count; ++p) {
       const btManifoldPoint& pt = m->getContactPoint(p);
       Collider* a = ColliderOf(oa, pt.m_index0);
@@ -49,9 +50,17 @@ void ContactTracker::Collect(btDispatcher& dispatcher) {
       const bool touching =
           pt.getDistance() <= 0.f || (!trigger && pt.getAppliedImpulse() > 0.f);
       if (!touching) continue;
+      const float impulse = pt.getAppliedImpulse();
+      Touch* same = nullptr;
+      for (std::size_t k = firstOfManifold; k < touches_.size(); ++k)
+        if (touches_[k].a == a && touches_[k].b == b) same = &touches_[k];
+      if (same) {
+        same->impulse += impulse;
+        continue;
+      }
       const uint64_t lo = std::min(a->serial_, b->serial_);
       const uint64_t hi = std::max(a->serial_, b->serial_);
-      touches_.push_back({lo, hi, a, b, m, p, order++});
+      touches_.push_back({lo, hi, a, b, m, p, impulse, order++});
     }
   }
   std::sort(touches_.begin(), touches_.end(), [](const Touch& x, const Touch& y) {
@@ -111,8 +120,7 @@ void ContactTracker::QueueContact(const Touch* first, const Touch* last) {
   const Touch& t = *first;
   const btManifoldPoint& pt = t.manifold->getContactPoint(t.point);
   float impulse = 0.f;
-  for (const Touch* x = first; x != last; ++x)
-    impulse += x->manifold->getContactPoint(x->point).getAppliedImpulse();
+  for (const Touch* x = first; x != last; ++x) impulse += x->impulse;
   // t.a belongs to the manifold's body 0; Bullet's normal points from body 1 to body 0.
   ContactEvent e;
   e.point = 0.5f * (FromBt(pt.getPositionWorldOnA()) + FromBt(pt.getPositionWorldOnB()));

@@ -27,12 +27,16 @@ class ContactTracker {
   void Clear();
 
  private:
+  // The touching points of one manifold that name the same two colliders (a compound's
+  // manifold may name several pairs): one entry, so that resting contacts cost one sort
+  // key per manifold rather than one per point.
   struct Touch {
     uint64_t lo, hi;           // collider serials, lo < hi
     Collider* a;               // collider of the manifold's body 0
     Collider* b;
     const btPersistentManifold* manifold;
-    int point;
+    int point;                 // the first touching point
+    float impulse;             // applied normal impulse of all its points (N*s)
     uint32_t order;            // discovery order, for a stable "first" point
   };
   struct Pair {
