@@ -141,7 +141,7 @@ void ParkingMission::CompleteMission() {
 
 Sequence ParkingMission::Example() {
   if (SceneObject* row = Elapsed1.get()) row->SetActive(true);
-  co_await WaitSeconds(1.f);
+  co_await WaitSeconds{1.f};
   if (SceneObject* row = Elapsed2.get()) row->SetActive(true);
   counter_.Start();
 }
