@@ -68,9 +68,9 @@ struct OnFootWorld : ::testing::Test {
     for (const char* clip : {"tutuklandi", "tutuklandiTers"})
       notice->AddClip(AnimationClip(clip).Scale("", {{0.f, Vec3(0.f)}, {0.5f, Vec3(1.f)}}));
     SceneObject& soundObject = engine.CreateObject("TutuklanmaSes");
-    sound = &soundObject.Add<AudioSource>(
-        AudioClip::FromFloat("arrest", 8000, std::vector<float>(8000, 0.f)));
+    sound = &soundObject.Add<AudioSource>();
     sound->playOnAwake = false;
+    sound->SetClip(AudioClip::FromFloat("arrest", 8000, std::vector<float>(8000, 0.f)));
     SceneObject& labelObject = engine.CreateObject("KazanilanPara");
     label = &labelObject.Add<Text>();
     labelObject.SetActive(false);
