@@ -6,7 +6,9 @@
 //
 // The component turns the vehicle itself (the agent's own turning is switched off): each
 // physics step the yaw follows the agent's desired velocity, with the model's fixed pitch
-// of -90 degrees and no roll.
+// of -90 degrees and no roll. That pitch points the object's own forward axis at the sky,
+// so the obstacle ray is cast along the heading (the yaw applied to +Z), level with the
+// vehicle's origin.
 //
 // Scene contract: the object carries a NavAgent; `policeCar` is set to the patrol car. To
 // be rammed, the vehicle also needs a collider on a kinematic Rigidbody (the agent owns
