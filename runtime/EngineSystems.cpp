@@ -37,11 +37,9 @@ EngineSystems::EngineSystems(Engine& engine, const EngineSystemsConfig& config)
 EngineSystems::~EngineSystems() {
   if (engine_.service<ScreenCapture>() == this) engine_.SetService<ScreenCapture>(nullptr);
   // The overlay and the renderer free GL objects while the window's context lives; the
-  // input stops listening before the window goes.
+  // input (its controllers closed, its listener removed) goes before the window.
   ui_.reset();
   renderer_.reset();
-  input_->StopListening();
-  window_.reset();
   audio_.reset();
   nav_.reset();
   particles_.reset();
@@ -49,6 +47,7 @@ EngineSystems::~EngineSystems() {
   physics_.reset();
   events_.reset();
   input_.reset();
+  window_.reset();
   if (engine_.service<ScreenInfo>() == &headlessScreen_) engine_.SetService<ScreenInfo>(nullptr);
 }
 
@@ -67,6 +66,7 @@ bool EngineSystems::StartDrawing(std::unique_ptr<Window> window) {
   window_ = std::move(window);
   window_->Install(engine_);
   input_->Listen(*window_);
+  if (!window_->offscreen()) input_->StartControllerDevices();
   renderer_ = std::move(renderer);
   renderer_->Install(engine_);
   ui_ = std::make_unique<UiRenderer>(*events_);

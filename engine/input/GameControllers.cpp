@@ -14,9 +14,29 @@ bool ValidButton(int b) { return b >= 0 && b < SDL_CONTROLLER_BUTTON_MAX; }
 bool ValidAxis(int a) { return a >= 0 && a < SDL_CONTROLLER_AXIS_MAX; }
 }  // namespace
 
-GameControllers::~GameControllers() {
-  for (SDL_GameController* h : handles_)
-    if (h) SDL_GameControllerClose(h);
+GameControllers::~GameControllers() { StopDevices(); }
+
+bool GameControllers::StartDevices() {
+  if (devicesStarted_) return true;
+  if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
+    log::Infof("game controllers are not available: {}", SDL_GetError());
+    return false;
+  }
+  devicesStarted_ = true;
+  return true;
+}
+
+void GameControllers::StopDevices() {
+  // Controllers opened through SDL are closed here, not left to SDL's shutdown, which
+  // would free them under our handles; their state goes with them.
+  for (std::size_t i = states_.size(); i-- > 0;) {
+    if (!handles_[i]) continue;
+    SDL_GameControllerClose(handles_[i]);
+    states_.erase(states_.begin() + static_cast<std::ptrdiff_t>(i));
+    handles_.erase(handles_.begin() + static_cast<std::ptrdiff_t>(i));
+  }
+  if (devicesStarted_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+  devicesStarted_ = false;
 }
 
 void GameControllers::BeginFrame() {

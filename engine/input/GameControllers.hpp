@@ -30,6 +30,16 @@ class GameControllers {
   GameControllers(const GameControllers&) = delete;
   GameControllers& operator=(const GameControllers&) = delete;
 
+  // Starts SDL's controller subsystem, so that real controllers announce themselves (the
+  // ones already plugged in and any plugged in later) through the event queue. Only for
+  // a run with a visible window: headless runs stay deterministic. False, with an
+  // information line, when SDL cannot; the game then plays with keys and pointers.
+  bool StartDevices();
+  // Closes every opened controller and stops the subsystem again (when started here).
+  // Must run before SDL itself is shut down; the destructor calls it.
+  void StopDevices();
+  bool devicesStarted() const { return devicesStarted_; }
+
   // Clears the this-frame flags; called at the start of each input step.
   void BeginFrame();
   // Applies one controller event (others are ignored). A device-added event opens the
@@ -51,6 +61,7 @@ class GameControllers {
 
   std::vector<ControllerState> states_;
   std::vector<SDL_GameController*> handles_;  // parallel to states_; null when not opened
+  bool devicesStarted_ = false;
 };
 
 }  // namespace pc

@@ -81,6 +81,8 @@ class InputSystem final : public EngineSystem, public InputFeed {
 
   // --- Game controllers and named controls ---
   const GameControllers& controllers() const { return controllers_; }
+  // Real controllers for a run with a visible window (GameControllers::StartDevices).
+  bool StartControllerDevices() { return controllers_.StartDevices(); }
   ControlMap& controls() { return controls_; }
   const ControlMap& controls() const { return controls_; }
 
