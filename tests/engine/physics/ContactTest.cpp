@@ -1,6 +1,8 @@
 // Contact events: raised once when two solid colliders begin touching.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/core/Math.hpp"
 #include "tests/engine/physics/PhysicsTestSupport.hpp"
 
@@ -46,6 +48,25 @@ TEST_F(ContactTest, ABallLandingOnABoxRaisesOneContactOnEachSide) {
   Step(100);
   EXPECT_EQ(ballLog.ContactSummary(), "contact:Base") << "resting raises nothing more";
   EXPECT_EQ(baseLog.ContactSummary(), "contact:Ground contact:Ball");
+}
+
+TEST_F(ContactTest, ABoxLandingFlatReportsTheImpulseOfAllItsCornersTogether) {
+  Ground();
+  SceneObject& crate = Box("Crate", {0.f, 3.f, 0.f}, Vec3(1.f), 2.f);
+  auto& log = crate.Add<PhysicsLog>();
+  Step(60);
+  ASSERT_EQ(log.ContactSummary(), "contact:Ground");
+  const ContactEvent& e = log.First("contact")->contact;
+  // Landing at about sqrt(2 * 9.81 * 2.5) = 7 m/s without bounce: stopping 2 kg takes
+  // about 14 N*s, shared by the four corners touching at once.
+  const float stop = 2.f * -e.relativeVelocity.y;
+  EXPECT_GT(stop, 12.f);
+  EXPECT_GT(e.impulse, 0.8f * stop);
+  EXPECT_LT(e.impulse, 1.5f * stop);
+  // Within the last step's travel (0.14 m) of the ground's top face.
+  EXPECT_NEAR(e.point.y, 0.f, 0.1f);
+  EXPECT_LE(std::abs(e.point.x), 0.55f) << "one of the crate's bottom corners";
+  EXPECT_LE(std::abs(e.point.z), 0.55f);
 }
 
 TEST_F(ContactTest, APairThatSeparatesCanRaiseAgain) {
