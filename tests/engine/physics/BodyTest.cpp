@@ -57,8 +57,8 @@ TEST_F(BodyTest, AxisFreezesHoldTheirAxesAgainstGravityAndOffCentrePushes) {
   };
   const Case cases[] = {
       {"nothing frozen", kFreezeNone, true, true, true, true},
-      {"height and tilt frozen", kFreezePositionY | kFreezeRotationX | kFreezeRotationZ, false, true,
-       false, true},
+      {"height and tilt frozen", kFreezePositionY | kFreezeRotationX | kFreezeRotationZ, false,
+       true, false, true},
       {"rotation frozen", kFreezeRotation, true, true, false, false},
       {"everything frozen", kFreezeAll, false, false, false, false},
   };
@@ -71,7 +71,8 @@ TEST_F(BodyTest, AxisFreezesHoldTheirAxesAgainstGravityAndOffCentrePushes) {
     body.SetConstraints(c.freeze);
     EXPECT_EQ(body.constraints(), c.freeze);
     // Sideways, above and ahead of the centre: a torque about both Y and Z.
-    body.AddForceAtPosition({200.f, 0.f, 0.f}, o.position() + Vec3(0.f, 0.5f, 0.5f), ForceMode::Force);
+    body.AddForceAtPosition({200.f, 0.f, 0.f}, o.position() + Vec3(0.f, 0.5f, 0.5f),
+                            ForceMode::Force);
     Step(25);
     const Vec3 p = o.position();
     EXPECT_EQ(p.y < 1.9f, c.falls) << p.y;
@@ -125,7 +126,8 @@ TEST_F(BodyTest, ContinuousDetectionStopsAFastSmallBodyAtAThinWall) {
     CollisionDetection mode;
     bool stopped;
   };
-  for (const Case c : {Case{CollisionDetection::Discrete, false}, Case{CollisionDetection::Continuous, true}}) {
+  for (const Case c :
+       {Case{CollisionDetection::Discrete, false}, Case{CollisionDetection::Continuous, true}}) {
     SCOPED_TRACE(c.stopped ? "continuous" : "discrete");
     const float z = c.stopped ? 10.f : -10.f;  // each case in its own lane
     SceneObject& wall = engine.CreateObject("Wall");

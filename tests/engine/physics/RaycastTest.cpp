@@ -19,8 +19,8 @@ constexpr float kSqrtHalf = 0.70710678f;  // sin 45 degrees
 
 // A flat road of two triangles, 10 x 10 m, in its object's local space (y = 0).
 std::shared_ptr<const CollisionMesh> RoadMesh() {
-  return CollisionMesh::Create({{-5.f, 0.f, -5.f}, {5.f, 0.f, -5.f}, {5.f, 0.f, 5.f}, {-5.f, 0.f, 5.f}},
-                               {0, 2, 1, 0, 3, 2});
+  return CollisionMesh::Create(
+      {{-5.f, 0.f, -5.f}, {5.f, 0.f, -5.f}, {5.f, 0.f, 5.f}, {-5.f, 0.f, 5.f}}, {0, 2, 1, 0, 3, 2});
 }
 
 // Ground (top at y = 0) with, standing on it along +Z: a ball, a ramp tilted 45 degrees, a
@@ -72,11 +72,31 @@ TEST_F(RaycastTest, EachColliderKindGivesItsPointNormalAndOwners) {
       {"side of the ball", {-5, 1, 0}, Right(), {}, "Ball", {-1, 1, 0}, Left(), ""},
       {"top of the ball", {0, 8, 0}, Down(), {}, "Ball", {0, 2, 0}, Up(), ""},
       // The upper-left face: the plane -x + (y - 1) = sqrt(2) through y = 1.5.
-      {"tilted face of the ramp", {-5, 1.5f, 10}, Right(), {}, "Ramp",
-       {0.5f - 2.f * kSqrtHalf, 1.5f, 10}, {-kSqrtHalf, kSqrtHalf, 0}, ""},
-      {"round side of the capsule", {0, 1.5f, 15}, Forward(), {}, "Post", {0, 1.5f, 19.5f}, Back(), ""},
+      {"tilted face of the ramp",
+       {-5, 1.5f, 10},
+       Right(),
+       {},
+       "Ramp",
+       {0.5f - 2.f * kSqrtHalf, 1.5f, 10},
+       {-kSqrtHalf, kSqrtHalf, 0},
+       ""},
+      {"round side of the capsule",
+       {0, 1.5f, 15},
+       Forward(),
+       {},
+       "Post",
+       {0, 1.5f, 19.5f},
+       Back(),
+       ""},
       {"cap of the capsule", {0, 9, 20}, Down(), {}, "Post", {0, 3, 20}, Up(), ""},
-      {"box on the car's child", {-5, 0.75f, 30}, Right(), {}, "Hull", {-1, 0.75f, 30}, Left(), "Car"},
+      {"box on the car's child",
+       {-5, 0.75f, 30},
+       Right(),
+       {},
+       "Hull",
+       {-1, 0.75f, 30},
+       Left(),
+       "Car"},
       {"down onto the mesh road", {31, 5, 1}, Down(), {}, "Road", {31, 2, 1}, Up(), ""},
       {"up onto the mesh road from below", {31, 1, 1}, Up(), {}, "Road", {31, 2, 1}, Down(), ""},
       {"through the trigger to the ground", {0, 5, 40}, Down(), {}, "Ground", {0, 0, 40}, Up(), ""},
@@ -131,8 +151,8 @@ TEST_F(RaycastTest, RaycastAllNamesEachColliderOnceNearestFirst) {
   EXPECT_EQ(names, (std::vector<std::string>{"Ball", "Ramp", "Post", "Hull"}));
   for (std::size_t i = 1; i < hits.size(); ++i) EXPECT_LT(hits[i - 1].distance, hits[i].distance);
 
-  const auto withZone = world.RaycastAll({0, 1, -10}, Forward(), 100.f,
-                                         {kAllLayers, TriggerQuery::Collide});
+  const auto withZone =
+      world.RaycastAll({0, 1, -10}, Forward(), 100.f, {kAllLayers, TriggerQuery::Collide});
   ASSERT_EQ(withZone.size(), 5u);
   EXPECT_EQ(withZone.back().object->name(), "Zone");
 
