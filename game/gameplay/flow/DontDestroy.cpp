@@ -1,6 +1,7 @@
 #include "game/gameplay/flow/DontDestroy.hpp"
 
 #include "engine/core/Engine.hpp"
+#include "game/gameplay/flow/KeepAcrossLoads.hpp"
 
 namespace pc {
 
@@ -12,7 +13,7 @@ void DontDestroy::OnCreate() {
     return;
   }
   instance_ = this;
-  engine().KeepAcrossLoads(object());
+  StartSequence(KeepAcrossLoadsNextFrame(&object(), nullptr));
 }
 
 }  // namespace pc

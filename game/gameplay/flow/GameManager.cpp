@@ -1,20 +1,23 @@
 #include "game/gameplay/flow/GameManager.hpp"
 
 #include "engine/core/Engine.hpp"
+#include "game/gameplay/flow/KeepAcrossLoads.hpp"
 
 namespace pc {
 
 void GameManager::OnCreate() {
-  Engine& e = engine();
-  bool survivorExists = false;
-  for (const auto& root : e.persistentScene().roots())
+  engine().time().targetFrameRate = kTargetFrameRate;
+  StartSequence(KeepAcrossLoadsNextFrame(&object(), [this] {
+    kept_ = !AnotherSurvives();
+    return kept_;
+  }));
+}
+
+bool GameManager::AnotherSurvives() const {
+  for (const auto& root : engine().persistentScene().roots())
     for (GameManager* g : root->GetAllInChildren<GameManager>(true))
-      if (g != this) survivorExists = true;
-  if (!survivorExists) {
-    e.KeepAcrossLoads(object());
-    kept_ = true;
-  }
-  e.time().targetFrameRate = kTargetFrameRate;
+      if (g != this) return true;
+  return false;
 }
 
 }  // namespace pc

@@ -1,8 +1,8 @@
 #pragma once
-// App-wide settings kept beside the scene manager: at creation it keeps its object alive
-// across scene loads and asks for 60 frames per second. Only the first copy is kept: a
-// later load of a scene that holds one finds the survivor and leaves its own copy to end
-// with that scene, so the kept objects do not pile up load after load.
+// App-wide settings kept beside the scene manager: at creation it asks for 60 frames per
+// second and has its object kept alive across scene loads. Only one copy is kept: a later
+// load of a scene that holds one finds the survivor and leaves its own copy to end with
+// that scene, so the kept objects do not pile up load after load.
 #include "engine/core/Component.hpp"
 
 namespace pc {
@@ -18,6 +18,7 @@ class GameManager final : public Component {
   void OnCreate() override;
 
  private:
+  bool AnotherSurvives() const;
   bool kept_ = false;
 };
 
