@@ -56,8 +56,9 @@ struct Street {
     ground.Add<BoxCollider>(Vec3(2.f * kStreet, 1.f, 2.f * kStreet));
     for (int i = 0; i < kBuildings; ++i) {
       SceneObject& b = engine.CreateObject("Bina");
-      const float x = -kStreet * 0.5f + 20.f * static_cast<float>(i % 10) + 5.f;
-      const float z = -kStreet * 0.5f + 20.f * static_cast<float>(i / 10) + 15.f;
+      const int column = i % 10, row = i / 10;  // a 10 x 10 grid, 20 m apart
+      const float x = -kStreet * 0.5f + 20.f * static_cast<float>(column) + 5.f;
+      const float z = -kStreet * 0.5f + 20.f * static_cast<float>(row) + 15.f;
       b.SetPosition({x, 5.f, z});
       b.Add<BoxCollider>(Vec3(6.f, 10.f, 6.f));
     }

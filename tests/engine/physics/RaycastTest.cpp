@@ -147,6 +147,7 @@ TEST_F(RaycastTest, RaycastAllNamesEachColliderOnceNearestFirst) {
   // triggers are asked for).
   const auto hits = world.RaycastAll({0, 1, -10}, Forward(), 100.f);
   std::vector<std::string> names;
+  names.reserve(hits.size());
   for (const RaycastHit& h : hits) names.push_back(h.object->name());
   EXPECT_EQ(names, (std::vector<std::string>{"Ball", "Ramp", "Post", "Hull"}));
   for (std::size_t i = 1; i < hits.size(); ++i) EXPECT_LT(hits[i - 1].distance, hits[i].distance);
