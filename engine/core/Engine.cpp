@@ -505,6 +505,7 @@ void Engine::Frame(double realDeltaSeconds) {
       std::min(realDeltaSeconds, static_cast<double>(t.maximumDeltaTime)) * t.timeScale;
   t.deltaTime = static_cast<float>(scaled);
   t.time += scaled;
+  sequences_.BeginFrame(t.frameCount, t.time, t.unscaledTime);
 
   // 1. Input.
   for (EngineSystem* s : systems_) s->BeginFrame(*this);

@@ -153,7 +153,10 @@ void SequenceScheduler::WaitCondition(uint32_t slot, std::function<bool()> condi
 }
 
 void SequenceScheduler::DrainHeap(Heap& heap, double now, uint64_t frame) {
-  while (!heap.empty() && heap.top().due <= now) {
+  // Clocks are sums of frame times; a wait that ends on a frame boundary must not miss it
+  // by the rounding of that sum and resume a frame late.
+  constexpr double kTimeEpsilon = 1e-6;
+  while (!heap.empty() && heap.top().due <= now + kTimeEpsilon) {
     const Timed t = heap.top();
     heap.pop();
     if (!Live(t.slot, t.generation)) continue;
@@ -165,6 +168,12 @@ void SequenceScheduler::DrainHeap(Heap& heap, double now, uint64_t frame) {
     }
     Resume(t.slot);
   }
+}
+
+void SequenceScheduler::BeginFrame(uint64_t frame, double gameTime, double realTime) {
+  frame_ = frame;
+  gameTime_ = gameTime;
+  realTime_ = realTime;
 }
 
 void SequenceScheduler::ResumeDue(uint64_t frame, double gameTime, double realTime) {

@@ -113,6 +113,9 @@ class SequenceScheduler {
   std::size_t running() const { return running_; }
 
   // Called by the engine's frame: `gameTime` and `realTime` are the current clocks.
+  // BeginFrame comes first, once the clocks have advanced, so that a wait begun in any step
+  // of the frame counts from this frame's time and lasts at least until the next frame.
+  void BeginFrame(uint64_t frame, double gameTime, double realTime);
   void ResumeDue(uint64_t frame, double gameTime, double realTime);
   void ResumeEndOfFrame(uint64_t frame);
   void StopAll();

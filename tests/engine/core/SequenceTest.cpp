@@ -161,3 +161,39 @@ TEST_F(SequenceTest, ManyPendingWaitsResumeInDueOrder) {
 
 }  // namespace
 }  // namespace pc
+
+namespace pc {
+namespace {
+
+// Starts its waits from its own frame step, as game components do from a handler or OnFrame.
+struct FrameStarter : Component {
+  int frame = 0;
+  std::vector<std::pair<std::string, int>> resumed;  // (what, frame)
+  FrameStarter() { UseSteps(kFrameStep); }
+  Sequence Timed() {
+    co_await WaitSeconds(1.f);
+    resumed.emplace_back("timed", frame);
+  }
+  Sequence Next() {
+    co_await NextFrame();
+    resumed.emplace_back("next", frame);
+  }
+  void OnFrame() override {
+    if (++frame == 3) {
+      StartSequence(Timed());
+      StartSequence(Next());
+    }
+  }
+};
+
+TEST(SequenceFromAStepTest, WaitsBegunInAFrameStepCountFromThatFrame) {
+  Engine engine;
+  auto& c = engine.CreateObject("Starter").Add<FrameStarter>();
+  engine.RunFrames(60, kDt);
+  ASSERT_EQ(c.resumed.size(), 2u);
+  EXPECT_EQ(c.resumed[0], (std::pair<std::string, int>{"next", 4})) << "not in the frame that began it";
+  EXPECT_EQ(c.resumed[1], (std::pair<std::string, int>{"timed", 53})) << "a full second: 50 frames of 0.02 s";
+}
+
+}  // namespace
+}  // namespace pc
