@@ -40,7 +40,9 @@ void Remove(std::vector<Ref<SceneObject>>& list, const Ref<SceneObject>& item) {
 
 }  // namespace
 
-KarakterHareket::KarakterHareket() { UseSteps(kFrameStep); }
+KarakterHareket::KarakterHareket() {
+  UseSteps(kFrameStep);
+}
 
 void KarakterHareket::OnStart() {
   SceneObject& self = object();

@@ -45,20 +45,21 @@ class KarakterHareket final : public Component {
   Ref<Text> kazanilanParaText;          // the reward label
 
   // Navigation tuning applied at the start; the speed is drawn once per suspect.
-  static constexpr float kMinSpeed = 8.f;         // m/s, both ends possible
+  static constexpr float kMinSpeed = 8.f;  // m/s, both ends possible
   static constexpr float kMaxSpeed = 13.f;
-  static constexpr float kAngularSpeed = 120.f;   // deg/s
-  static constexpr float kAcceleration = 15.f;    // m/s²
+  static constexpr float kAngularSpeed = 120.f;     // deg/s
+  static constexpr float kAcceleration = 15.f;      // m/s²
   static constexpr float kStoppingDistance = 0.2f;  // m
-  static constexpr float kArrivedDistance = 0.5f;   // m of path left when a waypoint counts as reached
-  static constexpr float kWaypointSearch = 2.f;     // m around the start waypoint for a mesh point
-  static constexpr float kRunningSpeed = 0.1f;      // m/s above which "IsRunning" is set
-  static constexpr float kTurnRate = 5.f;           // slerp factor per second towards the velocity
+  // m of path left when a waypoint counts as reached
+  static constexpr float kArrivedDistance = 0.5f;
+  static constexpr float kWaypointSearch = 2.f;  // m around the start waypoint for a mesh point
+  static constexpr float kRunningSpeed = 0.1f;   // m/s above which "IsRunning" is set
+  static constexpr float kTurnRate = 5.f;        // slerp factor per second towards the velocity
   static constexpr float kWarmupSeconds = 0.1f;
-  static constexpr float kMaxImpulse = 5.f;         // N*s, longer impacts are cut to this length
+  static constexpr float kMaxImpulse = 5.f;  // N*s, longer impacts are cut to this length
   static constexpr float kImpulseScale = 0.15f;
   static constexpr int32_t kMinReward = 500;
-  static constexpr int32_t kRewardEnd = 1301;       // exclusive: rewards are 500 to 1300
+  static constexpr int32_t kRewardEnd = 1301;  // exclusive: rewards are 500 to 1300
 
   // Called by the collision reaction with the first contact point and the contact's
   // impulse on the suspect (world space, N*s). Does nothing once the ragdoll is on.

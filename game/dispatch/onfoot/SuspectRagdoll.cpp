@@ -15,18 +15,19 @@ enum class JointKind { None, Ball, Hinge };
 // One bone: its object's origin is the joint with its parent (metres, in the parent bone's
 // space, or the root's for the hips); the capsule runs from there along `dir`.
 struct BoneSpec {
-  int parent;        // index into the table, -1 for the root
+  int parent;  // index into the table, -1 for the root
   Vec3 joint;
-  Vec3 dir;          // unit, along the limb away from the joint
+  Vec3 dir;  // unit, along the limb away from the joint
   float radius;
-  float length;      // capsule length, caps included
-  float massShare;   // of the whole body
+  float length;     // capsule length, caps included
+  float massShare;  // of the whole body
   JointKind kind;
-  Vec3 limits;       // ball: swing1, swing2, twist; hinge: min, max (degrees)
+  Vec3 limits;  // ball: swing1, swing2, twist; hinge: min, max (degrees)
 };
 
 // Standing 1.8 m tall, facing +Z, left at -X. Shares follow the usual segment masses
 // (trunk about half, each leg about a sixth, each arm about a twentieth).
+// clang-format off
 constexpr BoneSpec kBones[kRagdollBoneCount] = {
     {-1, {0.f, 0.95f, 0.f}, {0.f, 1.f, 0.f}, 0.14f, 0.28f, 0.14f, JointKind::None, {}},
     {0, {0.f, 0.14f, 0.f}, {0.f, 1.f, 0.f}, 0.15f, 0.45f, 0.30f, JointKind::Ball, {30.f, 30.f, 20.f}},
@@ -40,6 +41,7 @@ constexpr BoneSpec kBones[kRagdollBoneCount] = {
     {1, {0.24f, 0.4f, 0.f}, {0.f, -1.f, 0.f}, 0.05f, 0.3f, 0.04f, JointKind::Ball, {70.f, 70.f, 30.f}},
     {9, {0.f, -0.3f, 0.f}, {0.f, -1.f, 0.f}, 0.045f, 0.3f, 0.03f, JointKind::Hinge, {0.f, 130.f, 0.f}},
 };
+// clang-format on
 
 }  // namespace
 

@@ -26,17 +26,17 @@ namespace pc {
 class Rigidbody;
 
 struct RagdollSettings {
-  float mass = 70.f;      // kg, shared out over the bones by their usual proportions
-  float scale = 1.f;      // 1 is a person of about 1.8 m
+  float mass = 70.f;  // kg, shared out over the bones by their usual proportions
+  float scale = 1.f;  // 1 is a person of about 1.8 m
   std::string tag = "People";
   bool kinematic = true;  // false: the bones fall at once (a body lying in the street)
 };
 
 // The bones in the order they are built (parents before children); the first is the hips.
 inline constexpr const char* kRagdollBoneNames[] = {
-    "Hips",          "Chest",          "Head",          "LeftUpperLeg",
-    "LeftLowerLeg",  "RightUpperLeg",  "RightLowerLeg", "LeftUpperArm",
-    "LeftLowerArm",  "RightUpperArm",  "RightLowerArm",
+    "Hips",         "Chest",         "Head",          "LeftUpperLeg",
+    "LeftLowerLeg", "RightUpperLeg", "RightLowerLeg", "LeftUpperArm",
+    "LeftLowerArm", "RightUpperArm", "RightLowerArm",
 };
 inline constexpr int kRagdollBoneCount = 11;
 
@@ -57,15 +57,14 @@ ObjectTemplate SuspectOnFootTemplate(std::string name, Configure configure,
                                      RagdollSettings ragdoll = {},
                                      std::shared_ptr<const AnimatorController> controller = {}) {
   if (!controller) controller = SuspectAnimatorController();
-  return ObjectTemplate{
-      std::move(name),
-      [configure = std::move(configure), ragdoll = std::move(ragdoll),
-       controller = std::move(controller)](SceneObject& root) {
-        BuildRagdoll(root, ragdoll);
-        root.Add<Animator>(controller);
-        root.Add<NavAgent>(0);
-        configure(root, root.Add<KarakterHareket>());
-      }};
+  return ObjectTemplate{std::move(name),
+                        [configure = std::move(configure), ragdoll = std::move(ragdoll),
+                         controller = std::move(controller)](SceneObject& root) {
+                          BuildRagdoll(root, ragdoll);
+                          root.Add<Animator>(controller);
+                          root.Add<NavAgent>(0);
+                          configure(root, root.Add<KarakterHareket>());
+                        }};
 }
 
 }  // namespace pc

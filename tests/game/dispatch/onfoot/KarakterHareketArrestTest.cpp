@@ -22,10 +22,9 @@ using test::LinesWith;
 using test::OnFootWorld;
 
 struct TempFile {
-  std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                              ("pc-onfoot-" + std::string(::testing::UnitTest::GetInstance()
-                                                              ->current_test_info()
-                                                              ->name()));
+  std::filesystem::path dir =
+      std::filesystem::temp_directory_path() /
+      ("pc-onfoot-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
   TempFile() {
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
@@ -58,12 +57,14 @@ TEST_F(ArrestWorld, ARamTurnsTheSuspectIntoARagdollAndArrestsItOnceWithTheReward
   Step(10);
   Car({0.f, 1.f, 4.f}, {0.f, 0.f, -8.f});
 
-  // The ragdoll comes on with the frame's sequences, after the physics step that made
-  // the contact.
-  for (int f = 0; f < 100 && !k.isRagdoll(); ++f) Step(1);
-  ASSERT_TRUE(k.isRagdoll());
-  EXPECT_GE(LinesWith(logs, "NPC Ragdoll aktif ediliyor..."), 1u);
+  for (int f = 0; f < 100 && !logs.Contains("NPC Ragdoll aktif ediliyor..."); ++f) Step(1);
+  ASSERT_TRUE(logs.Contains("NPC Ragdoll aktif ediliyor..."));
   EXPECT_EQ(LinesWith(logs, "NPC'ye çarpıldı, Ragdoll açılacak: "), LinesWith(logs, "NPC Ragdoll"));
+  EXPECT_FALSE(k.isRagdoll()) << "switched one frame after the contact";
+  EXPECT_TRUE(marker->activeSelf());
+
+  Step(1);
+  ASSERT_TRUE(k.isRagdoll());
   EXPECT_TRUE(k.birKere());
   EXPECT_FALSE(marker->activeSelf()) << "the marker goes when the arrest starts";
   EXPECT_FALSE(k.object().Get<Animator>()->enabled());
@@ -134,7 +135,8 @@ TEST_F(OnFootWorld, MissingArrestReferencesSkipTheirStepAndTheRewardStillComes) 
       {"notice", [](KarakterHareket& k) { k.tutuklandi.reset(); }},
       {"sound", [](KarakterHareket& k) { k.tutuklanmaSes.reset(); }},
       {"label", [](KarakterHareket& k) { k.kazanilanParaText.reset(); }},
-      {"everything", [](KarakterHareket& k) {
+      {"everything",
+       [](KarakterHareket& k) {
          k.target.reset();
          k.tutuklandi.reset();
          k.tutuklanmaSes.reset();
@@ -166,7 +168,8 @@ TEST_F(OnFootWorld, RewardsSpanFiveHundredToThirteenHundredEvenly) {
   constexpr int kSuspects = 5000;
   std::vector<KarakterHareket*> all;
   for (int i = 0; i < kSuspects; ++i)
-    all.push_back(&Suspect({0.f, 0.f, 0.f}, nullptr, {.ragdoll = false, .agent = false, .animator = false}));
+    all.push_back(
+        &Suspect({0.f, 0.f, 0.f}, nullptr, {.ragdoll = false, .agent = false, .animator = false}));
   Step(1);
   for (KarakterHareket* k : all) k->EnableRagdoll({0.f, 0.f, 0.f}, {0.f, 0.f, 1.f});
   Seconds(3.1f);

@@ -83,9 +83,9 @@ TEST_F(OnFootWorld, ThePushGoesToTheBoneWhoseOriginIsNearestTheHit) {
     const char* bone;
   };
   const Case cases[] = {
-      {{0.f, 1.85f, 0.1f}, "Head"},           {{-0.1f, 0.02f, 0.1f}, "LeftLowerLeg"},
-      {{0.1f, 0.7f, 0.2f}, "RightUpperLeg"},  {{0.3f, 1.15f, 0.f}, "RightLowerArm"},
-      {{0.f, 0.95f, -0.1f}, "Hips"},          {{0.f, 1.3f, 0.2f}, "Chest"},
+      {{0.f, 1.85f, 0.1f}, "Head"},          {{-0.1f, 0.02f, 0.1f}, "LeftLowerLeg"},
+      {{0.1f, 0.7f, 0.2f}, "RightUpperLeg"}, {{0.3f, 1.15f, 0.f}, "RightLowerArm"},
+      {{0.f, 0.95f, -0.1f}, "Hips"},         {{0.f, 1.3f, 0.2f}, "Chest"},
   };
   float x = -25.f;
   for (const Case& c : cases) {
@@ -96,7 +96,8 @@ TEST_F(OnFootWorld, ThePushGoesToTheBoneWhoseOriginIsNearestTheHit) {
     k.EnableRagdoll(at + c.hit, {0.f, 0.f, -4.f});
     Step(1);
     for (const Ref<Rigidbody>& r : k.ragdollRigidbodies())
-      EXPECT_EQ(glm::length(r->velocity()) > 0.f, r->object().name() == c.bone) << r->object().name();
+      EXPECT_EQ(glm::length(r->velocity()) > 0.f, r->object().name() == c.bone)
+          << r->object().name();
   }
 }
 

@@ -16,7 +16,9 @@ using test::kDt;
 using test::LinesWith;
 using test::OnFootWorld;
 
-float Flat(const Vec3& a, const Vec3& b) { return glm::length(Vec2(a.x - b.x, a.z - b.z)); }
+float Flat(const Vec3& a, const Vec3& b) {
+  return glm::length(Vec2(a.x - b.x, a.z - b.z));
+}
 
 // With this seed the suspect's random start is the first waypoint of the route.
 constexpr uint64_t kStartAtW1Seed = 4;
@@ -56,9 +58,16 @@ TEST_F(RouteWorld, RunsTheGreedyRouteOverThreeWaypointsInARow) {
     lastTarget = k.currentWaypoint()->position();
     order.push_back(k.currentWaypoint()->name());
   }
-  EXPECT_EQ(order, (std::vector<std::string>{"W1", "W2", "W3", "W3", "W2", "W1", "W1", "W2", "W3"}));
+  EXPECT_EQ(order,
+            (std::vector<std::string>{"W1", "W2", "W3", "W3", "W2", "W1", "W1", "W2", "W3"}));
   EXPECT_TRUE(ranAnimated) << "\"IsRunning\" is set while the agent moves";
   EXPECT_EQ(k.availableWaypoints().size() + k.visitedWaypoints().size(), 3u);
+
+  Inspection seen;
+  k.Inspect(seen);
+  EXPECT_EQ(std::get<std::string>(*seen.Find("currentWaypoint")), k.currentWaypoint()->name());
+  EXPECT_EQ(std::get<int64_t>(*seen.Find("waypoints")), 3);
+  EXPECT_EQ(std::get<bool>(*seen.Find("isRagdoll")), false);
 }
 
 TEST_F(OnFootWorld, ARouteOfOneWaypointKeepsTheSuspectOnIt) {
@@ -98,7 +107,7 @@ TEST_F(OnFootWorld, TheStartWaypointMustHaveTheMeshWithinTwoMetres) {
 TEST_F(OnFootWorld, WithoutAUsableRouteTheSuspectStaysAndIsStillArrested) {
   struct Case {
     const char* what;
-    int children;         // waypoints under the container; -1: no container at all
+    int children;  // waypoints under the container; -1: no container at all
     bool childrenActive;
   };
   for (const Case c : {Case{"no container", -1, true}, Case{"empty container", 0, true},
@@ -108,7 +117,8 @@ TEST_F(OnFootWorld, WithoutAUsableRouteTheSuspectStaysAndIsStillArrested) {
     SceneObject* route = nullptr;
     if (c.children >= 0) {
       std::vector<Vec3> points;
-      for (int i = 0; i < c.children; ++i) points.push_back({3.f * static_cast<float>(i), 0.f, 0.f});
+      for (int i = 0; i < c.children; ++i)
+        points.push_back({3.f * static_cast<float>(i), 0.f, 0.f});
       route = &Route(points, c.what);
       for (const auto& w : route->children()) w->SetActive(c.childrenActive);
     }

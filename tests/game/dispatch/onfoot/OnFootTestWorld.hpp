@@ -109,11 +109,12 @@ struct OnFootWorld : ::testing::Test {
     const bool whole = parts.ragdoll && parts.agent && parts.animator;
     ObjectTemplate t = whole ? SuspectOnFootTemplate(name, configure)
                              : ObjectTemplate{name, [&](SceneObject& root) {
-                                 if (parts.ragdoll) BuildRagdoll(root);
-                                 if (parts.animator) root.Add<Animator>(SuspectAnimatorController());
-                                 if (parts.agent) root.Add<NavAgent>(0);
-                                 configure(root, root.Add<KarakterHareket>());
-                               }};
+                                                if (parts.ragdoll) BuildRagdoll(root);
+                                                if (parts.animator)
+                                                  root.Add<Animator>(SuspectAnimatorController());
+                                                if (parts.agent) root.Add<NavAgent>(0);
+                                                configure(root, root.Add<KarakterHareket>());
+                                              }};
     engine.Instantiate(t, at, QuatIdentity());
     return *made;
   }
@@ -146,8 +147,10 @@ struct OnFootWorld : ::testing::Test {
 
 inline SceneObject* Bone(SceneObject& root, std::string_view name) {
   for (const auto& c : root.children())
-    if (c->name() == name) return c.get();
-    else if (SceneObject* b = Bone(*c, name)) return b;
+    if (c->name() == name)
+      return c.get();
+    else if (SceneObject* b = Bone(*c, name))
+      return b;
   return nullptr;
 }
 
