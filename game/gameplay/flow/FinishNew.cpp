@@ -41,7 +41,9 @@ void FinishNew::OnCreate() {
   counter_.SetTarget(VerilecekCoin);
 }
 
-void FinishNew::OnStart() { StartRoutine(); }
+void FinishNew::OnStart() {
+  StartRoutine();
+}
 
 void FinishNew::StartRoutine() {
   SceneObject* c = car.get();
@@ -76,7 +78,9 @@ void FinishNew::OnFrame() {
   }
 }
 
-void FinishNew::OnLateFrame() { counter_.Advance(engine().time().deltaTime); }
+void FinishNew::OnLateFrame() {
+  counter_.Advance(engine().time().deltaTime);
+}
 
 void FinishNew::UpdateRemainingTimeUI() {
   if (Text* t = remainingTimeText.get()) t->SetText(CountdownText(remainingTime_));
@@ -95,7 +99,7 @@ void FinishNew::ShowTimeOverUI() {
 
 Sequence FinishNew::Example() {
   SetActiveIf(Elapsed1, true);
-  co_await WaitSeconds(1.f);
+  co_await WaitSeconds{1.f};
   SetActiveIf(Elapsed2, true);
   counter_.SetTarget(VerilecekCoin);
   counter_.Start();

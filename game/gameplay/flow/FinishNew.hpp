@@ -50,8 +50,8 @@ class FinishNew final : public Component {
   Ref<SceneObject> deactiveObject;  // shown at creation; hidden on trigger finish and time-over
   Ref<SceneObject> loading;         // loading overlay for Continue
 
-  int32_t VerilecekCoin = 0;        // the mission's reward (coins)
-  bool isTimerRunning = true;       // false once the mission is completed
+  int32_t VerilecekCoin = 0;   // the mission's reward (coins)
+  bool isTimerRunning = true;  // false once the mission is completed
 
   // --- Button handlers (also registered by name) ---------------------------------------
   // Declares the mission completed (the fire mission calls it).
@@ -88,9 +88,9 @@ class FinishNew final : public Component {
   float remainingTime_ = 0.f;     // seconds left
   bool ok2_ = false;              // completed: the start routine runs the finish display
   bool isTimeOver_ = false;
-  bool hasTriggered_ = false;     // completed by the trigger volume
-  bool birKere_ = false;          // completed by GorevBitti
-  bool booked_ = false;           // the win is in the store (once per scene, either path)
+  bool hasTriggered_ = false;  // completed by the trigger volume
+  bool birKere_ = false;       // completed by GorevBitti
+  bool booked_ = false;        // the win is in the store (once per scene, either path)
 };
 
 }  // namespace pc

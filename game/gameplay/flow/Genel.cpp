@@ -96,7 +96,8 @@ void Genel::OnStart() {
 }
 
 void Genel::OnFixedStep() {
-  if (Rigidbody* rb = carRB.get()) currentSpeed = glm::length(rb->velocity()) * kMphPerMetrePerSecond;
+  if (Rigidbody* rb = carRB.get())
+    currentSpeed = glm::length(rb->velocity()) * kMphPerMetrePerSecond;
 }
 
 void Genel::OnFrame() {
@@ -120,7 +121,7 @@ void Genel::SpawnFireNewAtRandomWaypoint() {
 }
 
 Sequence Genel::ParkEnableDisable() {
-  co_await WaitSeconds(0.001f);  // until the first frame after start-up
+  co_await WaitSeconds{0.001f};  // until the first frame after start-up
   for (const auto& o : parkDisable) SetActiveIf(o, false);
   for (const auto& o : parkEnable) SetActiveIf(o, true);
 }

@@ -38,37 +38,37 @@ class Genel final : public Component {
   static constexpr float kTelsizOffAlpha = 150.f / 255.f;
 
   // --- Scene references ---------------------------------------------------------------
-  Ref<Rigidbody> carRB;             // the patrol car's body
-  Ref<Button> myButton;             // usable only while the car is nearly still
-  Ref<Text> missionText;            // "MISSION n" / "BÖLÜM n"
-  Ref<Component> soygunScript;      // the dispatch-call generator, enabled per mode
-  Ref<SceneObject> parkCity;        // the parking course, enabled in parking mode
+  Ref<Rigidbody> carRB;                       // the patrol car's body
+  Ref<Button> myButton;                       // usable only while the car is nearly still
+  Ref<Text> missionText;                      // "MISSION n" / "BÖLÜM n"
+  Ref<Component> soygunScript;                // the dispatch-call generator, enabled per mode
+  Ref<SceneObject> parkCity;                  // the parking course, enabled in parking mode
   std::vector<Ref<SceneObject>> parkEnable;   // switched on just after a parking start
   std::vector<Ref<SceneObject>> parkDisable;  // switched off just after a parking start
   std::shared_ptr<const ObjectTemplate> FireNewPrefab;  // the fire of a numbered mission
-  std::vector<Ref<SceneObject>> Waypoints1;   // candidate places (pose) for the fire
-  Ref<SceneObject> motor;           // the police motorbike
-  Ref<SceneObject> karakter;        // the officer on foot
-  std::vector<Ref<SceneObject>> motorSpawns;     // paired with karakterSpawns by index
+  std::vector<Ref<SceneObject>> Waypoints1;             // candidate places (pose) for the fire
+  Ref<SceneObject> motor;                               // the police motorbike
+  Ref<SceneObject> karakter;                            // the officer on foot
+  std::vector<Ref<SceneObject>> motorSpawns;            // paired with karakterSpawns by index
   std::vector<Ref<SceneObject>> karakterSpawns;
-  Ref<SceneObject> pauseEkran;      // the pause screen
-  Ref<SceneObject> loading;         // loading overlay shown while a scene loads
-  Ref<UiImage> telsizImg;           // the radio button's icon
+  Ref<SceneObject> pauseEkran;  // the pause screen
+  Ref<SceneObject> loading;     // loading overlay shown while a scene loads
+  Ref<UiImage> telsizImg;       // the radio button's icon
   // The car whose `ParkingMission` ParkGorevBitti continues; only the scene sets it.
   Ref<SceneObject> mainCar;
   // This game's page in the device's store, opened by RateGame.
   std::string storePageLink = "https://play.google.com/store/apps/details?id=com.patrolcity.game";
 
   // --- State read by the mission components -------------------------------------------
-  float currentSpeed = 0.f;   // mph, from carRB each physics step
-  bool baslat = false;        // the mission clock runs
-  float elapsedTime = 0.f;    // seconds of game time the clock has run
-  int32_t minutes = 0;        // whole minutes of elapsedTime
-  int32_t seconds = 0;        // remaining whole seconds of elapsedTime
-  Ref<SceneObject> checkpointObj;   // the "Target" object, looked up at start in mode 2
-  Ref<SceneObject> telsizObj;       // "TelsizGarage", found at start
-  Ref<AudioSource> telsizSesi;      // its chatter source
-  Ref<Component> karakterTrigger;   // stored by DurumDegistirGenel
+  float currentSpeed = 0.f;        // mph, from carRB each physics step
+  bool baslat = false;             // the mission clock runs
+  float elapsedTime = 0.f;         // seconds of game time the clock has run
+  int32_t minutes = 0;             // whole minutes of elapsedTime
+  int32_t seconds = 0;             // remaining whole seconds of elapsedTime
+  Ref<SceneObject> checkpointObj;  // the "Target" object, looked up at start in mode 2
+  Ref<SceneObject> telsizObj;      // "TelsizGarage", found at start
+  Ref<AudioSource> telsizSesi;     // its chatter source
+  Ref<Component> karakterTrigger;  // stored by DurumDegistirGenel
 
   // --- Button handlers (also registered by name) ---------------------------------------
   void Pause();

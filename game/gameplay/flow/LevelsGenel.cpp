@@ -7,7 +7,9 @@
 
 namespace pc {
 
-LevelsGenel::LevelsGenel() { Handler("NextLevel", [this] { NextLevel(); }); }
+LevelsGenel::LevelsGenel() {
+  Handler("NextLevel", [this] { NextLevel(); });
+}
 
 void LevelsGenel::OnCreate() {
   const int32_t v = engine().store()->GetInt(keys::kLevels, 0);
@@ -26,6 +28,8 @@ void LevelsGenel::NextLevel() {
   if (store.GetInt(keys::kSucluCar, 0) == 21) e.LoadSceneAsync("Garage");
 }
 
-void LevelsGenel::Inspect(Inspection& out) const { out.Add("enabledLevel", int64_t{enabledLevel_}); }
+void LevelsGenel::Inspect(Inspection& out) const {
+  out.Add("enabledLevel", int64_t{enabledLevel_});
+}
 
 }  // namespace pc

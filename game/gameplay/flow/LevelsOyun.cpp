@@ -35,7 +35,9 @@ const std::array<LevelsOyun::Row, LevelsOyun::kLevelCount> kRows = {{
 constexpr int kMenuRow = LevelsOyun::kLevelCount + 1;
 }  // namespace
 
-const LevelsOyun::Row& LevelsOyun::RowOf(int n) { return kRows[static_cast<std::size_t>(n - 1)]; }
+const LevelsOyun::Row& LevelsOyun::RowOf(int n) {
+  return kRows[static_cast<std::size_t>(n - 1)];
+}
 
 LevelsOyun::LevelsOyun() {
   Handler("LevelBasarili", [this] { LevelBasarili(); });
@@ -88,6 +90,8 @@ void LevelsOyun::MainMenu() {
   engine().LoadScene("Menu");
 }
 
-void LevelsOyun::Inspect(Inspection& out) const { out.Add("level", int64_t{setUp_}); }
+void LevelsOyun::Inspect(Inspection& out) const {
+  out.Add("level", int64_t{setUp_});
+}
 
 }  // namespace pc

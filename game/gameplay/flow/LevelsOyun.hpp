@@ -23,19 +23,19 @@ class LevelsOyun final : public Component {
   static constexpr int kCoinsPerLevel = 400;
 
   struct Row {
-    const char* reward;        // reward label (text only)
-    int kills;                 // kill target shown as "n Kill"
-    std::optional<Vec3> start; // player start, metres; none: left where the scene put it
+    const char* reward;         // reward label (text only)
+    int kills;                  // kill target shown as "n Kill"
+    std::optional<Vec3> start;  // player start, metres; none: left where the scene put it
   };
   // Row of level n (1..20).
   static const Row& RowOf(int n);
 
   // --- Scene references ---------------------------------------------------------------
-  Ref<SceneObject> player;      // the player's root
-  Ref<Text> levelBelirt;        // "Mission n"
-  Ref<Text> coin;               // reward label
-  Ref<Text> killedEnemy;        // "n Kill"
-  Ref<SceneObject> loading;     // loading overlay
+  Ref<SceneObject> player;   // the player's root
+  Ref<Text> levelBelirt;     // "Mission n"
+  Ref<Text> coin;            // reward label
+  Ref<Text> killedEnemy;     // "n Kill"
+  Ref<SceneObject> loading;  // loading overlay
   // Level[n] is the level object of level n (Level1 … Level20); Level[0] is unused.
   std::array<Ref<SceneObject>, kLevelCount + 1> Level;
 

@@ -17,9 +17,13 @@ RewardRange NumberedMissionReward(int32_t level) {
   return {base, base + 100};
 }
 
-std::string MissionLabelEnglish(int32_t level) { return "MISSION " + std::to_string(level); }
+std::string MissionLabelEnglish(int32_t level) {
+  return "MISSION " + std::to_string(level);
+}
 
-std::string MissionLabelTurkish(int32_t level) { return "BÖLÜM " + std::to_string(level); }
+std::string MissionLabelTurkish(int32_t level) {
+  return "BÖLÜM " + std::to_string(level);
+}
 
 std::string CountdownText(float remainingSeconds) {
   const float t = std::max(remainingSeconds, 0.f);

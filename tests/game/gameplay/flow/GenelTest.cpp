@@ -28,7 +28,9 @@ class Soygun final : public Component {
 class ParkingMission final : public Component {
  public:
   PC_COMPONENT(ParkingMission)
-  ParkingMission() { Handler("Continue", [this] { ++continues; }); }
+  ParkingMission() {
+    Handler("Continue", [this] { ++continues; });
+  }
   int continues = 0;
 };
 
@@ -158,14 +160,13 @@ TEST_P(GenelModeTest, SetsUpTheSceneForTheStoredMode) {
   EXPECT_EQ(FireCount(), c.fires);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Modes, GenelModeTest,
-    ::testing::Values(ModeCase{"None", 0, true, true, false, false, 0},
-                      ModeCase{"OpenWorld", 1, false, true, false, false, 0},
-                      ModeCase{"Checkpoint", 2, true, false, false, true, 1},
-                      ModeCase{"Parking", 3, true, false, true, true, 0},
-                      ModeCase{"Unknown", 7, false, false, false, false, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Modes, GenelModeTest,
+                         ::testing::Values(ModeCase{"None", 0, true, true, false, false, 0},
+                                           ModeCase{"OpenWorld", 1, false, true, false, false, 0},
+                                           ModeCase{"Checkpoint", 2, true, false, false, true, 1},
+                                           ModeCase{"Parking", 3, true, false, true, true, 0},
+                                           ModeCase{"Unknown", 7, false, false, false, false, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(GenelFixture, FireIsPlacedAtOneOfTheWaypointsAndTheDrawVaries) {
   std::set<float> used;
@@ -231,10 +232,9 @@ TEST_P(GenelButtonTest, MyButtonIsUsableOnlyNearlyStillAndNeverInParking) {
 
 INSTANTIATE_TEST_SUITE_P(Speeds, GenelButtonTest,
                          ::testing::Values(SpeedCase{1, 0.f, true}, SpeedCase{2, 0.f, true},
-                                           SpeedCase{1, 2.2f, true},    // 4.92 mph
-                                           SpeedCase{1, 2.3f, false},   // 5.14 mph
-                                           SpeedCase{2, 20.f, false},
-                                           SpeedCase{3, 0.f, false}));
+                                           SpeedCase{1, 2.2f, true},   // 4.92 mph
+                                           SpeedCase{1, 2.3f, false},  // 5.14 mph
+                                           SpeedCase{2, 20.f, false}, SpeedCase{3, 0.f, false}));
 
 struct LabelCase {
   int language;
@@ -252,7 +252,8 @@ TEST_P(GenelLabelTest, MissionLabelIsTurkishForEveryLanguageButEnglish) {
 
 INSTANTIATE_TEST_SUITE_P(Languages, GenelLabelTest,
                          ::testing::Values(LabelCase{1, 3, "BÖLÜM 3"}, LabelCase{0, 3, "MISSION 3"},
-                                           LabelCase{5, 3, "BÖLÜM 3"}, LabelCase{0, 30, "MISSION 30"}));
+                                           LabelCase{5, 3, "BÖLÜM 3"},
+                                           LabelCase{0, 30, "MISSION 30"}));
 
 TEST_F(GenelFixture, ClockRunsOnGameTimeAndStandsStillWhilePaused) {
   auto animation = AnimationSystem::Install(run.engine);
@@ -323,7 +324,8 @@ struct RadioFixture : GenelFixture {
     run.extra = [this, withModes](Scene& s, test::OyunRefs& r) {
       withModes(s, r);
       SceneObject& radio = s.CreateObject("TelsizGarage");
-      chatter = &radio.Add<AudioSource>(AudioClip::FromFloat("chatter", 8000, std::vector<float>(8000, 0.f)));
+      chatter = &radio.Add<AudioSource>(
+          AudioClip::FromFloat("chatter", 8000, std::vector<float>(8000, 0.f)));
       chatter->playOnAwake = false;
       chatter->loop = true;
       icon = &s.CreateObject("TelsizIcon").Add<UiImage>(Color{0.2f, 0.4f, 0.6f, 1.f});
@@ -426,12 +428,12 @@ TEST_P(TriggerGorevBittiTest, DoesNothingWithoutAFinishToContinue) {
   EXPECT_FALSE(run.oyun.loading->activeSelf());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, TriggerGorevBittiTest,
-    ::testing::Values(NextMissionCase{"NoTargetObject", 2, 30, false},
-                      NextMissionCase{"TargetWithoutFinish", 2, 30, true},
-                      NextMissionCase{"NotLookedUpOutsideCheckpointMode", 1, 3, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, TriggerGorevBittiTest,
+                         ::testing::Values(NextMissionCase{"NoTargetObject", 2, 30, false},
+                                           NextMissionCase{"TargetWithoutFinish", 2, 30, true},
+                                           NextMissionCase{"NotLookedUpOutsideCheckpointMode", 1, 3,
+                                                           false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(GenelFixture, ParkingNextMissionHandlersForwardToTheParkingMission) {
   ParkingMission* park = nullptr;
@@ -490,8 +492,9 @@ TEST_F(GenelFixture, RateGameOpensTheStorePage) {
 
 TEST_F(GenelFixture, EveryButtonHandlerIsReachableByName) {
   Start(keys::kModeOpenWorld);
-  for (const char* h : {"Pause", "Devam", "Retry", "Garage", "Telsiz", "RateGame", "TriggerGorevBitti",
-                        "ContinuePark", "ParkGorevBitti", "DurumDegistirGenel", "ArabadanInGenel"})
+  for (const char* h :
+       {"Pause", "Devam", "Retry", "Garage", "Telsiz", "RateGame", "TriggerGorevBitti",
+        "ContinuePark", "ParkGorevBitti", "DurumDegistirGenel", "ArabadanInGenel"})
     EXPECT_TRUE(genel().HasHandler(h)) << h;
 }
 

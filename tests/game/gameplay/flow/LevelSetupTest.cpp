@@ -72,7 +72,8 @@ struct LevelCase {
   int enabled;
 };
 
-class LevelsGenelTest : public LevelsGenelFixture, public ::testing::WithParamInterface<LevelCase> {};
+class LevelsGenelTest : public LevelsGenelFixture,
+                        public ::testing::WithParamInterface<LevelCase> {};
 
 TEST_P(LevelsGenelTest, EnablesTheLevelObjectOfTheStoredMission) {
   if (GetParam().stored) store.SetInt(keys::kLevels, *GetParam().stored);
@@ -82,9 +83,10 @@ TEST_P(LevelsGenelTest, EnablesTheLevelObjectOfTheStoredMission) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, LevelsGenelTest,
-                         ::testing::Values(LevelCase{std::nullopt, 0}, LevelCase{0, 0}, LevelCase{1, 1},
-                                           LevelCase{23, 23}, LevelCase{24, 24}, LevelCase{25, -1},
-                                           LevelCase{27, -1}, LevelCase{30, -1}, LevelCase{-1, -1}));
+                         ::testing::Values(LevelCase{std::nullopt, 0}, LevelCase{0, 0},
+                                           LevelCase{1, 1}, LevelCase{23, 23}, LevelCase{24, 24},
+                                           LevelCase{25, -1}, LevelCase{27, -1}, LevelCase{30, -1},
+                                           LevelCase{-1, -1}));
 
 TEST_F(LevelsGenelFixture, LevelComponentsAreCreatedBeforeAnyComponentStarts) {
   store.SetInt(keys::kLevels, 5);
@@ -103,7 +105,8 @@ struct NextLevelCase {
   const char* scene;
 };
 
-class NextLevelTest : public LevelsGenelFixture, public ::testing::WithParamInterface<NextLevelCase> {};
+class NextLevelTest : public LevelsGenelFixture,
+                      public ::testing::WithParamInterface<NextLevelCase> {};
 
 TEST_P(NextLevelTest, LoadsTheNextMissionOrTheGarageWhenTheRunIsOver) {
   store.SetInt(keys::kLevels, 3);
@@ -160,15 +163,16 @@ TEST_P(LevelTextTest, LabelOfTheCheckpointRunOrModeThree) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, LevelTextTest,
-    ::testing::Values(LevelTextCase{"CheckpointFirst", 2, nullptr, 0, "Level 1"},
-                      LevelTextCase{"CheckpointLast", 2, keys::kCheckpoint, 21, "Level 22"},
-                      LevelTextCase{"CheckpointPastTheTable", 2, keys::kCheckpoint, 22, "scene text"},
-                      LevelTextCase{"CheckpointNegative", 2, keys::kCheckpoint, -1, "scene text"},
-                      LevelTextCase{"ModeThreeIgnoresCheckpoint", 3, keys::kCheckpoint, 5, "Level 1"},
-                      LevelTextCase{"ModeThreeLast", 3, keys::kSucluCar, 13, "Level 14"},
-                      LevelTextCase{"ModeThreePastTheTable", 3, keys::kSucluCar, 14, "scene text"},
-                      LevelTextCase{"OpenWorldHides", 1, keys::kCheckpoint, 3, nullptr},
-                      LevelTextCase{"NoModeHides", 0, nullptr, 0, nullptr}),
+    ::testing::Values(
+        LevelTextCase{"CheckpointFirst", 2, nullptr, 0, "Level 1"},
+        LevelTextCase{"CheckpointLast", 2, keys::kCheckpoint, 21, "Level 22"},
+        LevelTextCase{"CheckpointPastTheTable", 2, keys::kCheckpoint, 22, "scene text"},
+        LevelTextCase{"CheckpointNegative", 2, keys::kCheckpoint, -1, "scene text"},
+        LevelTextCase{"ModeThreeIgnoresCheckpoint", 3, keys::kCheckpoint, 5, "Level 1"},
+        LevelTextCase{"ModeThreeLast", 3, keys::kSucluCar, 13, "Level 14"},
+        LevelTextCase{"ModeThreePastTheTable", 3, keys::kSucluCar, 14, "scene text"},
+        LevelTextCase{"OpenWorldHides", 1, keys::kCheckpoint, 3, nullptr},
+        LevelTextCase{"NoModeHides", 0, nullptr, 0, nullptr}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // --- LevelsOyun ------------------------------------------------------------------------
@@ -221,8 +225,8 @@ struct KillCase {
   const char* name;
   int levelsNew;
   int levelSec;
-  int level;           // set up, 0 for none
-  int storedAfter;     // "LevelsNew" after the start
+  int level;        // set up, 0 for none
+  int storedAfter;  // "LevelsNew" after the start
   const char* reward;
   const char* kills;
   std::optional<Vec3> start;  // none: left where the scene put it

@@ -54,8 +54,10 @@ TEST_P(CountdownTextTest, ShowsMinutesSecondsAndHundredths) {
 
 INSTANTIATE_TEST_SUITE_P(Times, CountdownTextTest,
                          ::testing::Values(ClockCase{65.5f, "01:05:50"}, ClockCase{0.f, "00:00:00"},
-                                           ClockCase{-0.37f, "00:00:00"}, ClockCase{-90.f, "00:00:00"},
-                                           ClockCase{120.f, "02:00:00"}, ClockCase{59.25f, "00:59:25"},
+                                           ClockCase{-0.37f, "00:00:00"},
+                                           ClockCase{-90.f, "00:00:00"},
+                                           ClockCase{120.f, "02:00:00"},
+                                           ClockCase{59.25f, "00:59:25"},
                                            ClockCase{3600.f, "60:00:00"}));
 
 TEST(ElapsedClockTextTest, TwoDigitFields) {
