@@ -271,27 +271,32 @@ void Engine::ComponentDisabled(Component& c) {
   c.OnDisable();
 }
 
-void Engine::Awaken(SceneObject& root) {
-  // Two passes over what is active now; a step may change activation as it goes, and
+void Engine::Awaken(SceneObject& root) { Awaken(std::vector<SceneObject*>{&root}); }
+
+void Engine::Awaken(const std::vector<SceneObject*>& roots) {
+  // Two passes over what is active now, over every root given before any is enabled; a
+  // step may change activation (or move its root to the persistent scene) as it goes, and
   // each pass looks again.
-  auto walk = [](SceneObject& r, auto&& f) {
-    std::vector<SceneObject*> stack{&r};
-    while (!stack.empty()) {
-      SceneObject* o = stack.back();
-      stack.pop_back();
-      if (!o->activeInHierarchy() || o->destroyQueued_) continue;
-      f(*o);
-      for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it)
-        stack.push_back(it->get());
+  auto walk = [&roots](auto&& f) {
+    for (SceneObject* r : roots) {
+      std::vector<SceneObject*> stack{r};
+      while (!stack.empty()) {
+        SceneObject* o = stack.back();
+        stack.pop_back();
+        if (!o->activeInHierarchy() || o->destroyQueued_) continue;
+        f(*o);
+        for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it)
+          stack.push_back(it->get());
+      }
     }
   };
-  walk(root, [&](SceneObject& o) {
+  walk([&](SceneObject& o) {
     for (std::size_t i = 0; i < o.components_.size(); ++i) {
       Component* c = o.components_[i].get();
       if (!c->destroyed_ && o.activeInHierarchy()) ComponentCreated(*c);
     }
   });
-  walk(root, [&](SceneObject& o) {
+  walk([&](SceneObject& o) {
     for (std::size_t i = 0; i < o.components_.size(); ++i) {
       Component* c = o.components_[i].get();
       if (c->enabled_ && !c->destroyed_ && o.activeInHierarchy()) ComponentEnabled(*c);
@@ -490,7 +495,11 @@ void Engine::ActivateScene(std::unique_ptr<Scene> next) {
   CompactStepLists();
   // Every component of the new scene is created before any is enabled, and starts run
   // at the beginning of the next frame, after all of them.
-  for (std::size_t i = 0; i < active_->roots().size(); ++i) Awaken(*active_->roots()[i]);
+  // The roots are taken first: a creation step may move its root to the persistent scene.
+  std::vector<SceneObject*> roots;
+  roots.reserve(active_->roots().size());
+  for (const auto& r : active_->roots()) roots.push_back(r.get());
+  Awaken(roots);
 }
 
 // ---------------------------------------------------------------------------------------

@@ -127,6 +127,7 @@ class Engine {
   // Every component of the subtree that is active in the hierarchy runs its creation step,
   // then every enabled one its enable step.
   void Awaken(SceneObject& root);
+  void Awaken(const std::vector<SceneObject*>& roots);
   std::size_t frameStepCount() const;
 
  private:

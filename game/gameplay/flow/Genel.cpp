@@ -15,6 +15,7 @@
 #include "engine/ui/Text.hpp"
 #include "engine/ui/UiImage.hpp"
 #include "game/core/Keys.hpp"
+#include "game/core/Links.hpp"
 #include "game/core/SceneLoading.hpp"
 #include "game/gameplay/flow/FinishNew.hpp"
 #include "game/gameplay/flow/MissionRules.hpp"
@@ -40,6 +41,8 @@ Genel::Genel() {
   Handler("ParkGorevBitti", [this] { ParkGorevBitti(); });
   Handler("DurumDegistirGenel", [this] { DurumDegistirGenel(); });
   Handler("ArabadanInGenel", [this] { ArabadanInGenel(); });
+  // The parking mission stops the mission clock when it is completed.
+  Handler("StopClock", [this] { baslat = false; });
 }
 
 void Genel::OnCreate() {
@@ -178,7 +181,7 @@ void Genel::Telsiz() {
 }
 
 void Genel::RateGame() {
-  if (LinkOpener* links = engine().service<LinkOpener>()) links->Open(storePageLink);
+  OpenLinkSetting(engine(), LinkSetting::StorePage);
 }
 
 void Genel::TriggerGorevBitti() {

@@ -56,8 +56,6 @@ class Genel final : public Component {
   Ref<UiImage> telsizImg;       // the radio button's icon
   // The car whose `ParkingMission` ParkGorevBitti continues; only the scene sets it.
   Ref<SceneObject> mainCar;
-  // This game's page in the device's store, opened by RateGame.
-  std::string storePageLink = "https://play.google.com/store/apps/details?id=com.patrolcity.game";
 
   // --- State read by the mission components -------------------------------------------
   float currentSpeed = 0.f;        // mph, from carRB each physics step
@@ -76,7 +74,7 @@ class Genel final : public Component {
   void Retry();
   void Garage();
   void Telsiz();
-  void RateGame();
+  void RateGame();  // opens the store-page link of the settings
   // Next mission of a numbered mission: the finish's Continue, when there is one.
   void TriggerGorevBitti();
   // Next mission of a parking mission.

@@ -39,6 +39,27 @@ TEST_F(LifecycleTest, EveryCreationStepRunsBeforeAnyStartStep) {
   EXPECT_TRUE(j.Of("Off.").empty()) << "an inactive object gets no steps";
 }
 
+// A component that keeps its root across loads from its creation step.
+struct Keeper : Component {
+  void OnCreate() override { engine().KeepAcrossLoads(object()); }
+};
+
+TEST_F(LifecycleTest, EveryRootIsCreatedBeforeAnyIsEnabledEvenWhenOneMovesAway) {
+  engine.RegisterScene("S", [this](Scene& s) {
+    s.CreateObject("A").Add<Recorder>(j, "A");
+    s.CreateObject("Kept").Add<Keeper>();
+    s.CreateObject("B").Add<Recorder>(j, "B");
+    s.CreateObject("C").Add<Recorder>(j, "C");
+  });
+  engine.LoadScene("S");
+  engine.Frame(kDt);
+  for (const char* id : {"A", "B", "C"}) {
+    EXPECT_GE(j.IndexOf(std::string(id) + ".create"), 0) << id << " is not skipped";
+    EXPECT_LT(j.IndexOf("C.create"), j.IndexOf(std::string(id) + ".enable")) << id;
+  }
+  EXPECT_NE(engine.FindByPathIncludingInactive("Kept"), nullptr);
+}
+
 TEST_F(LifecycleTest, FrameRunsFixedThenFrameThenSequencesThenLate) {
   auto& o = engine.CreateObject("A");
   auto& r = o.Add<Recorder>(j, "A");

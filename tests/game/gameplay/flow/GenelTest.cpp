@@ -11,6 +11,7 @@
 #include "engine/device/LinkOpener.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/UiImage.hpp"
+#include "game/core/Links.hpp"
 #include "game/gameplay/flow/Genel.hpp"
 #include "tests/game/gameplay/flow/FlowTestSupport.hpp"
 
@@ -484,17 +485,17 @@ TEST_F(GenelFixture, RateGameOpensTheStorePage) {
   RecordingLinks links;
   run.engine.SetService<LinkOpener>(&links);
   Start(keys::kModeOpenWorld);
-  genel().storePageLink = "https://example.org/patrol-city";
   genel().Invoke("RateGame");
   ASSERT_EQ(links.opened.size(), 1u);
-  EXPECT_EQ(links.opened[0], "https://example.org/patrol-city");
+  EXPECT_EQ(links.opened[0], LinkAddress(LinkSetting::StorePage)) << "the link is a setting";
+  EXPECT_FALSE(links.opened[0].empty());
 }
 
 TEST_F(GenelFixture, EveryButtonHandlerIsReachableByName) {
   Start(keys::kModeOpenWorld);
   for (const char* h :
        {"Pause", "Devam", "Retry", "Garage", "Telsiz", "RateGame", "TriggerGorevBitti",
-        "ContinuePark", "ParkGorevBitti", "DurumDegistirGenel", "ArabadanInGenel"})
+        "ContinuePark", "ParkGorevBitti", "DurumDegistirGenel", "ArabadanInGenel", "StopClock"})
     EXPECT_TRUE(genel().HasHandler(h)) << h;
 }
 
