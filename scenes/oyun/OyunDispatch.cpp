@@ -1,0 +1,269 @@
+#include "scenes/oyun/OyunDispatch.hpp"
+
+#include <fmt/format.h>
+
+#include "engine/anim/Animation.hpp"
+#include "engine/audio/AudioSource.hpp"
+#include "engine/audio/ClipLibrary.hpp"
+#include "engine/core/Engine.hpp"
+#include "engine/core/Math.hpp"
+#include "engine/physics/Collider.hpp"
+#include "engine/physics/Rigidbody.hpp"
+#include "engine/render/MeshRenderer.hpp"
+#include "engine/render/Primitives.hpp"
+#include "engine/ui/Slider.hpp"
+#include "game/dispatch/calls/HumanWaypoint.hpp"
+#include "game/dispatch/calls/Soygun.hpp"
+#include "game/dispatch/onfoot/SuspectRagdoll.hpp"
+#include "game/dispatch/vehicles/AICarController.hpp"
+#include "scenes/kit/Props.hpp"
+#include "scenes/oyun/OyunProps.hpp"
+
+namespace pc {
+namespace {
+
+using kit::Box;
+using kit::Looks;
+using kit::Marker;
+using kit::Solid;
+
+struct Outfit {
+  Color top, legs, skin;
+};
+
+SceneObject* FindBelow(SceneObject& o, std::string_view name) {
+  for (const auto& ch : o.children()) {
+    if (ch->name() == name) return ch.get();
+    if (SceneObject* f = FindBelow(*ch, name)) return f;
+  }
+  return nullptr;
+}
+
+// Puts a visible body on a ragdoll's bones: each capsule bone gets a capsule of its size.
+void DressBones(SceneObject& root, const Outfit& o) {
+  const MaterialPtr cloth = Looks::Lit("Cloth", {1.f, 1.f, 1.f, 1.f});
+  for (const char* name : kRagdollBoneNames) {
+    SceneObject* bone = FindBelow(root, name);
+    if (!bone) continue;
+    auto* cap = bone->Get<CapsuleCollider>();
+    if (!cap) continue;
+    SceneObject& look = root.scene()->CreateObject("Look", bone);
+    look.SetLocalPosition(cap->center());
+    const float r = cap->radius(), h = std::max(cap->height(), 2.f * r);
+    if (cap->axis() == CapsuleCollider::Axis::X) look.SetLocalRotation(AngleAxis(90.f, Forward()));
+    if (cap->axis() == CapsuleCollider::Axis::Z) look.SetLocalRotation(AngleAxis(90.f, Right()));
+    look.SetLocalScale(Vec3(2.f * r, h * 0.5f, 2.f * r));
+    const std::string n = name;
+    const Color c = n == "Head" ? o.skin : (n.find("Leg") != std::string::npos ? o.legs : o.top);
+    look.Add<MeshRenderer>(Primitives::Capsule(), cloth, c);
+  }
+}
+
+// The arrest notice over a suspect: a sign that pops up ("tutuklandi") and folds away
+// ("tutuklandiTers").
+Animation& ArrestNotice(Scene& s, SceneObject& parent, float height) {
+  SceneObject& sign = s.CreateObject("Arrested", &parent);
+  sign.SetLocalPosition({0.f, height, 0.f});
+  sign.SetLocalScale(Vec3(0.f));
+  Box(s, &sign, "Plate", Vec3(0.f), {1.6f, 0.6f, 0.1f}, Looks::Glow("ArrestBlue", {0.15f, 0.35f, 1.f, 1.f}));
+  Animation& anim = sign.Add<Animation>();
+  anim.playAutomatically = false;
+  AnimationClip up("tutuklandi");
+  up.Scale("", {{0.f, Vec3(0.f)}, {0.3f, Vec3(1.2f)}, {0.4f, Vec3(1.f)}});
+  AnimationClip down("tutuklandiTers");
+  down.Scale("", {{0.f, Vec3(1.f)}, {0.4f, Vec3(0.f)}});
+  anim.AddClip(std::move(up));
+  anim.AddClip(std::move(down));
+  return anim;
+}
+
+SceneObject& SuspectMarker(Scene& s, SceneObject& parent, float height) {
+  SceneObject& m = s.CreateObject("Marker", &parent);
+  m.SetLocalPosition({0.f, height, 0.f});
+  SceneObject& gem = Box(s, &m, "Gem", Vec3(0.f), {0.5f, 0.5f, 0.5f}, Looks::Glow("SuspectRed", {1.f, 0.15f, 0.1f, 1.f}));
+  gem.SetLocalRotation(Euler(45.f, 0.f, 45.f));
+  m.Add<MarkerBob>();
+  return m;
+}
+
+AudioSource& Sound(SceneObject& o, const char* clip, float volume = 1.f) {
+  AudioSource& a = o.Add<AudioSource>(ClipLibrary::Get(clip));
+  a.playOnAwake = false;
+  a.volume = volume;
+  return a;
+}
+
+// The nearest walk loop to a point.
+SceneObject* NearestLoop(const CityInfo& city, const Vec3& p) {
+  SceneObject* best = nullptr;
+  float bestD = 1e30f;
+  for (SceneObject* loop : city.walkLoops) {
+    if (!loop->childCount()) continue;
+    const float d = glm::length(loop->child(0)->position() - p);
+    if (d < bestD) bestD = d, best = loop;
+  }
+  return best;
+}
+
+SuspectTemplate OnFoot(std::string name, const Outfit& outfit, const Vec3& at, SceneObject* route,
+                       const OyunHud& hud) {
+  Ref<SceneObject> loop = route;
+  Ref<Text> label = hud.arrestRewardText;
+  ObjectTemplate t = SuspectOnFootTemplate(name, [outfit, loop, label](SceneObject& root, KarakterHareket& k) {
+    Scene& s = *root.scene();
+    DressBones(root, outfit);
+    k.waypointsContainer = loop;
+    k.target = &SuspectMarker(s, root, 2.5f);
+    k.tutuklandi = &ArrestNotice(s, root, 2.3f);
+    k.tutuklanmaSes = &Sound(root, "arrest");
+    k.kazanilanParaText = label;
+  });
+  return SuspectTemplate{std::move(t), at, QuatIdentity()};
+}
+
+struct VehicleLook {
+  Vec3 size;
+  Color body;
+  float speed;  // m/s
+};
+
+SuspectTemplate Vehicle(std::string name, const VehicleLook& look, SceneObject* route, const OyunHud& hud) {
+  std::vector<Ref<SceneObject>> wps;
+  for (std::size_t i = 0; route && i < route->childCount(); ++i) wps.emplace_back(route->child(i));
+  Ref<Text> label = hud.arrestRewardText;
+  const Vec3 start = wps.empty() ? Vec3(0.f) : wps[0]->position();
+  const Vec3 next = wps.size() > 1 ? wps[1]->position() : start + Forward();
+  ObjectTemplate t{name, [look, wps, label](SceneObject& root) {
+    Scene& s = *root.scene();
+    const MaterialPtr paint = Looks::Lit("SuspectPaint", {1.f, 1.f, 1.f, 1.f});
+    const MaterialPtr glass = Looks::Lit("SuspectGlass", {0.1f, 0.12f, 0.16f, 1.f});
+    const MaterialPtr tyre = Looks::Lit("Tyre", {0.05f, 0.05f, 0.05f, 1.f});
+    const Vec3 sz = look.size;
+    root.Add<BoxCollider>(sz);
+    Rigidbody& rb = root.Add<Rigidbody>(look.size.z > 6.f ? 4000.f : 1300.f);
+    rb.SetInterpolation(Interpolation::Interpolate);
+    Box(s, &root, "Body", {0.f, -sz.y * 0.15f, 0.f}, {sz.x, sz.y * 0.7f, sz.z}, paint, Solid::None, look.body);
+    Box(s, &root, "Cabin", {0.f, sz.y * 0.35f, sz.z > 6.f ? sz.z * 0.32f : -sz.z * 0.05f},
+        {sz.x * 0.92f, sz.y * 0.4f, sz.z > 6.f ? sz.z * 0.3f : sz.z * 0.5f}, glass);
+    auto& ai = root.Add<AICarController>();
+    ai.anaObje = &root;
+    ai.waypoints = wps;
+    ai.maxSpeed = look.speed;
+    const float wx = sz.x * 0.5f, wz = sz.z * 0.34f, wy = -sz.y * 0.5f + 0.35f;
+    SceneObject* wheels[4];
+    int i = 0;
+    for (const Vec2 d : {Vec2(-1.f, 1.f), Vec2(1.f, 1.f), Vec2(-1.f, -1.f), Vec2(1.f, -1.f)}) {
+      SceneObject& w = s.CreateObject(fmt::format("Wheel{}", i), &root);
+      w.SetLocalPosition({d.x * wx, wy, d.y * wz});
+      SceneObject& tyreObj = s.CreateObject("Tyre", &w);
+      tyreObj.SetLocalRotation(AngleAxis(90.f, Forward()));
+      tyreObj.SetLocalScale({0.7f, 0.15f, 0.7f});
+      tyreObj.Add<MeshRenderer>(Primitives::Cylinder(), tyre);
+      wheels[i++] = &w;
+    }
+    ai.frontLeftWheel = wheels[0];
+    ai.frontRightWheel = wheels[1];
+    ai.rearLeftWheel = wheels[2];
+    ai.rearRightWheel = wheels[3];
+    ai.Target = &SuspectMarker(s, root, sz.y + 1.6f);
+    // The health bar over the roof: a dark back and a fill that shrinks with the health.
+    SceneObject& bar = s.CreateObject("HealthBar", &root);
+    bar.SetLocalPosition({0.f, sz.y + 0.7f, 0.f});
+    Box(s, &bar, "Back", Vec3(0.f), {2.1f, 0.3f, 0.05f}, Looks::Glow("BarBack", {0.1f, 0.1f, 0.1f, 1.f}));
+    SceneObject& fill = Box(s, &bar, "Fill", {0.f, 0.f, -0.04f}, {2.f, 0.22f, 0.05f},
+                            Looks::Glow("BarFill", {0.9f, 0.15f, 0.1f, 1.f}));
+    Slider& slider = bar.Add<Slider>();
+    HealthBarView& view = bar.Add<HealthBarView>();
+    view.slider = &slider;
+    view.fill = &fill;
+    ai.slider = &bar;
+    ai.healthSlider = &slider;
+    ai.tutuklandi = &ArrestNotice(s, root, sz.y + 2.2f);
+    ai.tutuklanmaSes = &Sound(root, "arrest");
+    ai.kazanilanParaText = label;
+  }};
+  return SuspectTemplate{std::move(t), start + Vec3(0.f, look.size.y * 0.5f + 0.05f, 0.f),
+                         LookRotation(next - start)};
+}
+
+}  // namespace
+
+SceneObject& CreateDispatchObject(Scene& s) { return s.CreateObject("Dispatch"); }
+
+BuiltDispatch BuildDispatch(Scene& s, SceneObject& dispatch, const CityInfo& city, const OyunHud& hud,
+                            SceneObject* /*playerCar*/) {
+  BuiltDispatch out;
+  out.root = &dispatch;
+  dispatch.Add<AudioSource>(ClipLibrary::Get("radio")).playOnAwake = false;
+  Soygun& sg = dispatch.Add<Soygun>();
+  out.soygun = &sg;
+  sg.hedefObje = hud.callPrompt;
+  sg.ekObje = hud.banner;
+  sg.polisIhbarText = hud.bannerText;
+  sg.sesler = {ClipLibrary::Get("radio"), ClipLibrary::Get("siren2")};
+
+  // Vehicle routes at the height of a vehicle's centre: copies of the city's lane loops.
+  SceneObject& routes = s.CreateObject("SuspectRoutes");
+  std::vector<SceneObject*> carRoutes;
+  for (std::size_t r = 0; r < city.carRoutes.size(); ++r) {
+    SceneObject& route = s.CreateObject(fmt::format("Route{}", r), &routes);
+    for (std::size_t i = 0; i < city.carRoutes[r]->childCount(); ++i)
+      Marker(s, &route, fmt::format("WP{}", i), city.carRoutes[r]->child(i)->position() + Vec3(0.f, 0.8f, 0.f));
+    carRoutes.push_back(&route);
+  }
+  auto routeAt = [&](std::size_t i) { return carRoutes.empty() ? nullptr : carRoutes[i % carRoutes.size()]; };
+
+  const Outfit men[] = {{{0.2f, 0.25f, 0.3f, 1.f}, {0.15f, 0.15f, 0.2f, 1.f}, {0.85f, 0.65f, 0.5f, 1.f}},
+                        {{0.6f, 0.1f, 0.1f, 1.f}, {0.2f, 0.2f, 0.25f, 1.f}, {0.55f, 0.38f, 0.25f, 1.f}},
+                        {{0.1f, 0.4f, 0.2f, 1.f}, {0.3f, 0.25f, 0.2f, 1.f}, {0.9f, 0.72f, 0.58f, 1.f}}};
+  const Outfit women[] = {{{0.75f, 0.2f, 0.5f, 1.f}, {0.1f, 0.1f, 0.3f, 1.f}, {0.9f, 0.72f, 0.6f, 1.f}},
+                          {{0.9f, 0.75f, 0.2f, 1.f}, {0.25f, 0.2f, 0.2f, 1.f}, {0.6f, 0.42f, 0.3f, 1.f}},
+                          {{0.3f, 0.6f, 0.8f, 1.f}, {0.2f, 0.2f, 0.2f, 1.f}, {0.8f, 0.6f, 0.45f, 1.f}}};
+  // Suspects on foot start on sidewalk corners spread over the city.
+  const auto& corners = city.sidewalkPoints;
+  auto corner = [&](std::size_t i) { return corners.empty() ? Vec3(0.f) : corners[(i * 7 + 3) % corners.size()]; };
+  for (std::size_t i = 0; i < 3; ++i) {
+    const Vec3 a = corner(i), b = corner(i + 5);
+    sg.rastgeleErkekYayalar.push_back(OnFoot(fmt::format("SuspectMan{}", i), men[i], a, NearestLoop(city, a), hud));
+    sg.rastgeleKadinYayalar.push_back(OnFoot(fmt::format("SuspectWoman{}", i), women[i], b, NearestLoop(city, b), hud));
+  }
+  const VehicleLook cars[] = {{{1.9f, 1.4f, 4.5f}, {0.7f, 0.1f, 0.1f, 1.f}, 13.f},
+                              {{1.85f, 1.4f, 4.3f}, {0.1f, 0.1f, 0.12f, 1.f}, 14.f},
+                              {{1.9f, 1.5f, 4.7f}, {0.85f, 0.85f, 0.88f, 1.f}, 13.f}};
+  const VehicleLook trucks[] = {{{2.5f, 3.2f, 8.f}, {0.2f, 0.35f, 0.6f, 1.f}, 10.f},
+                                {{2.5f, 3.4f, 8.5f}, {0.8f, 0.5f, 0.1f, 1.f}, 9.f}};
+  for (std::size_t i = 0; i < 3; ++i)
+    sg.rastgeleArabalar.push_back(Vehicle(fmt::format("SuspectCar{}", i), cars[i], routeAt(i * 3 + 1), hud));
+  for (std::size_t i = 0; i < 2; ++i)
+    sg.rastgeleKamyonlar.push_back(Vehicle(fmt::format("SuspectTruck{}", i), trucks[i], routeAt(i * 3 + 2), hud));
+  return out;
+}
+
+void BuildPedestrians(Scene& s, const CityInfo& city, int count) {
+  SceneObject& root = s.CreateObject("Pedestrians");
+  const MaterialPtr cloth = Looks::Lit("Cloth", {1.f, 1.f, 1.f, 1.f});
+  const Color tops[] = {{0.3f, 0.4f, 0.7f, 1.f}, {0.7f, 0.3f, 0.3f, 1.f}, {0.3f, 0.6f, 0.35f, 1.f},
+                        {0.8f, 0.8f, 0.75f, 1.f}, {0.5f, 0.35f, 0.6f, 1.f}};
+  for (int i = 0; i < count && !city.walkLoops.empty(); ++i) {
+    SceneObject* loop = city.walkLoops[static_cast<std::size_t>(i) % city.walkLoops.size()];
+    if (!loop->childCount()) continue;
+    const std::size_t startWp = static_cast<std::size_t>(i / static_cast<int>(city.walkLoops.size())) % loop->childCount();
+    SceneObject& p = s.CreateObject(fmt::format("Pedestrian{}", i), &root);
+    p.SetPosition(loop->child(startWp)->position());
+    SceneObject& body = s.CreateObject("Body", &p);
+    body.SetLocalPosition({0.f, 0.9f, 0.f});
+    body.SetLocalScale({0.5f, 0.9f, 0.35f});
+    body.Add<MeshRenderer>(Primitives::Capsule(), cloth, tops[i % 5]);
+    SceneObject& head = s.CreateObject("Head", &p);
+    head.SetLocalPosition({0.f, 1.65f, 0.f});
+    head.SetLocalScale(Vec3(0.26f));
+    head.Add<MeshRenderer>(Primitives::Sphere(), cloth, Color{0.85f, 0.68f, 0.55f, 1.f});
+    auto& walk = p.Add<HumanWaypoint>();
+    for (std::size_t k = 0; k < loop->childCount(); ++k)
+      walk.waypoints.emplace_back(loop->child((startWp + 1 + k) % loop->childCount()));
+    walk.speed = 0.f;
+    walk.maxSpeed = 1.3f + 0.1f * static_cast<float>(i % 5);
+  }
+}
+
+}  // namespace pc

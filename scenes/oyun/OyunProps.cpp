@@ -1,0 +1,71 @@
+#include "scenes/oyun/OyunProps.hpp"
+
+#include <cmath>
+
+#include <fmt/format.h>
+
+#include "engine/core/Engine.hpp"
+#include "engine/core/Math.hpp"
+#include "engine/core/SceneObject.hpp"
+#include "engine/input/ControlMap.hpp"
+#include "engine/particles/ParticleSystem.hpp"
+#include "engine/ui/Slider.hpp"
+#include "engine/ui/Text.hpp"
+#include "engine/vehicle/CarController.hpp"
+
+namespace pc {
+
+void HealthBarView::OnLateFrame() {
+  const Slider* s = slider.get();
+  SceneObject* f = fill.get();
+  if (!s || !f) return;
+  const float share = std::clamp(s->normalizedValue(), 0.f, 1.f);
+  f->SetLocalScale(Vec3(std::max(share * width, 0.001f), f->localScale().y, f->localScale().z));
+  f->SetLocalPosition(Vec3(-width * 0.5f + share * width * 0.5f, f->localPosition().y, f->localPosition().z));
+}
+
+void WaterCannon::OnFrame() {
+  ParticleSystem* ps = jet.get();
+  const SceneObject* cam = view.get();
+  const bool on = cam && cam->activeInHierarchy();
+  const ControlMap* controls = engine().service<ControlMap>();
+  bool spray = false;
+  if (on && controls) {
+    const float dt = engine().time().deltaTime;
+    yaw += controls->Value("steer") * turnSpeed * dt;
+    pitch += (controls->Value("throttle") - controls->Value("brake")) * turnSpeed * 0.5f * dt;
+    pitch = std::clamp(pitch, -30.f, 25.f);
+    yaw = std::clamp(yaw, -120.f, 120.f);
+    if (SceneObject* t = turret.get()) t->SetLocalRotation(Euler(-pitch, yaw, 0.f));
+    spray = controls->Held("spray");
+    if (CarController* c = car.get()) c->controls = CarControls{0.f, 0.f, 1.f, true};
+  }
+  if (ps && spray != spraying_) ps->SetEmissionRate(spray ? rate : 0.f);
+  spraying_ = spray;
+}
+
+void WaterCannon::Inspect(Inspection& out) const {
+  out.Add("spraying", spraying_);
+  out.Add("yaw", static_cast<double>(yaw));
+  out.Add("pitch", static_cast<double>(pitch));
+}
+
+void SpeedReadout::OnFrame() {
+  const CarController* c = car.get();
+  Text* t = text.get();
+  if (!c || !t) return;
+  const int kmh = static_cast<int>(std::lround(std::fabs(c->speedKmh())));
+  if (kmh == shown_) return;
+  shown_ = kmh;
+  t->SetText(fmt::format("{} km/h", kmh));
+}
+
+void MarkerBob::OnStart() { base_ = object().localPosition(); }
+
+void MarkerBob::OnFrame() {
+  t_ += engine().time().deltaTime;
+  object().SetLocalPosition(base_ + Vec3(0.f, std::sin(t_ * speed) * height, 0.f));
+  object().SetLocalRotation(AngleAxis(t_ * 90.f, Up()));
+}
+
+}  // namespace pc

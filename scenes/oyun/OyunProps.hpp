@@ -1,0 +1,84 @@
+#pragma once
+// Small components of the gameplay scene's content: the look of things the game's own
+// components drive (a suspect vehicle's health bar, the water cannon's jet, the speed
+// readout, the marker bob).
+#include "engine/core/Component.hpp"
+#include "engine/core/Handle.hpp"
+
+namespace pc {
+
+class CarController;
+class ParticleSystem;
+class SceneObject;
+class Slider;
+class Text;
+
+// Scales a bar's fill along its local x by a slider's share of its range.
+class HealthBarView final : public Component {
+ public:
+  PC_COMPONENT(HealthBarView)
+  HealthBarView() { UseSteps(kLateFrameStep); }
+  Ref<Slider> slider;
+  Ref<SceneObject> fill;  // a unit-wide bar anchored at its left end by its parent
+  float width = 2.f;      // metres at full health
+
+ protected:
+  void OnLateFrame() override;
+};
+
+// The car's water cannon: while its view camera is on and the "spray" control is held the
+// jet sprays; "steer" turns the turret and "throttle"/"brake" raise and lower it.
+class WaterCannon final : public Component {
+ public:
+  PC_COMPONENT(WaterCannon)
+  WaterCannon() { UseSteps(kFrameStep); }
+  Ref<SceneObject> view;      // the cannon's camera object: the cannon works while it is on
+  Ref<SceneObject> turret;    // turned by the controls
+  Ref<ParticleSystem> jet;
+  Ref<CarController> car;     // held still while the cannon is in use
+  float rate = 90.f;          // particles per second while spraying
+  float turnSpeed = 70.f;     // degrees per second
+  float yaw = 0.f, pitch = -8.f;
+  bool spraying() const { return spraying_; }
+  void Inspect(Inspection& out) const override;
+
+ protected:
+  void OnFrame() override;
+
+ private:
+  bool spraying_ = false;
+};
+
+// Shows a car's speed in km/h.
+class SpeedReadout final : public Component {
+ public:
+  PC_COMPONENT(SpeedReadout)
+  SpeedReadout() { UseSteps(kFrameStep); }
+  Ref<CarController> car;
+  Ref<Text> text;
+
+ protected:
+  void OnFrame() override;
+
+ private:
+  int shown_ = -1;
+};
+
+// Bobs and spins a marker above what it marks.
+class MarkerBob final : public Component {
+ public:
+  PC_COMPONENT(MarkerBob)
+  MarkerBob() { UseSteps(kFrameStep); }
+  float height = 0.4f;  // metres up and down
+  float speed = 2.f;    // radians of the bob per second
+
+ protected:
+  void OnStart() override;
+  void OnFrame() override;
+
+ private:
+  Vec3 base_{0.f};
+  float t_ = 0.f;
+};
+
+}  // namespace pc
