@@ -203,13 +203,21 @@ void CarController::OnFixedStep() {
 }
 
 void CarController::OnLateFrame() {
-  if (!vehicle_ || wheelVisuals.empty()) return;
+  if (!vehicle_ || !body_ || wheelVisuals.empty()) return;
+  // Wheels are placed against the body as it is shown, which with interpolation trails the
+  // simulation by up to a step: taken in the simulated chassis frame and put back in the
+  // shown one, they stay on the body at any speed.
+  const btTransform chassisInv = vehicle_->getChassisWorldTransform().inverse();
+  const Vec3 com = body_->centerOfMass();
+  const Vec3 shownAt = object().position();
+  const Quat shownRot = object().rotation();
   for (int i = 0; i < vehicle_->getNumWheels() && i < static_cast<int>(wheelVisuals.size()); ++i) {
     SceneObject* wheel = wheelVisuals[static_cast<std::size_t>(i)].get();
     if (!wheel) continue;
     vehicle_->updateWheelTransform(i, true);
-    const btTransform& t = vehicle_->getWheelInfo(i).m_worldTransform;
-    wheel->SetPositionAndRotation(FromBt(t.getOrigin()), FromBt(t.getRotation()));
+    const btTransform local = chassisInv * vehicle_->getWheelInfo(i).m_worldTransform;
+    wheel->SetPositionAndRotation(shownAt + shownRot * (com + FromBt(local.getOrigin())),
+                                  shownRot * FromBt(local.getRotation()));
   }
 }
 

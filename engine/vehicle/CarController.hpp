@@ -37,7 +37,7 @@ class CarController final : public Component {
   CarSettings settings;   // read when the car starts; call ApplySettings() after a change
   CarControls controls;   // written by whoever drives, every frame
   // Optional wheel models, one per wheel in settings order; each is posed every frame to its
-  // wheel's place and spin (in its parent's space).
+  // wheel's place, steering and spin on the body as it is shown (interpolated or not).
   std::vector<Ref<SceneObject>> wheelVisuals;
 
   void ApplySettings();

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -144,6 +146,31 @@ TEST_F(CarTest, DisablingTheControllerLetsTheCarCoast) {
   ctl->SetEnabled(true);
   Drive(1.0);
   EXPECT_EQ(ctl->wheelsOnGround(), 4);
+}
+
+TEST_F(CarTest, WheelModelsStayOnTheShownBodyAtSpeedWithInterpolation) {
+  // At 60 frames a second the shown body trails the 50 Hz simulation by up to a step.
+  Drive(0.5);
+  car->Get<Rigidbody>()->SetInterpolation(Interpolation::Interpolate);
+  Scene& scene = engine.activeScene();
+  for (int i = 0; i < 4; ++i) ctl->wheelVisuals.emplace_back(&scene.CreateObject("Wheel" + std::to_string(i)));
+  const std::vector<WheelSettings> wheels = ctl->settings.wheels;
+  ASSERT_EQ(wheels.size(), 4u);
+  ctl->controls.throttle = 1.f;
+  float worst = 0.f;
+  for (int frame = 0; frame < 360; ++frame) {
+    engine.Frame(1.0 / 60.0);
+    if (frame < 120) continue;  // up to speed first
+    for (std::size_t i = 0; i < 4; ++i) {
+      const Vec3 local = car->InverseTransformPoint(ctl->wheelVisuals[i]->position());
+      worst = std::max(worst, std::fabs(local.x - wheels[i].connection.x));
+      worst = std::max(worst, std::fabs(local.z - wheels[i].connection.z));
+      EXPECT_LT(local.y, wheels[i].connection.y) << "below its suspension mount";
+      EXPECT_GT(local.y, wheels[i].connection.y - ctl->settings.suspensionRest - 0.05f);
+    }
+  }
+  ASSERT_GT(ctl->speedKmh(), 60.f);
+  EXPECT_LT(worst, 0.02f) << "metres off the wheel's mount, in the body's frame";
 }
 
 TEST(CarSettingsTest, ReadsFieldsAndRejectsBadValuesWithoutHalfReading) {
