@@ -115,7 +115,8 @@ bool EngineSystems::SaveScreenshot(const std::filesystem::path& png) {
   if (!renderer_->hasFrame()) renderer_->DrawFrame();
   const std::filesystem::path file = ScreenshotPath(png);
   if (!renderer_->SaveScreenshot(file)) return false;
-  log::Infof("Screenshot: {}", file.string());
+  // Where a relative name went; the caller of an absolute one knows already.
+  if (file != png) log::Infof("Screenshot: {}", file.string());
   return true;
 }
 

@@ -15,6 +15,7 @@
 #include "engine/render/Png.hpp"
 #include "runtime/EngineSystems.hpp"
 #include "runtime/Game.hpp"
+#include "tests/engine/platform/SystemLeaks.hpp"
 
 namespace pc {
 namespace {
@@ -46,6 +47,7 @@ struct GameWindowTest : ::testing::Test {
 TEST_F(GameWindowTest, WithADisplayItPlaysAndF12WritesAScreenshotIntoTheDataDirectory) {
   if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display (run under xvfb-run)";
   Game game(WindowedOptions());
+  test::KeepGlDriversLoaded();
   SDL_Event f12{};
   f12.type = SDL_KEYDOWN;
   f12.key.keysym.sym = SDLK_F12;

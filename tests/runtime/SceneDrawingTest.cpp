@@ -23,6 +23,7 @@
 #include "engine/ui/UiImage.hpp"
 #include "engine/ui/UiRect.hpp"
 #include "runtime/EngineSystems.hpp"
+#include "tests/engine/platform/SystemLeaks.hpp"
 
 namespace pc {
 namespace {
@@ -96,6 +97,7 @@ struct SceneDrawingTest : ::testing::Test {
       opened = Window::Open(wc);
     }
     if (!opened) GTEST_SKIP() << "no OpenGL context can be made here: " << opened.error;
+    if (!wc.offscreen) test::KeepGlDriversLoaded();
     ASSERT_TRUE(systems->StartDrawing(std::move(opened.window)));
     canvasObject = &engine.CreateObject("Canvas");
     canvasObject->Add<Canvas>();

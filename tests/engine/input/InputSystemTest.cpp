@@ -11,6 +11,7 @@
 #include "engine/core/Log.hpp"
 #include "engine/core/Platform.hpp"
 #include "engine/input/InputSystem.hpp"
+#include "tests/engine/platform/SystemLeaks.hpp"
 
 namespace pc {
 namespace {

@@ -12,6 +12,7 @@
 #include "engine/core/Engine.hpp"
 #include "engine/platform/Gl.hpp"
 #include "engine/platform/Window.hpp"
+#include "tests/engine/platform/SystemLeaks.hpp"
 
 namespace pc {
 namespace {

@@ -4,6 +4,7 @@
 #include "engine/core/Log.hpp"
 #include "engine/platform/Gl.hpp"
 #include "tests/engine/render/RenderFixture.hpp"
+#include "tests/engine/platform/SystemLeaks.hpp"
 
 namespace pc {
 namespace {

@@ -41,8 +41,12 @@ struct InputFieldTest : UiTest {
     hint = &p.Add<Text>("Adınız");
     field->textComponent = Ref<Text>(shown);
     field->placeholder = Ref<Text>(hint);
-    field->onEndEdit.AddListener([this](const std::string& s) { ended.push_back(s); });
+    endEditListener = field->onEndEdit.AddListener([this](const std::string& s) { ended.push_back(s); });
   }
+  // The scene outlives this fixture's members, and a focused field ends its edit when
+  // the scene is torn down: the listener must not write into `ended` after it is gone.
+  ~InputFieldTest() override { field->onEndEdit.RemoveListener(endEditListener); }
+  int endEditListener = 0;
   void Key(const char* name) {
     input->KeyDown(name);
     input->KeyUp(name);
