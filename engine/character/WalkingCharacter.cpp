@@ -54,6 +54,9 @@ void WalkingCharacter::OnCreate() {
 }
 
 void WalkingCharacter::OnEnable() {
+  // Switched on (at the start, or placed beside the car): at rest, whatever the body
+  // carried when it was switched off.
+  if (body_) body_->SetVelocity(Vec3(0.f));
   AdoptObjectHeading();
   grounded_ = false;
   jumpLock_ = 0.f;

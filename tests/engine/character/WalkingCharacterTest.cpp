@@ -193,9 +193,11 @@ TEST_F(WalkingCharacterTest, JumpsOncePerPressAndLandsAgain) {
 
 TEST_F(WalkingCharacterTest, PlacedAtANewPoseTakesItsHeading) {
   Spawn();
+  Stick(0.f, 1.f, /*run=*/true);
+  Run(1.0);
   Stick(0.f, 0.f);
-  Step(5);
-  // Placed while switched off (as when the officer is in the car), then switched on.
+  // Switched off mid-run (as when the officer gets into the car), placed while off, then
+  // switched on: he stands there at rest rather than running on with the old speed.
   walker->SetActive(false);
   walker->SetPositionAndRotation(Vec3(10.f, 0.5f, 10.f), AngleAxis(90.f, Up()));
   Step(2);
