@@ -214,8 +214,13 @@ void CarController::OnLateFrame() {
   for (int i = 0; i < vehicle_->getNumWheels() && i < static_cast<int>(wheelVisuals.size()); ++i) {
     SceneObject* wheel = wheelVisuals[static_cast<std::size_t>(i)].get();
     if (!wheel) continue;
+    // Bullet's wheel update also clears the wheel's ground contact until the next step;
+    // keep it, so that wheelsOnGround() reads the same between steps.
+    btWheelInfo& info = vehicle_->getWheelInfo(i);
+    const bool inContact = info.m_raycastInfo.m_isInContact;
     vehicle_->updateWheelTransform(i, true);
-    const btTransform local = chassisInv * vehicle_->getWheelInfo(i).m_worldTransform;
+    info.m_raycastInfo.m_isInContact = inContact;
+    const btTransform local = chassisInv * info.m_worldTransform;
     wheel->SetPositionAndRotation(shownAt + shownRot * (com + FromBt(local.getOrigin())),
                                   shownRot * FromBt(local.getRotation()));
   }

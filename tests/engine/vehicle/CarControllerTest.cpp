@@ -171,6 +171,7 @@ TEST_F(CarTest, WheelModelsStayOnTheShownBodyAtSpeedWithInterpolation) {
   }
   ASSERT_GT(ctl->speedKmh(), 60.f);
   EXPECT_LT(worst, 0.02f) << "metres off the wheel's mount, in the body's frame";
+  EXPECT_EQ(ctl->wheelsOnGround(), 4) << "posing the models keeps the wheels' ground contact";
 }
 
 TEST(CarSettingsTest, ReadsFieldsAndRejectsBadValuesWithoutHalfReading) {
