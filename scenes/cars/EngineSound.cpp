@@ -1,0 +1,55 @@
+#include "scenes/cars/EngineSound.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/audio/AudioSource.hpp"
+#include "engine/audio/ClipLibrary.hpp"
+#include "engine/core/Engine.hpp"
+#include "engine/core/SceneObject.hpp"
+#include "engine/vehicle/CarController.hpp"
+
+namespace pc {
+
+EngineSound::EngineSound() { UseSteps(kFrameStep); }
+
+void EngineSound::OnStart() {
+  if (!car) car = object().GetInParent<CarController>();
+  if (!source) source = object().Get<AudioSource>();
+  rpm_ = settings.idleRpm;
+  volume_ = settings.idleVolume;
+  if (AudioSource* s = source.get()) {
+    s->pitch = rpm_ / ClipLibrary::kEngineIdleRpm;
+    s->volume = volume_;
+  }
+}
+
+float EngineSound::Target(const CarController& c, float& loudness) const {
+  const float top = std::max(c.settings.maxSpeedKmh, 1.f);
+  const float share = std::clamp(std::fabs(c.forwardSpeed()) * 3.6f / top, 0.f, 1.f);
+  // Backing up, the brake pedal is the one that drives.
+  const float pedal = c.reversing() ? c.controls.brake : c.controls.throttle;
+  const float throttle = std::clamp(pedal, 0.f, 1.f);
+  loudness = std::max(share, throttle);
+  return settings.idleRpm + (settings.topRpm - settings.idleRpm) * share + settings.throttleRpm * throttle;
+}
+
+void EngineSound::OnFrame() {
+  const CarController* c = car.get();
+  AudioSource* s = source.get();
+  if (!c || !s) return;
+  float loudness = 0.f;
+  const float target = Target(*c, loudness);
+  const float dt = engine().time().deltaTime;
+  const float follow = 1.f - std::exp(-settings.response * dt);
+  rpm_ += (target - rpm_) * follow;
+  volume_ += (settings.idleVolume + (settings.fullVolume - settings.idleVolume) * loudness - volume_) * follow;
+  s->pitch = rpm_ / ClipLibrary::kEngineIdleRpm;
+  s->volume = volume_;
+}
+
+void EngineSound::Inspect(Inspection& out) const {
+  out.Add("rpm", static_cast<double>(rpm_));
+}
+
+}  // namespace pc

@@ -1,0 +1,54 @@
+#pragma once
+// The car's engine hum: each frame it sets the pitch and volume of the AudioSource on its
+// own object from its car's speed and throttle. The source plays the looping "engine" clip,
+// recorded at ClipLibrary::kEngineIdleRpm, so the pitch is the engine speed over that.
+//
+// The engine speed runs from `idleRpm` at a standstill to `topRpm` at the car's top speed,
+// plus up to `throttleRpm` while the throttle is pressed (the engine revs before the car
+// moves); both follow their targets smoothly. The volume rises from `idleVolume` to
+// `fullVolume` with the larger of the speed share and the throttle. There are no gears: the
+// pitch only rises with speed.
+//
+// The car and the source are handles: with either missing nothing changes. Smoothing uses
+// the scaled frame time, so the pitch holds while the game is paused. Main thread only.
+#include "engine/core/Component.hpp"
+#include "engine/core/Handle.hpp"
+
+namespace pc {
+
+class AudioSource;
+class CarController;
+
+struct EngineSoundSettings {
+  float idleRpm = 1200.f;      // at a standstill, throttle released
+  float topRpm = 3400.f;       // at the car's top speed
+  float throttleRpm = 500.f;   // added at full throttle
+  float response = 6.f;        // 1/s: share of the gap to the target closed per second
+  float idleVolume = 0.35f;    // 0..1
+  float fullVolume = 0.9f;     // 0..1
+};
+
+class EngineSound final : public Component {
+ public:
+  PC_COMPONENT(EngineSound)
+  EngineSound();
+
+  EngineSoundSettings settings;
+  Ref<CarController> car;      // when empty at the start: the CarController on this object or above
+  Ref<AudioSource> source;     // when empty at the start: the AudioSource on this object
+
+  float rpm() const { return rpm_; }
+  void Inspect(Inspection& out) const override;
+
+ protected:
+  void OnStart() override;
+  void OnFrame() override;
+
+ private:
+  float Target(const CarController& c, float& loudness) const;
+
+  float rpm_ = 0.f;
+  float volume_ = 0.f;
+};
+
+}  // namespace pc

@@ -1,0 +1,180 @@
+#include "scenes/cars/PatrolCars.hpp"
+
+#include <string>
+
+#include "engine/audio/AudioListener.hpp"
+#include "engine/audio/AudioSource.hpp"
+#include "engine/audio/ClipLibrary.hpp"
+#include "engine/particles/ParticleSystem.hpp"
+#include "engine/physics/Collider.hpp"
+#include "engine/physics/Rigidbody.hpp"
+#include "engine/render/Camera.hpp"
+#include "engine/vehicle/CarController.hpp"
+#include "engine/vehicle/ChaseCamera.hpp"
+#include "game/core/CarCatalogue.hpp"
+#include "game/dispatch/onfoot/ArabaCrash.hpp"
+#include "scenes/cars/CarLook.hpp"
+#include "scenes/cars/EngineSound.hpp"
+#include "scenes/cars/PlayerCarInput.hpp"
+#include "scenes/kit/ParticleView.hpp"
+#include "scenes/kit/Props.hpp"
+
+namespace pc {
+namespace {
+
+using cars::CarShape;
+using kit::Looks;
+using kit::Marker;
+
+constexpr int kRainCars = 6;       // cars 1 to 6 carry the rain effect
+constexpr int kWaterCamCars = 10;  // cars 1 to 10 carry the water-cannon camera
+
+// Rain falling around the car from a few metres above it; the weather switches it.
+void BuildRain(Scene& s, SceneObject& car) {
+  SceneObject& rain = Marker(s, &car, "Rain", {0.f, 7.f, 0.f});
+  rain.SetLocalRotation(Euler(90.f, 0.f, 0.f));  // emit downwards
+  ParticleSettings p;
+  p.rateOverTime = 220.f;
+  p.maxParticles = 320;
+  p.startLifetime = 1.2f;
+  p.startSpeed = 7.f;
+  p.startSize = 0.05f;
+  p.spreadAngle = 55.f;
+  p.gravityModifier = 1.f;
+  p.startColor = {0.7f, 0.78f, 0.9f, 0.6f};
+  p.endColor = {0.7f, 0.78f, 0.9f, 0.3f};
+  rain.Add<ParticleSystem>(p);
+  ParticleView& view = rain.Add<ParticleView>();
+  view.material = Looks::Glass("rain-drop", {0.75f, 0.82f, 0.95f, 0.5f});
+  view.maxShown = 100;
+}
+
+// The water cannon on the roof: the jet (silent until the cannon sets a rate) and, on the
+// first ten cars, its aiming camera, which starts off.
+void BuildWaterCannon(Scene& s, SceneObject& car, const CarShape& k, bool withCamera) {
+  SceneObject& suAt = Marker(s, &car, "SuAt", {0.f, k.roof + 0.2f, k.cabinZ - k.cabinLength * 0.3f});
+  const MaterialPtr trim = Looks::Lit("car-trim", {0.08f, 0.08f, 0.09f, 1.f});
+  kit::Box(s, &suAt, "Turret", {0.f, 0.f, 0.f}, {0.32f, 0.16f, 0.32f}, trim);
+  kit::Box(s, &suAt, "Barrel", {0.f, 0.05f, 0.35f}, {0.09f, 0.09f, 0.6f}, trim);
+  SceneObject& jet = Marker(s, &suAt, "Jet", {0.f, 0.05f, 0.7f});
+  ParticleSettings p;
+  p.rateOverTime = 0.f;  // until the cannon is used
+  p.playOnAwake = true;
+  p.looping = true;
+  p.maxParticles = 600;
+  p.startLifetime = 1.5f;
+  p.startSpeed = 22.f;
+  p.startSize = 0.16f;
+  p.spreadAngle = 2.5f;
+  p.gravityModifier = 0.5f;
+  p.startColor = {0.75f, 0.88f, 1.f, 0.85f};
+  p.endColor = {0.9f, 0.95f, 1.f, 0.2f};
+  p.collision.enabled = true;
+  p.collision.sendContacts = true;
+  p.collision.ignoreOwnTree = true;  // the water never hits its own car
+  jet.Add<ParticleSystem>(p);
+  ParticleView& view = jet.Add<ParticleView>();
+  view.material = Looks::Glass("water-jet", {0.7f, 0.85f, 1.f, 0.6f});
+  if (withCamera) {
+    SceneObject& cam = Marker(s, &suAt, "Camera", {0.f, 0.7f, -1.4f});
+    cam.SetLocalRotation(Euler(10.f, 0.f, 0.f));
+    cam.Add<Camera>().depth = 1;
+    cam.SetActive(false);
+  }
+}
+
+struct CarParts {
+  Rigidbody* body = nullptr;
+  CarController* controller = nullptr;
+  PlayerCarInput* input = nullptr;
+  SceneObject* driver = nullptr;
+  SceneObject* camera = nullptr;
+  AudioListener* listener = nullptr;
+};
+
+SceneObject& BuildCar(Scene& s, SceneObject& parent, int index, const CarEntry& entry,
+                      const CarPlacement& at, CarParts& out) {
+  SceneObject& car = s.CreateObject("PoliceCar" + std::to_string(index + 1), &parent);
+  car.SetTag("Player");
+  car.SetPositionAndRotation(at.position, AngleAxis(at.headingDegrees, Up()));
+  const CarShape k = CarShape::From(entry.size);
+
+  // The car's own collider: the body and the cabin in one box. Triggers and contacts name
+  // this object, which carries the tag.
+  car.Add<BoxCollider>(Vec3(k.width, k.roof - k.bottom, k.length), Vec3(0.f, (k.roof + k.bottom) * 0.5f, 0.f));
+  Rigidbody& body = car.Add<Rigidbody>(entry.settings.mass);
+  body.SetInterpolation(Interpolation::Interpolate);
+  body.SetCollisionDetection(CollisionDetection::Continuous);
+  CarController& ctl = car.Add<CarController>();
+  ctl.settings = entry.settings;
+  if (ctl.settings.wheels.empty()) {
+    const float axle = k.length * 0.5f - 0.85f;
+    ctl.settings.wheels = CarSettings::FourWheels(k.width * 0.5f - 0.2f, axle, -axle, 0.f);
+  }
+  car.Add<ArabaCrash>();
+
+  cars::BuildChassis(s, car, entry, k);
+  for (SceneObject* w : cars::BuildWheels(s, car, ctl.settings)) ctl.wheelVisuals.emplace_back(w);
+  cars::BuildInterior(s, car, k);
+  if (index < kRainCars) BuildRain(s, car);
+  BuildWaterCannon(s, car, k, index < kWaterCamCars);
+
+  SceneObject& cam = Marker(s, &car, "CarCamera", {0.f, 2.3f, -6.5f});
+  ChaseCamera& rig = cam.Add<ChaseCamera>();
+  rig.target = &car;
+  cam.Add<Camera>();
+  AudioListener& listener = cam.Add<AudioListener>();
+
+  SceneObject& driver = Marker(s, &car, "Driver", {0.f, 0.f, 0.f});
+  PlayerCarInput& input = driver.Add<PlayerCarInput>();
+  input.car = &ctl;
+
+  SceneObject& engine = Marker(s, &car, "Engine", {0.f, 0.f, k.length * 0.35f});
+  AudioSource& hum = engine.Add<AudioSource>(ClipLibrary::Get("engine"));
+  hum.loop = true;
+  hum.playOnAwake = true;
+  hum.spatialBlend = 1.f;
+  hum.minDistance = 8.f;  // full volume at the chase camera
+  EngineSound& sound = engine.Add<EngineSound>();
+  sound.car = &ctl;
+  sound.source = &hum;
+
+  out = {&body, &ctl, &input, &driver, &cam, &listener};
+  return car;
+}
+
+}  // namespace
+
+int PatrolCarIndex(int storedWhichCar) {
+  return storedWhichCar >= 0 && storedWhichCar < kPatrolCarCount ? storedWhichCar : 0;
+}
+
+PatrolCars BuildPatrolCars(Scene& scene, int chosenIndex, const CarPlacement& at) {
+  PatrolCars out;
+  out.chosen = PatrolCarIndex(chosenIndex);
+  out.root = &scene.CreateObject("Cars");
+  SceneObject& test = scene.CreateObject("test", out.root);
+  const std::vector<CarEntry>& catalogue = CarCatalogue();
+  for (int i = 0; i < kPatrolCarCount; ++i) {
+    // The catalogue always holds every car; a shorter one would leave the rest as the
+    // first car's twin rather than missing.
+    const CarEntry& entry = catalogue[static_cast<std::size_t>(i) < catalogue.size() ? static_cast<std::size_t>(i) : 0];
+    CarParts parts;
+    SceneObject& car = BuildCar(scene, test, i, entry, at, parts);
+    out.cars.push_back(&car);
+    if (i == out.chosen) {
+      out.car = &car;
+      out.body = parts.body;
+      out.controller = parts.controller;
+      out.input = parts.input;
+      out.driver = parts.driver;
+      out.camera = parts.camera;
+      out.listener = parts.listener;
+    } else {
+      car.SetActive(false);
+    }
+  }
+  return out;
+}
+
+}  // namespace pc
