@@ -20,8 +20,9 @@ void PlayerCarInput::OnStart() {
   handbrake_ = map_->Declare("handbrake");
 }
 
-// Read at the physics step rather than the frame step: the input step of this frame has
-// already run, so a key pressed this frame moves the car in this frame's steps.
+// Read at each physics step: the input step of the frame has run by then, so a key pressed
+// this frame moves the car in this frame's steps, the first of them at most excepted (the
+// car may take its step before this component does). That is at most 20 ms late.
 void PlayerCarInput::OnFixedStep() {
   CarController* c = car.get();
   if (!map_ || !c) return;
