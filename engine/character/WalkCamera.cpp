@@ -25,7 +25,10 @@ void WalkCamera::OnEnable() {
   }
   if (!target) return;
   walker_ = target->Get<WalkingCharacter>();
+  // Now, and again in this frame's after-frame step: the target may be switched on after
+  // the rig (both in one list) and take its new heading only then.
   Recenter();
+  recenter_ = true;
 }
 
 void WalkCamera::Recenter() {
@@ -81,8 +84,9 @@ void WalkCamera::OnLateFrame() {
   if (map_ && useControlMap) look = map_->Value(lookX_);
   if (std::isfinite(look)) yaw = Repeat(yaw + Clamp(look, -1.f, 1.f) * turnSpeed * dt, 360.f);
 
-  if (glm::length(target->position() - lastTarget_) > snapDistance) {
-    Snap();
+  if (recenter_ || glm::length(target->position() - lastTarget_) > snapDistance) {
+    recenter_ = false;
+    Recenter();
     return;
   }
   lastTarget_ = target->position();

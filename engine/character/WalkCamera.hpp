@@ -9,8 +9,8 @@
 //
 // It moves its own object in the after-frame step, when the target's body shows its
 // smoothed pose. A target that jumps farther than `snapDistance` in one frame (placed
-// beside the car, or at a spawn point) is followed at once, and enabling the rig puts it
-// straight behind the target's facing. Main thread only.
+// beside the car, or at a spawn point) is followed at once, straight behind its facing,
+// and so is the target when the rig is switched on. Main thread only.
 #include "engine/core/Component.hpp"
 #include "engine/core/Handle.hpp"
 #include "engine/core/SceneObject.hpp"
@@ -64,6 +64,7 @@ class WalkCamera final : public Component {
   Vec3 follow_{0.f};  // the smoothed place, before walls pull it in
   Vec3 followVelocity_{0.f};
   Vec3 lastTarget_{0.f};
+  bool recenter_ = false;
 };
 
 }  // namespace pc

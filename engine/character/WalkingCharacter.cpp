@@ -34,8 +34,19 @@ WalkingCharacter& WalkingCharacter::AddTo(SceneObject& o, const WalkSettings& s)
   return o.Add<WalkingCharacter>(s);
 }
 
+float WalkingCharacter::heading() const {
+  return Placed() ? Yaw(object().forward()) : heading_;
+}
+
 Vec3 WalkingCharacter::facing() const {
-  return {std::sin(heading_ * kDeg2Rad), 0.f, std::cos(heading_ * kDeg2Rad)};
+  const float h = heading() * kDeg2Rad;
+  return {std::sin(h), 0.f, std::cos(h)};
+}
+
+bool WalkingCharacter::Placed() const {
+  // The body itself never turns, so any turn of the object is a placement; the margin is
+  // above the rounding of the pose written back from the simulation.
+  return Angle(object().rotation(), placedRotation_) > 0.5f;
 }
 
 Vec3 WalkingCharacter::velocity() const {
@@ -120,8 +131,7 @@ void WalkingCharacter::OnFixedStep() {
   if (!body_ || !world_ || !body_->inSimulation() || body_->isKinematic()) return;
   const float dt = engine().time().deltaTime;
   if (dt <= 0.f) return;
-  // Placed at a new pose (the body itself never turns; the margin is above rounding noise).
-  if (Angle(object().rotation(), placedRotation_) > 0.5f) AdoptObjectHeading();
+  if (Placed()) AdoptObjectHeading();
   if (map_ && useControlMap) ReadControlMap();
 
   const Vec3 v = body_->velocity();

@@ -47,8 +47,9 @@ class WalkingCharacter final : public Component {
   Ref<SceneObject> view;   // its heading is "forward" for the stick
   Ref<SceneObject> model;  // turned to the heading; may be empty
 
-  float heading() const { return heading_; }  // degrees about Y, 0 along +Z
-  Vec3 facing() const;                        // unit vector along the heading
+  // Degrees about Y, 0 along +Z; a new placement's heading as soon as it is placed.
+  float heading() const;
+  Vec3 facing() const;  // unit vector along the heading
   bool grounded() const { return grounded_; }
   bool running() const { return running_; }
   float planarSpeed() const { return planarSpeed_; }  // m/s over the ground
@@ -75,6 +76,7 @@ class WalkingCharacter final : public Component {
   Ground Probe() const;
   void ApplyHeading();
   void AdoptObjectHeading();
+  bool Placed() const;  // the object was given a new rotation since the heading was taken
 
   Ref<Rigidbody> body_;
   PhysicsWorld* world_ = nullptr;

@@ -95,13 +95,38 @@ TEST_F(WalkCameraTest, CarsPassingBehindDoNotPullItIn) {
   EXPECT_NEAR(Offset().z, -camera->distance, 0.02f);
 }
 
-TEST_F(WalkCameraTest, FollowsAPlacedWalkerAtOnce) {
+TEST_F(WalkCameraTest, FollowsAPlacedWalkerAtOnceAndGetsBehindHim) {
   SpawnWithCamera();
-  walker->SetPosition({40.f, 0.f, 40.f});
+  walker->SetPositionAndRotation({40.f, 0.f, 40.f}, AngleAxis(90.f, Up()));
   Step();
-  EXPECT_NEAR(Offset().x, 0.f, 0.01f);
-  EXPECT_NEAR(Offset().z, -camera->distance, 0.01f) << "no sweep across the city";
+  EXPECT_NEAR(Offset().x, -camera->distance, 0.01f) << "no sweep across the city";
+  EXPECT_NEAR(Offset().z, 0.f, 0.01f);
+  EXPECT_NEAR(camera->yaw, 90.f, 0.01f);
 }
+
+// Leaving the car switches on the walker and his camera in one list, in either order,
+// after placing him at the exit point.
+class SwitchOrder : public WalkCameraTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(SwitchOrder, TheRigEndsBehindTheWalkersNewHeading) {
+  const bool rigFirst = GetParam();
+  SpawnWithCamera();
+  Stick(0.f, 1.f);
+  Run(1.0);
+  Stick(0.f, 0.f);
+  walker->SetActive(false);
+  rig->SetActive(false);
+  walker->SetPositionAndRotation({-30.f, 0.f, 10.f}, AngleAxis(180.f, Up()));
+  if (rigFirst) rig->SetActive(true);
+  walker->SetActive(true);
+  if (!rigFirst) rig->SetActive(true);
+  Step();
+  EXPECT_NEAR(camera->yaw, 180.f, 0.01f);
+  EXPECT_NEAR(Offset().x, 0.f, 0.01f);
+  EXPECT_NEAR(Offset().z, camera->distance, 0.01f) << "behind a walker facing -Z is +Z";
+}
+
+INSTANTIATE_TEST_SUITE_P(RigFirstOrLast, SwitchOrder, ::testing::Bool());
 
 TEST_F(WalkCameraTest, EnablingItRecentresBehindTheWalkersFacing) {
   SpawnWithCamera();
