@@ -2,9 +2,13 @@
 
 #include "engine/core/Engine.hpp"
 #include "scenes/DemoScene.hpp"
+#include "scenes/oyun/OyunScene.hpp"
 
 namespace pc {
 
-void RegisterScenes(Engine& engine) { engine.RegisterScene("Demo", BuildDemoScene); }
+void RegisterScenes(Engine& engine) {
+  engine.RegisterScene("Demo", BuildDemoScene);
+  engine.RegisterScene("Oyun", BuildOyunScene);
+}
 
 }  // namespace pc

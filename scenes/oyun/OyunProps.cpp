@@ -50,6 +50,13 @@ void WaterCannon::Inspect(Inspection& out) const {
   out.Add("pitch", static_cast<double>(pitch));
 }
 
+void SceneLook::OnLateFrame() {
+  RenderSettings* target = engine().service<RenderSettings>();
+  if (!target || target == applied_) return;
+  *target = look;
+  applied_ = target;
+}
+
 void SpeedReadout::OnFrame() {
   const CarController* c = car.get();
   Text* t = text.get();

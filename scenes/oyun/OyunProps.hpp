@@ -4,6 +4,7 @@
 // readout, the marker bob).
 #include "engine/core/Component.hpp"
 #include "engine/core/Handle.hpp"
+#include "engine/render/RenderSettings.hpp"
 
 namespace pc {
 
@@ -47,6 +48,21 @@ class WaterCannon final : public Component {
 
  private:
   bool spraying_ = false;
+};
+
+// The scene's sky, ambient light and fog, given to the renderer when there is one (a
+// headless run may start drawing only at its first screenshot).
+class SceneLook final : public Component {
+ public:
+  PC_COMPONENT(SceneLook)
+  SceneLook() { UseSteps(kLateFrameStep); }
+  RenderSettings look;
+
+ protected:
+  void OnLateFrame() override;
+
+ private:
+  RenderSettings* applied_ = nullptr;
 };
 
 // Shows a car's speed in km/h.
