@@ -1,0 +1,65 @@
+#pragma once
+// The garage's screen on the 1920 x 1080 reference canvas ("GarageCanvas", match 0.5): the
+// coin balance, the car's name and price with its lock overlay, the Next and Back arrows,
+// the buy button, the owned car's badge, extras button and extras panel, the three mode
+// buttons with the parking blocker, the exit, rate and privacy buttons, the not-enough-coins
+// notice and the loading screen. Every corner group is pinned to its corner, so a wider
+// (phone-shaped) screen spreads them apart and a narrower one keeps them clear of each other.
+#include "engine/audio/AudioSource.hpp"
+#include "engine/core/Component.hpp"
+#include "engine/core/Handle.hpp"
+#include "engine/core/Scene.hpp"
+#include "engine/core/SceneObject.hpp"
+#include "engine/ui/Button.hpp"
+#include "engine/ui/Text.hpp"
+
+namespace pc {
+
+// Shows, hides or flips one panel from a button ("Show", "Hide", "Toggle"), with the click
+// sound. It lives on an object of its own that stays active, so a button reaches it while
+// its panel is hidden.
+class PanelSwitch final : public Component {
+ public:
+  PC_COMPONENT(PanelSwitch)
+  PanelSwitch();
+  Ref<SceneObject> panel;
+  Ref<AudioSource> click;
+  void Inspect(Inspection& out) const override;
+
+ private:
+  void Set(bool on);
+};
+
+struct GarageUiTargets {
+  SceneObject* garage = nullptr;    // carries the Garage
+  SceneObject* showroom = nullptr;  // carries the Showroom
+  AudioSource* click = nullptr;     // for the panel switches
+};
+
+struct GarageUi {
+  SceneObject* canvas = nullptr;
+  Text* coinText = nullptr;
+  Text* nameText = nullptr;
+  Text* priceText = nullptr;
+  SceneObject* locked = nullptr;      // "LOCKED" badge and the price's coin icon
+  Button* backButton = nullptr;
+  Button* nextButton = nullptr;
+  Button* buyButton = nullptr;
+  SceneObject* buton1 = nullptr;      // the "SELECTED" badge of an owned car
+  Button* buton4 = nullptr;           // shows and hides the extras panel
+  SceneObject* eklentiler = nullptr;  // the extras panel
+  Button* freeDrive = nullptr;
+  Button* checkpoint = nullptr;
+  Button* park = nullptr;
+  SceneObject* blockPark = nullptr;   // over the parking button, starts hidden
+  Button* exitButton = nullptr;
+  Button* rateButton = nullptr;
+  Button* privacyButton = nullptr;
+  SceneObject* notEnough = nullptr;   // starts hidden
+  Button* notEnoughClose = nullptr;
+  SceneObject* loading = nullptr;     // starts hidden
+};
+
+GarageUi BuildGarageUi(Scene& scene, const GarageUiTargets& targets);
+
+}  // namespace pc

@@ -1,0 +1,304 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "engine/audio/AudioSource.hpp"
+#include "engine/audio/AudioSystem.hpp"
+#include "engine/core/Engine.hpp"
+#include "engine/core/Math.hpp"
+#include "engine/core/Platform.hpp"
+#include "engine/input/InputSystem.hpp"
+#include "engine/render/Camera.hpp"
+#include "engine/store/PersistentStore.hpp"
+#include "engine/ui/Button.hpp"
+#include "engine/ui/EventSystem.hpp"
+#include "engine/ui/Text.hpp"
+#include "engine/ui/UiRect.hpp"
+#include "game/core/CarCatalogue.hpp"
+#include "game/core/Keys.hpp"
+#include "game/garage/Garage.hpp"
+#include "game/garage/Showroom.hpp"
+#include "scenes/garage/GarageRoom.hpp"
+#include "scenes/garage/GarageScene.hpp"
+
+namespace pc {
+namespace {
+
+constexpr double kFrame = 1.0 / 60.0;
+
+struct Screen final : ScreenInfo {
+  Vec2 size{1920.f, 1080.f};
+  Vec2 ScreenSize() const override { return size; }
+};
+
+// The garage as the game runs it: input and UI events from pointer gestures, sounds on
+// the capture backend, a memory store, and a stand-in gameplay scene to load.
+struct GarageSceneTest : ::testing::Test {
+  Screen screen;
+  MemoryStore store;
+  Engine engine;
+  std::unique_ptr<InputSystem> input;
+  std::unique_ptr<EventSystem> events;
+  std::unique_ptr<AudioSystem> audio;
+
+  GarageSceneTest() {
+    engine.SetService<ScreenInfo>(&screen);
+    engine.SetStore(&store);
+    input = InputSystem::Install(engine);
+    events = EventSystem::Install(engine);
+    audio = AudioSystem::Install(engine, AudioBackend::Capture);
+    engine.RegisterScene("Garage", BuildGarageScene);
+    engine.RegisterScene("Oyun", [](Scene& s) { s.CreateObject("GameplayStandIn"); });
+  }
+  ~GarageSceneTest() override {
+    audio.reset();
+    events.reset();
+    input.reset();
+  }
+
+  // A returning player: the first-run reset of the balance is behind them.
+  void Returning(int coins) {
+    store.SetInt(keys::kIlkDefaCoin, 1);
+    store.SetInt(keys::kCoin, coins);
+  }
+  void Open() {
+    engine.LoadScene("Garage");
+    Frames(2);
+  }
+  void Frames(int n) { engine.RunFrames(n, kFrame); }
+
+  SceneObject& At(const std::string& path) const {
+    SceneObject* o = engine.FindByPathIncludingInactive(path);
+    if (!o) throw std::runtime_error("no object at " + path);
+    return *o;
+  }
+  Garage& garage() const { return *At("Garage").Get<Garage>(); }
+  Showroom& showroom() const { return *At("Showroom").Get<Showroom>(); }
+  SceneObject& ui(const std::string& path) const { return At("GarageCanvas/" + path); }
+  std::string text(const std::string& path) const { return ui(path).Get<Text>()->text(); }
+  bool shown(const std::string& path) const { return ui(path).activeInHierarchy(); }
+
+  // A press and release at the widget's centre, a frame each, as a finger would.
+  void Tap(const std::string& path) {
+    const Vec2 at = ui(path).Get<UiRect>()->ScreenBox().center();
+    input->PointerDown(kMousePointerId, at);
+    Frames(1);
+    input->PointerUp(kMousePointerId, at);
+    Frames(1);
+  }
+
+  std::vector<std::string> ActiveCars() const {
+    std::vector<std::string> out;
+    for (int i = 1; i <= kCarCount; ++i) {
+      SceneObject& car = At("Showroom3D/Turntable/Cars/car" + std::to_string(i));
+      if (car.activeInHierarchy()) out.push_back(car.name());
+    }
+    return out;
+  }
+  std::size_t Played(std::string_view clip) const { return audio->Events(AudioEventKind::Play, clip).size(); }
+};
+
+TEST_F(GarageSceneTest, EveryReferenceOfTheGarageIsSetAndOneCarIsOnShow) {
+  Open();
+  Garage& g = garage();
+  for (const Ref<SceneObject>* r : {&g.Locked, &g.BuyButton, &g.Buton1, &g.Buton4, &g.eklentiler, &g.blockPark,
+                                    &g.loading, &g.NotEnough})
+    EXPECT_TRUE(*r);
+  EXPECT_TRUE(g.coinText);
+  SceneObject* carsRoot = nullptr;
+  for (int i = 0; i < kCarCount; ++i) {
+    SceneObject* car = g.cars[static_cast<std::size_t>(i)].get();
+    ASSERT_NE(car, nullptr) << i;
+    EXPECT_EQ(car->name(), "car" + std::to_string(i + 1));
+    EXPECT_EQ(showroom().cars[static_cast<std::size_t>(i)].get(), car);
+    if (!carsRoot) carsRoot = car->parent();
+    EXPECT_EQ(car->parent(), carsRoot) << "every model under one parent";
+  }
+  for (const Ref<AudioSource>* a : {&g.click, &g.BuySound, &g.BadClick}) {
+    ASSERT_TRUE(*a);
+    EXPECT_TRUE((*a)->clip());
+    EXPECT_FALSE((*a)->playOnAwake);
+  }
+  EXPECT_TRUE(showroom().garage && showroom().nameText && showroom().priceText);
+
+  // A first run: no coins, the free car on show and owned.
+  EXPECT_EQ(ActiveCars(), std::vector<std::string>{"car1"});
+  EXPECT_EQ(text("Balance/coinText"), "0");
+  EXPECT_EQ(text("CarName"), CarCatalogue()[0].name);
+  EXPECT_FALSE(shown("Locked"));
+  EXPECT_FALSE(shown("BuyButton"));
+  EXPECT_TRUE(shown("Buton1") && shown("Buton4") && shown("eklentiler"));
+  EXPECT_FALSE(shown("NotEnough") || shown("loading") || shown("blockPark"));
+  EXPECT_EQ(Played("mission_complete") + Played("time_up") + Played("ui_click"), 0u) << "nothing plays by itself";
+}
+
+TEST_F(GarageSceneTest, TheArrowsStepThroughTheCarsWithTheirPrices) {
+  Returning(100);
+  Open();
+  Tap("Next");
+  EXPECT_EQ(ActiveCars(), std::vector<std::string>{"car2"});
+  EXPECT_EQ(text("CarName"), CarCatalogue()[1].name);
+  EXPECT_EQ(text("priceText"), "4,000");
+  EXPECT_EQ(garage().fiyat, CarCatalogue()[1].price);
+  EXPECT_TRUE(shown("Locked") && shown("BuyButton"));
+  EXPECT_FALSE(shown("Buton1") || shown("Buton4") || shown("eklentiler"));
+  EXPECT_EQ(garage().selectCar, 1) << "the button reaches the garage too";
+  EXPECT_EQ(Played("ui_click"), 1u);
+
+  Tap("Back");
+  Tap("Back");
+  EXPECT_EQ(ActiveCars(), std::vector<std::string>{"car13"}) << "Back from the first car wraps round";
+  EXPECT_EQ(text("priceText"), "80,000");
+  EXPECT_EQ(text("Balance/coinText"), "100");
+  EXPECT_EQ(store.GetInt(keys::kWhichCar, -1), 0) << "a locked car on show keeps the chosen car";
+}
+
+TEST_F(GarageSceneTest, BuyingWithEnoughCoinsUnlocksTheCarAndALaterVisitOpensOnIt) {
+  Returning(5'000);
+  Open();
+  Tap("Next");
+  Tap("BuyButton");
+  EXPECT_EQ(store.GetInt(keys::kCoin), 1'000);
+  EXPECT_EQ(store.GetInt("car1"), 1);
+  EXPECT_EQ(store.GetInt(keys::kWhichCar), 1) << "the bought car is the one to drive";
+  EXPECT_EQ(text("Balance/coinText"), "1,000");
+  EXPECT_EQ(text("priceText"), "");
+  EXPECT_FALSE(shown("Locked") || shown("BuyButton") || shown("NotEnough"));
+  EXPECT_TRUE(shown("Buton1") && shown("Buton4") && shown("eklentiler"));
+  EXPECT_EQ(Played("mission_complete"), 1u);
+
+  engine.LoadScene("Garage");
+  Frames(2);
+  EXPECT_EQ(ActiveCars(), std::vector<std::string>{"car2"});
+  EXPECT_FALSE(shown("Locked"));
+  EXPECT_EQ(text("Balance/coinText"), "1,000");
+}
+
+TEST_F(GarageSceneTest, TooFewCoinsOpensTheNoticeWhichBlocksTheScreenUntilClosed) {
+  Returning(3'999);
+  Open();
+  Tap("Next");
+  Tap("BuyButton");
+  EXPECT_EQ(store.GetInt(keys::kCoin), 3'999);
+  EXPECT_FALSE(store.HasKey("car1"));
+  EXPECT_TRUE(shown("NotEnough"));
+  EXPECT_TRUE(shown("Locked") && shown("BuyButton"));
+  EXPECT_EQ(Played("time_up"), 1u);
+
+  Tap("Next");
+  EXPECT_EQ(ActiveCars(), std::vector<std::string>{"car2"}) << "the arrow lies under the notice";
+  Tap("NotEnough/Window/Close");
+  EXPECT_FALSE(shown("NotEnough"));
+  Tap("Next");
+  EXPECT_EQ(ActiveCars(), std::vector<std::string>{"car3"});
+}
+
+TEST_F(GarageSceneTest, TheExtrasButtonHidesAndShowsTheExtrasPanel) {
+  Open();
+  Tap("Buton4");
+  EXPECT_FALSE(shown("eklentiler"));
+  Tap("Buton4");
+  EXPECT_TRUE(shown("eklentiler"));
+}
+
+struct ModeCase {
+  const char* button;
+  int startGO;
+};
+
+struct GarageModeTest : GarageSceneTest, ::testing::WithParamInterface<ModeCase> {};
+
+TEST_P(GarageModeTest, AModeButtonStoresTheModeAndLoadsTheGameBehindTheLoadingScreen) {
+  Returning(0);
+  Open();
+  Tap(GetParam().button);
+  EXPECT_EQ(store.GetInt(keys::kStartGO), GetParam().startGO);
+  EXPECT_TRUE(shown("loading"));
+  EXPECT_EQ(text("loading/Text"), "LOADING...");
+  EXPECT_EQ(engine.activeSceneName(), "Garage");
+  // A second of the loading screen, then the background load and its 0.2 s hold.
+  Frames(90);
+  EXPECT_EQ(engine.activeSceneName(), "Oyun");
+  EXPECT_NE(engine.Find("GameplayStandIn"), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, GarageModeTest,
+                         ::testing::Values(ModeCase{"FreeDrive", keys::kModeOpenWorld},
+                                           ModeCase{"Missions", keys::kModeCheckpoint},
+                                           ModeCase{"Parking", keys::kModeParking}),
+                         [](const auto& info) { return std::string(info.param.button); });
+
+TEST_F(GarageSceneTest, EveryParkingMissionDoneBlocksTheParkingButton) {
+  store.SetInt(keys::kLevelsPark, 31);
+  Open();
+  EXPECT_TRUE(shown("blockPark"));
+  Tap("Parking");
+  EXPECT_FALSE(store.HasKey(keys::kStartGO));
+  EXPECT_FALSE(shown("loading"));
+
+  store.SetInt(keys::kLevelsPark, 30);
+  engine.LoadScene("Garage");
+  Frames(2);
+  EXPECT_FALSE(shown("blockPark"));
+}
+
+TEST_F(GarageSceneTest, TheTurntableTurnsSlowlyWithGameTime) {
+  Open();
+  const Quat before = At("Showroom3D/Turntable").rotation();
+  Frames(60);
+  EXPECT_NEAR(Angle(before, At("Showroom3D/Turntable").rotation()), 12.f, 0.5f);
+}
+
+// On a desktop-shaped, a phone-shaped and a tablet-shaped screen, with a car for sale and
+// with an owned one: every button shown lies on the screen, no two overlap, and the car on
+// show is seen between the top row and the buttons below it.
+struct GarageLayoutTest : GarageSceneTest, ::testing::WithParamInterface<Vec2> {};
+
+TEST_P(GarageLayoutTest, ButtonsStayOnScreenApartAndClearOfTheCar) {
+  screen.size = GetParam();
+  Returning(0);
+  Open();
+  for (bool forSale : {false, true}) {
+    if (forSale) Tap("Next");
+    std::vector<std::pair<std::string, UiBox>> boxes;
+    for (Button* b : At("GarageCanvas").GetAllInChildren<Button>())
+      boxes.emplace_back(b->object().name(), b->object().Get<UiRect>()->ScreenBox());
+    if (!forSale) {
+      boxes.emplace_back("Buton1", ui("Buton1").Get<UiRect>()->ScreenBox());
+      boxes.emplace_back("eklentiler", ui("eklentiler").Get<UiRect>()->ScreenBox());
+    }
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+      const UiBox& a = boxes[i].second;
+      EXPECT_TRUE(a.min.x >= 0.f && a.min.y >= 0.f && a.max.x <= screen.size.x && a.max.y <= screen.size.y)
+          << boxes[i].first;
+      for (std::size_t j = i + 1; j < boxes.size(); ++j) {
+        const UiBox& b = boxes[j].second;
+        const bool apart = a.max.x <= b.min.x || b.max.x <= a.min.x || a.max.y <= b.min.y || b.max.y <= a.min.y;
+        EXPECT_TRUE(apart) << boxes[i].first << " overlaps " << boxes[j].first;
+      }
+    }
+
+    const Camera& camera = *At("ShowroomCamera").Get<Camera>();
+    for (const std::string& name : ActiveCars()) {
+      SceneObject& model = At("Showroom3D/Turntable/Cars/" + name);
+      const auto seen = camera.WorldToScreenPoint(model.TransformPoint(Vec3(0.f, 0.7f, 0.f)), screen.size);
+      ASSERT_TRUE(seen.has_value());
+      EXPECT_GT(seen->y, ui("Locked").Get<UiRect>()->ScreenBox().max.y) << "below the name and price";
+      EXPECT_LT(seen->y, ui("BuyButton").Get<UiRect>()->ScreenBox().min.y) << "above the buy row";
+      EXPECT_GT(seen->x, ui("Back").Get<UiRect>()->ScreenBox().max.x);
+      EXPECT_LT(seen->x, ui("Next").Get<UiRect>()->ScreenBox().min.x);
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, GarageLayoutTest,
+                         ::testing::Values(Vec2(1920.f, 1080.f), Vec2(2340.f, 1080.f), Vec2(1280.f, 960.f)),
+                         [](const auto& info) {
+                           return std::to_string(int(info.param.x)) + "x" + std::to_string(int(info.param.y));
+                         });
+
+}  // namespace
+}  // namespace pc
