@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.hpp"
 #include "scenes/DemoScene.hpp"
+#include "scenes/garage/GarageScene.hpp"
 #include "scenes/oyun/OyunScene.hpp"
 
 namespace pc {
@@ -9,6 +10,7 @@ namespace pc {
 void RegisterScenes(Engine& engine) {
   engine.RegisterScene("Demo", BuildDemoScene);
   engine.RegisterScene("Oyun", BuildOyunScene);
+  engine.RegisterScene("Garage", BuildGarageScene);
 }
 
 }  // namespace pc

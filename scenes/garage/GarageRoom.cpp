@@ -57,7 +57,7 @@ SceneObject& Wheel(Scene& s, SceneObject& car, std::string name, const Vec3& cen
 }
 
 void BuildHall(Scene& s, SceneObject& root) {
-  const MaterialPtr floor = Looks::Lit("garage-floor", {0.32f, 0.33f, 0.35f, 1.f});
+  const MaterialPtr floor = Looks::Lit("garage-floor", {0.22f, 0.23f, 0.25f, 1.f});
   const MaterialPtr wall = Looks::Lit("garage-wall", {0.62f, 0.65f, 0.7f, 1.f});
   const MaterialPtr band = Looks::Lit("garage-wall-band", {0.1f, 0.22f, 0.55f, 1.f});
   const MaterialPtr ceiling = Looks::Lit("garage-ceiling", {0.2f, 0.21f, 0.24f, 1.f});
@@ -96,7 +96,7 @@ void BuildHall(Scene& s, SceneObject& root) {
     const bool alongX = side % 2 == 0;
     const float sign = side < 2 ? 1.f : -1.f;
     const Vec3 centre = alongX ? Vec3(0.f, 0.005f, sign * edge) : Vec3(sign * edge, 0.005f, 0.f);
-    const Vec3 size = alongX ? Vec3(edge * 2.f + 0.15f, 0.01f, 0.15f) : Vec3(0.15f, 0.01f, edge * 2.f + 0.15f);
+    const Vec3 size = alongX ? Vec3(edge * 2.f + 0.1f, 0.01f, 0.1f) : Vec3(0.1f, 0.01f, edge * 2.f + 0.1f);
     Box(s, &root, "SafetyLine", centre, size, yellow);
   }
 
@@ -225,7 +225,7 @@ GarageRoom BuildGarageRoom(Scene& s) {
   // The camera stands to the front right, a little above the roofs, and aims below the
   // car's middle so that the car sits above the screen's centre, clear of the mode buttons.
   room.camera = &s.CreateObject("ShowroomCamera");
-  const Vec3 eye(5.6f, 2.5f, 7.4f), aim(0.f, 0.25f, 0.f);
+  const Vec3 eye(6.3f, 2.9f, 8.3f), aim(0.f, 0.5f, 0.f);
   room.camera->SetLocalPosition(eye);
   room.camera->SetLocalRotation(LookRotation(aim - eye));
   Camera& cam = room.camera->Add<Camera>();

@@ -75,7 +75,7 @@ void BuildNameAndPrice(Scene& s, SceneObject& canvas, GarageUi& ui) {
   Label(s, badge, "Text", "LOCKED", Vec2(0.5f), Vec2(0.f), Vec2(190.f, 60.f), 34.f);
   CoinIcon(s, locked, Vec2(0.5f), Vec2(-45.f, 0.f), 50.f);
   ui.locked = &locked;
-  ui.priceText = &Label(s, canvas, "priceText", "", top, Vec2(110.f, -150.f), Vec2(260.f, 70.f), 50.f,
+  ui.priceText = &Label(s, canvas, "priceText", "", top, Vec2(125.f, -150.f), Vec2(260.f, 70.f), 50.f,
                         TextAlign::MiddleLeft, colors::kGold);
 }
 
