@@ -116,6 +116,9 @@ bool CarController::EnsureVehicle() {
   tuning.m_suspensionDamping = settings.suspensionDamping;
   tuning.m_maxSuspensionTravelCm = settings.maxSuspensionTravelCm;
   tuning.m_frictionSlip = settings.frictionSlip;
+  const float weight = settings.mass * glm::length(world_->gravity());
+  const float share = weight / static_cast<float>(std::max<std::size_t>(settings.wheels.size(), 1));
+  tuning.m_maxSuspensionForce = settings.suspensionForceLimit * share;
   vehicle_ = std::make_unique<btRaycastVehicle>(tuning, chassis, raycaster_.get());
   vehicle_->setCoordinateSystem(0, 1, 2);  // right X, up Y, forward Z
   // Bullet's chassis frame sits at the centre of mass; wheels are given from the object.

@@ -69,6 +69,7 @@ bool CarSettingsFromJson(const nlohmann::json& j, CarSettings& out, std::string&
       !r.Num("suspensionCompression", s.suspensionCompression, 0.f, 100.f) ||
       !r.Num("suspensionDamping", s.suspensionDamping, 0.f, 100.f) ||
       !r.Num("maxSuspensionTravelCm", s.maxSuspensionTravelCm, 1.f, 500.f) ||
+      !r.Num("suspensionForceLimit", s.suspensionForceLimit, 1.f, 100.f) ||
       !r.Num("frictionSlip", s.frictionSlip, 0.f, 100.f) ||
       !r.Num("rollInfluence", s.rollInfluence, 0.f, 1.f))
     return false;

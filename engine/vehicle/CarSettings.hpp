@@ -37,6 +37,10 @@ struct CarSettings {
   float suspensionCompression = 4.4f;   // damping while compressing
   float suspensionDamping = 2.3f;       // damping while relaxing
   float maxSuspensionTravelCm = 30.f;
+  // Most a spring may push, in multiples of its wheel's share of the car's weight. Bullet's
+  // fixed default (6000 N a wheel) is about the whole load of a heavy van's wheel, which
+  // would leave such a car sitting on its bump stops.
+  float suspensionForceLimit = 3.f;
   float frictionSlip = 2.4f;            // tyre grip; higher sticks, lower drifts
   float rollInfluence = 0.1f;           // 0 never rolls, 1 full physical roll
   std::vector<WheelSettings> wheels;    // empty: four wheels from FourWheels()

@@ -148,6 +148,20 @@ TEST_F(CarTest, DisablingTheControllerLetsTheCarCoast) {
   EXPECT_EQ(ctl->wheelsOnGround(), 4);
 }
 
+TEST_F(CarTest, CarsOfEveryMassRideOnTheirSpringsAtOneHeight) {
+  // The springs are per unit of mass, so a van sits as high as a small car.
+  Drive(3.0);
+  const float light = car->position().y;
+  for (float kg : {900.f, 2400.f, 3500.f}) {
+    ctl->settings.mass = kg;
+    ctl->ApplySettings();
+    car->SetPositionAndRotation({0.f, 0.9f, 0.f}, QuatIdentity());
+    Drive(3.0);
+    EXPECT_NEAR(car->position().y, light, 0.02f) << kg << " kg";
+    EXPECT_EQ(ctl->wheelsOnGround(), 4) << kg << " kg";
+  }
+}
+
 TEST_F(CarTest, WheelModelsStayOnTheShownBodyAtSpeedWithInterpolation) {
   // At 60 frames a second the shown body trails the 50 Hz simulation by up to a step.
   Drive(0.5);
@@ -193,6 +207,7 @@ TEST(CarSettingsTest, ReadsFieldsAndRejectsBadValuesWithoutHalfReading) {
   };
   for (const Bad& b : {Bad{R"({"mass": "heavy"})", "mass"}, Bad{R"({"mass": -5})", "mass"},
                        Bad{R"({"rollInfluence": 2})", "rollInfluence"},
+                       Bad{R"({"suspensionForceLimit": 0.5})", "suspensionForceLimit"},
                        Bad{R"({"wheels": []})", "wheels"},
                        Bad{R"({"wheels": [{"connection": [1, 2]}]})", "connection"},
                        Bad{R"([1, 2])", "object"}}) {
