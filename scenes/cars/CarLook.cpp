@@ -28,7 +28,7 @@ struct Palette {
   MaterialPtr paint = Looks::Lit("car-paint", {1.f, 1.f, 1.f, 1.f});  // tinted per car
   MaterialPtr trim = Looks::Lit("car-trim", {0.08f, 0.08f, 0.09f, 1.f});
   MaterialPtr glass = Looks::Glass("car-glass", {0.12f, 0.16f, 0.22f, 0.6f});
-  MaterialPtr tyre = Looks::Lit("car-tyre", {0.05f, 0.05f, 0.05f, 1.f});
+  MaterialPtr tyre = Looks::Lit("car-tyre", {0.1f, 0.1f, 0.1f, 1.f});
   MaterialPtr rim = Looks::Lit("car-rim", {0.72f, 0.72f, 0.74f, 1.f});
   MaterialPtr lensRed = Looks::Lit("car-lens-red", {0.35f, 0.04f, 0.04f, 1.f});
   MaterialPtr lensBlue = Looks::Lit("car-lens-blue", {0.04f, 0.07f, 0.38f, 1.f});
@@ -263,7 +263,7 @@ std::vector<SceneObject*> BuildWheels(Scene& scene, SceneObject& car, const CarS
     SceneObject& tyre = kit::Post(scene, &wheel, "Tyre", {0.f, -0.12f, 0.f}, r, 0.24f, c.tyre);
     tyre.SetLocalPosition(Vec3(0.f));
     tyre.SetLocalRotation(axle);
-    SceneObject& hub = kit::Post(scene, &wheel, "Hub", {0.f, -0.13f, 0.f}, r * 0.55f, 0.26f, c.rim);
+    SceneObject& hub = kit::Post(scene, &wheel, "Hub", {0.f, -0.13f, 0.f}, r * 0.6f, 0.26f, c.rim);
     hub.SetLocalPosition(Vec3(0.f));
     hub.SetLocalRotation(axle);
     out.push_back(&wheel);
@@ -274,19 +274,24 @@ std::vector<SceneObject*> BuildWheels(Scene& scene, SceneObject& car, const CarS
 void BuildInterior(Scene& scene, SceneObject& car, const CarShape& k) {
   const Palette& c = Colours();
   const float seatZ = k.cabinZ + k.cabinLength * 0.08f;
+  // People sit low in the body; in a low car the officer is drawn smaller so that his head
+  // stays under the roof (0.85 m is his sitting height from the cushion).
+  const float cushion = k.bottom + (k.beltline - k.bottom) * 0.45f;
+  const float f = std::min(1.f, (k.roof - 0.04f - cushion) / 0.85f);
   SceneObject& ic = Marker(scene, &car, "polisIc", {0.f, 0.f, 0.f});
   ic.SetTag("polisIc");
   for (float side : {-1.f, 1.f}) {
     const std::string n = side < 0.f ? "L" : "R";
-    Box(scene, &ic, "Seat" + n, {side * k.width * 0.22f, k.beltline - 0.15f, seatZ - 0.1f}, {0.5f, 0.12f, 0.5f}, c.seat);
-    Box(scene, &ic, "SeatBack" + n, {side * k.width * 0.22f, k.beltline + 0.15f, seatZ - 0.38f}, {0.5f, 0.6f, 0.1f}, c.seat);
+    Box(scene, &ic, "Seat" + n, {side * k.width * 0.22f, cushion - 0.06f, seatZ - 0.1f}, {0.5f, 0.12f, 0.5f}, c.seat);
+    Box(scene, &ic, "SeatBack" + n, {side * k.width * 0.22f, cushion + 0.3f * f, seatZ - 0.38f}, {0.5f, 0.6f * f, 0.1f}, c.seat);
   }
   // The officer at the wheel, on the left seat.
   const float x = -k.width * 0.22f;
-  Box(scene, &ic, "Torso", {x, k.beltline + 0.18f, seatZ - 0.2f}, {0.4f, 0.55f, 0.24f}, c.uniform);
-  Box(scene, &ic, "Head", {x, k.beltline + 0.58f, seatZ - 0.2f}, {0.2f, 0.24f, 0.22f}, c.skin);
+  const float headY = cushion + 0.72f * f;
+  Box(scene, &ic, "Torso", {x, cushion + 0.3f * f, seatZ - 0.2f}, {0.4f, 0.6f * f, 0.24f}, c.uniform);
+  Box(scene, &ic, "Head", {x, headY, seatZ - 0.2f}, {0.2f * f, 0.24f * f, 0.22f * f}, c.skin);
   SceneObject& wheel = kit::Post(scene, &ic, "SteeringWheel", {0.f, 0.f, 0.f}, 0.18f, 0.04f, c.trim);
-  wheel.SetLocalPosition({x, k.beltline + 0.18f, k.cabinFront() - 0.45f});
+  wheel.SetLocalPosition({x, cushion + 0.4f * f, k.cabinFront() - 0.45f});
   wheel.SetLocalRotation(Euler(-70.f, 0.f, 0.f));
 
   // The dashboard as seen from inside; the outside views do not show it.
@@ -301,7 +306,7 @@ void BuildInterior(Scene& scene, SceneObject& car, const CarShape& k) {
     Vec3 at;
     float yaw;
   };
-  const float eye = std::min(k.beltline + 0.55f, k.roof - 0.08f);
+  const float eye = headY + 0.04f * f;
   const View views[] = {
       {"IcCamera", {x, eye, seatZ - 0.15f}, 0.f},
       {"IcCamera2", {-x, eye, seatZ - 0.15f}, 0.f},

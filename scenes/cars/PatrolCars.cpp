@@ -108,8 +108,9 @@ SceneObject& BuildCar(Scene& s, SceneObject& parent, int index, const CarEntry& 
   CarController& ctl = car.Add<CarController>();
   ctl.settings = entry.settings;
   if (ctl.settings.wheels.empty()) {
+    // The tyres' outer faces flush with the body's sides; the axles 0.85 m in from the ends.
     const float axle = k.length * 0.5f - 0.85f;
-    ctl.settings.wheels = CarSettings::FourWheels(k.width * 0.5f - 0.2f, axle, -axle, 0.f);
+    ctl.settings.wheels = CarSettings::FourWheels(k.width * 0.5f - 0.12f, axle, -axle, 0.f);
   }
   car.Add<ArabaCrash>();
 

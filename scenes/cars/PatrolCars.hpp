@@ -37,10 +37,11 @@ class Rigidbody;
 
 inline constexpr int kPatrolCarCount = 13;
 
-// Where the cars stand: the root's position (about 0.6 m above the road: the car settles on
-// its springs) and the heading in degrees (0 along +Z, 90 along +X).
+// Where the cars stand: the root's position (0.66 m above the road puts the wheels on it
+// with the springs fully out; the car then settles a little) and the heading in degrees
+// (0 along +Z, 90 along +X).
 struct CarPlacement {
-  Vec3 position{0.f, 0.7f, 0.f};
+  Vec3 position{0.f, 0.66f, 0.f};
   float headingDegrees = 0.f;
 };
 

@@ -17,7 +17,7 @@ SceneObject& BuildPoliceMotorbike(Scene& scene, SceneObject* parent, const Vec3&
   using kit::Looks;
   const MaterialPtr paint = Looks::Lit("car-paint", {1.f, 1.f, 1.f, 1.f});
   const MaterialPtr trim = Looks::Lit("car-trim", {0.08f, 0.08f, 0.09f, 1.f});
-  const MaterialPtr tyre = Looks::Lit("car-tyre", {0.05f, 0.05f, 0.05f, 1.f});
+  const MaterialPtr tyre = Looks::Lit("car-tyre", {0.1f, 0.1f, 0.1f, 1.f});
   const MaterialPtr glass = Looks::Glass("car-glass", {0.12f, 0.16f, 0.22f, 0.6f});
   const MaterialPtr red = Looks::Glow("lamp-red", {1.f, 0.1f, 0.08f, 1.f});
   const MaterialPtr blue = Looks::Glow("lamp-blue", {0.15f, 0.35f, 1.f, 1.f});
