@@ -61,10 +61,25 @@ HandlerArg ParseArg(const std::string& s) {
   return s;
 }
 
+// "@TypeName": the first active object carrying a component of that type (a suspect that
+// a call spawned, whatever its name).
+SceneObject* ByType(Engine& e, const std::string& path) {
+  if (path.size() < 2 || path[0] != '@') return nullptr;
+  Component* c = e.FindFirstByTypeName(std::string_view(path).substr(1));
+  return c ? &c->object() : nullptr;
+}
+
 // Objects by path, inactive ones included, so that a query can tell "found but inactive".
 SceneObject* Resolve(Engine& e, const std::string& path) {
+  if (!path.empty() && path[0] == '@') return ByType(e, path);
   if (SceneObject* o = e.Find(path)) return o;
   return e.FindByPathIncludingInactive(path);
+}
+
+// Active objects only.
+SceneObject* ResolveActive(Engine& e, const std::string& path) {
+  if (!path.empty() && path[0] == '@') return ByType(e, path);
+  return e.Find(path);
 }
 
 }  // namespace
@@ -244,7 +259,7 @@ json ScriptRunner::WaitFor(const Args& a) {
       }
       return false;
     }
-    SceneObject* o = engine_.Find(a[2]);
+    SceneObject* o = ResolveActive(engine_, a[2]);
     return what == "active" ? o != nullptr : o == nullptr;
   };
   const double start = engine_.time().unscaledTime;
@@ -329,9 +344,28 @@ json ScriptRunner::Text(const Args& a) {
 // Moves an object to a world position at once, as a teleport: a body on it takes the new pose
 // at the next physics step.
 json ScriptRunner::Place(const Args& a) {
+  static const char* kUsage = "usage: place <path> <x> <y> <z> | place <path> facing <target> <distance>";
   double x, y, z;
+  if (a.size() == 5 && a[2] == "facing") {
+    // Stand `distance` metres short of the target, on the line from where the object is
+    // now, facing it, at the object's own height.
+    SceneObject* o = Resolve(engine_, a[1]);
+    SceneObject* t = ResolveActive(engine_, a[3]);
+    if (!o) return Fail("no object at '" + a[1] + "'");
+    if (!t) return Fail("no active object at '" + a[3] + "'");
+    if (!ParseDouble(a[4], x) || x < 0) return Fail(kUsage);
+    Vec3 dir = t->position() - o->position();
+    dir.y = 0.f;
+    if (glm::length(dir) < 1e-3f) dir = o->forward();
+    dir = glm::normalize(dir);
+    const Vec3 p = t->position() - dir * static_cast<float>(x);
+    o->SetPositionAndRotation(Vec3(p.x, o->position().y, p.z), LookRotation(dir));
+    json j = Ok();
+    j["position"] = ToJson(o->position());
+    return j;
+  }
   if (a.size() != 5 || !ParseDouble(a[2], x) || !ParseDouble(a[3], y) || !ParseDouble(a[4], z))
-    return Fail("usage: place <path> <x> <y> <z>");
+    return Fail(kUsage);
   SceneObject* o = Resolve(engine_, a[1]);
   if (!o) return Fail("no object at '" + a[1] + "'");
   o->SetPosition(Vec3(static_cast<float>(x), static_cast<float>(y), static_cast<float>(z)));

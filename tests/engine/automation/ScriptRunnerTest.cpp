@@ -121,6 +121,26 @@ TEST_F(ScriptRunnerTest, PlaceMovesAnObjectAndTextReachesTheFeed) {
   EXPECT_EQ(feed.events.back(), "text Ayşe Çınar");
 }
 
+TEST_F(ScriptRunnerTest, ObjectsAreFoundByComponentTypeAndPlacedFacingATarget) {
+  Run("load Test");
+  json q = Run("query @Panel");
+  EXPECT_TRUE(q["found"]);
+  EXPECT_EQ(q["name"], "Button");
+  EXPECT_FALSE(Run("query @Nothing")["found"]);
+  EXPECT_TRUE(Run("wait active @Panel 1")["ok"]);
+
+  SceneObject& probe = engine.CreateObject("Probe");
+  probe.SetActive(false);  // inactive objects can be placed too
+  Run("place Probe 0 1 0");
+  Run("place UI 10 5 0");  // the panel's parent; the panel moves with it
+  json placed = Run("place Probe facing @Panel 4");
+  ASSERT_TRUE(placed["ok"]) << placed.dump();
+  EXPECT_EQ(placed["position"], json::array({6.0, 1.0, 0.0})) << "4 m short, at its own height";
+  EXPECT_NEAR(probe.forward().x, 1.f, 1e-5f) << "facing the target";
+  EXPECT_FALSE(Run("place Probe facing Nope 4")["ok"]);
+  EXPECT_FALSE(Run("place Probe facing @Panel -1")["ok"]);
+}
+
 TEST_F(ScriptRunnerTest, WaitFieldRunsFramesUntilAComponentShowsTheValue) {
   Run("load Test");
   Panel* panel = engine.FindFirst<Panel>();
