@@ -8,9 +8,13 @@
 
 namespace pc {
 
-ChaseCamera::ChaseCamera() { UseSteps(kLateFrameStep); }
+ChaseCamera::ChaseCamera() {
+  UseSteps(kLateFrameStep);
+}
 
-void ChaseCamera::OnEnable() { placed_ = false; }
+void ChaseCamera::OnEnable() {
+  placed_ = false;
+}
 
 void ChaseCamera::Snap() {
   const SceneObject* t = target.get();
@@ -36,7 +40,8 @@ void ChaseCamera::OnLateFrame() {
   const float rise = 1.f - std::exp(-heightDamping * dt);
   // A car pointing straight up or down has no heading; the rig keeps its own.
   const Vec3 f = t->forward();
-  if (f.x * f.x + f.z * f.z > 1e-4f) heading_ = Repeat(heading_ + DeltaAngle(heading_, Yaw(f)) * turn, 360.f);
+  if (f.x * f.x + f.z * f.z > 1e-4f)
+    heading_ = Repeat(heading_ + DeltaAngle(heading_, Yaw(f)) * turn, 360.f);
   heightY_ += (at.y + height - heightY_) * rise;
   Place(*t);
 }

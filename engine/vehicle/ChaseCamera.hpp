@@ -50,9 +50,9 @@ class ChaseCamera final : public Component {
   void Place(const SceneObject& t);
 
   float heading_ = 0.f;
-  float heightY_ = 0.f;     // world height of the rig
-  Vec3 lastTarget_{0.f};    // target position at the last placement
-  bool placed_ = false;     // heading_, heightY_ and lastTarget_ hold a placement
+  float heightY_ = 0.f;   // world height of the rig
+  Vec3 lastTarget_{0.f};  // target position at the last placement
+  bool placed_ = false;   // heading_, heightY_ and lastTarget_ hold a placement
 };
 
 }  // namespace pc

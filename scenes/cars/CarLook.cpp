@@ -80,20 +80,32 @@ void BuildBody(Scene& s, SceneObject& ch, const CarEntry& e, const CarShape& k) 
   const float bodyH = k.beltline - k.bottom;
   const float cabinH = k.roof - k.beltline;
   const float cabinY = k.beltline + cabinH * 0.5f;
-  Box(s, &ch, "Body", {0.f, k.bottom + bodyH * 0.5f, 0.f}, {k.width, bodyH, k.length}, c.paint, kit::Solid::None, e.body);
-  Box(s, &ch, "Cabin", {0.f, cabinY, k.cabinZ}, {k.width * 0.86f, cabinH, k.cabinLength}, c.paint, kit::Solid::None, e.body);
-  Box(s, &ch, "Windshield", {0.f, cabinY, k.cabinFront() + 0.01f}, {k.width * 0.78f, cabinH * 0.75f, 0.04f}, c.glass);
-  Box(s, &ch, "RearWindow", {0.f, cabinY, k.cabinRear() - 0.01f}, {k.width * 0.78f, cabinH * 0.7f, 0.04f}, c.glass);
+  Box(s, &ch, "Body", {0.f, k.bottom + bodyH * 0.5f, 0.f}, {k.width, bodyH, k.length}, c.paint,
+      kit::Solid::None, e.body);
+  Box(s, &ch, "Cabin", {0.f, cabinY, k.cabinZ}, {k.width * 0.86f, cabinH, k.cabinLength}, c.paint,
+      kit::Solid::None, e.body);
+  Box(s, &ch, "Windshield", {0.f, cabinY, k.cabinFront() + 0.01f},
+      {k.width * 0.78f, cabinH * 0.75f, 0.04f}, c.glass);
+  Box(s, &ch, "RearWindow", {0.f, cabinY, k.cabinRear() - 0.01f},
+      {k.width * 0.78f, cabinH * 0.7f, 0.04f}, c.glass);
   for (float side : {-1.f, 1.f}) {
     const std::string n = side < 0.f ? "L" : "R";
-    Box(s, &ch, "Window" + n, {side * (k.width * 0.43f + 0.01f), cabinY, k.cabinZ}, {0.04f, cabinH * 0.7f, k.cabinLength * 0.85f}, c.glass);
-    Box(s, &ch, "Stripe" + n, {side * (k.width * 0.5f + 0.01f), k.bottom + bodyH * 0.55f, 0.f}, {0.02f, 0.14f, k.length * 0.82f}, c.paint, kit::Solid::None, e.stripe);
-    Box(s, &ch, "Mirror" + n, {side * (k.width * 0.5f + 0.08f), k.beltline + 0.05f, k.cabinFront() - 0.1f}, {0.16f, 0.1f, 0.06f}, c.trim);
+    Box(s, &ch, "Window" + n, {side * (k.width * 0.43f + 0.01f), cabinY, k.cabinZ},
+        {0.04f, cabinH * 0.7f, k.cabinLength * 0.85f}, c.glass);
+    Box(s, &ch, "Stripe" + n, {side * (k.width * 0.5f + 0.01f), k.bottom + bodyH * 0.55f, 0.f},
+        {0.02f, 0.14f, k.length * 0.82f}, c.paint, kit::Solid::None, e.stripe);
+    Box(s, &ch, "Mirror" + n,
+        {side * (k.width * 0.5f + 0.08f), k.beltline + 0.05f, k.cabinFront() - 0.1f},
+        {0.16f, 0.1f, 0.06f}, c.trim);
   }
-  Box(s, &ch, "BumperFront", {0.f, k.bottom + 0.12f, k.length * 0.5f + 0.04f}, {k.width * 0.98f, 0.2f, 0.12f}, c.trim);
-  Box(s, &ch, "BumperRear", {0.f, k.bottom + 0.12f, -k.length * 0.5f - 0.04f}, {k.width * 0.98f, 0.2f, 0.12f}, c.trim);
-  Box(s, &ch, "Grille", {0.f, k.bottom + bodyH * 0.62f, k.length * 0.5f + 0.005f}, {k.width * 0.46f, 0.16f, 0.02f}, c.trim);
-  Box(s, &ch, "LightBarBase", {0.f, k.roof + 0.04f, k.cabinZ}, {k.width * 0.62f, 0.08f, 0.26f}, c.trim);
+  Box(s, &ch, "BumperFront", {0.f, k.bottom + 0.12f, k.length * 0.5f + 0.04f},
+      {k.width * 0.98f, 0.2f, 0.12f}, c.trim);
+  Box(s, &ch, "BumperRear", {0.f, k.bottom + 0.12f, -k.length * 0.5f - 0.04f},
+      {k.width * 0.98f, 0.2f, 0.12f}, c.trim);
+  Box(s, &ch, "Grille", {0.f, k.bottom + bodyH * 0.62f, k.length * 0.5f + 0.005f},
+      {k.width * 0.46f, 0.16f, 0.02f}, c.trim);
+  Box(s, &ch, "LightBarBase", {0.f, k.roof + 0.04f, k.cabinZ}, {k.width * 0.62f, 0.08f, 0.26f},
+      c.trim);
 }
 
 // The light bar: dark lenses, with the lit red and blue halves that the siren clip shows
@@ -117,7 +129,9 @@ void BuildLightBar(Scene& s, SceneObject& ch, const CarShape& k) {
 
 void BuildGrilleFlashers(Scene& s, SceneObject& ch, const CarShape& k) {
   const Palette& c = Colours();
-  SceneObject& g = Marker(s, &ch, "GrilleLamps", {0.f, k.bottom + (k.beltline - k.bottom) * 0.62f, k.length * 0.5f + 0.02f});
+  SceneObject& g =
+      Marker(s, &ch, "GrilleLamps",
+             {0.f, k.bottom + (k.beltline - k.bottom) * 0.62f, k.length * 0.5f + 0.02f});
   g.SetTag("AracLamp");
   Player(g, LampClip(), false);
   Box(s, &g, "Left", {-k.width * 0.15f, 0.f, 0.f}, {0.18f, 0.07f, 0.03f}, c.red).SetActive(false);
@@ -126,13 +140,15 @@ void BuildGrilleFlashers(Scene& s, SceneObject& ch, const CarShape& k) {
 
 // One indicator side: a front and a rear amber lamp that blink by themselves while the
 // group is enabled.
-void BuildIndicator(Scene& s, SceneObject& lights, const std::string& name, float side, const CarShape& k) {
+void BuildIndicator(Scene& s, SceneObject& lights, const std::string& name, float side,
+                    const CarShape& k) {
   const Palette& c = Colours();
   SceneObject& g = Marker(s, &lights, name, {0.f, 0.f, 0.f});
   Player(g, IndicatorBlinkClip(), true);
   const float x = side * (k.width * 0.5f - 0.12f);
   const float y = k.beltline - 0.12f;
-  SceneObject& front = Box(s, &g, "Front", {x, y, k.length * 0.5f + 0.01f}, {0.2f, 0.07f, 0.03f}, c.amber);
+  SceneObject& front =
+      Box(s, &g, "Front", {x, y, k.length * 0.5f + 0.01f}, {0.2f, 0.07f, 0.03f}, c.amber);
   PointLight(front, {1.f, 0.6f, 0.05f, 1.f}, 4.f, 1.5f);
   Box(s, &g, "Rear", {x, y, -k.length * 0.5f - 0.01f}, {0.2f, 0.07f, 0.03f}, c.amber);
 }
@@ -146,13 +162,15 @@ void BuildLights(Scene& s, SceneObject& ch, const CarShape& k) {
   // Red lamps on the rear shelf, steady while the group is on.
   SceneObject& lamps = Marker(s, &lights, "Lamps", {0.f, k.roof - 0.1f, k.cabinRear() + 0.12f});
   for (float side : {-1.f, 1.f}) {
-    SceneObject& l = Box(s, &lamps, side < 0.f ? "RedL" : "RedR", {side * k.width * 0.22f, 0.f, 0.f}, {0.26f, 0.06f, 0.06f}, c.red);
+    SceneObject& l = Box(s, &lamps, side < 0.f ? "RedL" : "RedR",
+                         {side * k.width * 0.22f, 0.f, 0.f}, {0.26f, 0.06f, 0.06f}, c.red);
     PointLight(l, {1.f, 0.1f, 0.08f, 1.f}, 6.f, 1.5f);
   }
 
   // A row of three red, three blue and two small lamps on the push bar: the light-bar chase
   // runs them in turn when its component is on this group.
-  SceneObject& lamps2 = Marker(s, &lights, "Lamps2", {0.f, k.bottom + 0.3f, k.length * 0.5f + 0.1f});
+  SceneObject& lamps2 =
+      Marker(s, &lights, "Lamps2", {0.f, k.bottom + 0.3f, k.length * 0.5f + 0.1f});
   for (int i = 0; i < 3; ++i) {
     const float x = 0.22f + 0.15f * static_cast<float>(i);
     Box(s, &lamps2, "Red" + std::to_string(i + 1), {-x, 0.f, 0.f}, {0.12f, 0.06f, 0.04f}, c.red);
@@ -167,7 +185,8 @@ void BuildLights(Scene& s, SceneObject& ch, const CarShape& k) {
   for (float side : {-1.f, 1.f}) {
     const std::string n = side < 0.f ? "L" : "R";
     const float x = side * k.width * 0.33f;
-    Box(s, &isiklar, "Head" + n, {x, headY, k.length * 0.5f + 0.01f}, {0.3f, 0.12f, 0.03f}, c.white);
+    Box(s, &isiklar, "Head" + n, {x, headY, k.length * 0.5f + 0.01f}, {0.3f, 0.12f, 0.03f},
+        c.white);
     Box(s, &isiklar, "Tail" + n, {x, headY, -k.length * 0.5f - 0.01f}, {0.3f, 0.1f, 0.03f}, c.tail);
     SceneObject& spot = Marker(s, &isiklar, "Spot" + n, {x, headY, k.length * 0.5f + 0.05f});
     spot.SetTag("Spotlights");
@@ -189,8 +208,10 @@ void BuildRearLamps(Scene& s, SceneObject& ch, const CarShape& k) {
     float x;
     const MaterialPtr* look;
   };
-  const Lamp lamps[] = {{"SolFren", -0.3f, &c.red}, {"SagFren", 0.3f, &c.red},
-                        {"SolReverse", -0.14f, &c.white}, {"SagReverse", 0.14f, &c.white}};
+  const Lamp lamps[] = {{"SolFren", -0.3f, &c.red},
+                        {"SagFren", 0.3f, &c.red},
+                        {"SolReverse", -0.14f, &c.white},
+                        {"SagReverse", 0.14f, &c.white}};
   for (const Lamp& l : lamps) {
     const float x = l.x * k.width;
     SceneObject& o = Box(s, &rear, l.name, {x, 0.f, 0.f}, {0.16f, 0.08f, 0.03f}, *l.look);
@@ -201,20 +222,24 @@ void BuildRearLamps(Scene& s, SceneObject& ch, const CarShape& k) {
 // Tell-tales on the dashboard, seen from the interior cameras.
 void BuildDash(Scene& s, SceneObject& ch, const CarShape& k) {
   const Palette& c = Colours();
-  SceneObject& dash = Marker(s, &ch, "Dash", {-k.width * 0.22f, k.beltline + 0.08f, k.cabinFront() - 0.35f});
+  SceneObject& dash =
+      Marker(s, &ch, "Dash", {-k.width * 0.22f, k.beltline + 0.08f, k.cabinFront() - 0.35f});
   struct Arrow {
     const char* name;
     const char* tag;
     float x;
   };
-  for (const Arrow& a : {Arrow{"ArrowLeft", "AracSinyalSol", -0.09f}, Arrow{"ArrowRight", "AracSinyalSol2", 0.09f}}) {
+  for (const Arrow& a : {Arrow{"ArrowLeft", "AracSinyalSol", -0.09f},
+                         Arrow{"ArrowRight", "AracSinyalSol2", 0.09f}}) {
     SceneObject& o = Marker(s, &dash, a.name, {a.x, 0.f, 0.f});
     o.SetTag(a.tag);
     Player(o, ArrowLightClip(), false);
     Box(s, &o, "Arrow", {0.f, 0.f, 0.f}, {0.035f, 0.02f, 0.005f}, c.green).SetActive(false);
   }
-  for (const Arrow& a : {Arrow{"FarLamp", "AracFar", -0.03f}, Arrow{"FarUzunLamp", "AracFarUzun", 0.03f}}) {
-    SceneObject& o = Box(s, &dash, a.name, {a.x, 0.f, 0.f}, {0.03f, 0.02f, 0.005f}, TellTaleMaterial(), kit::Solid::None, kDim);
+  for (const Arrow& a :
+       {Arrow{"FarLamp", "AracFar", -0.03f}, Arrow{"FarUzunLamp", "AracFarUzun", 0.03f}}) {
+    SceneObject& o = Box(s, &dash, a.name, {a.x, 0.f, 0.f}, {0.03f, 0.02f, 0.005f},
+                         TellTaleMaterial(), kit::Solid::None, kDim);
     o.SetTag(a.tag);
   }
 }
@@ -237,7 +262,8 @@ CarShape CarShape::From(const Vec3& size) {
   return k;
 }
 
-SceneObject& BuildChassis(Scene& scene, SceneObject& car, const CarEntry& entry, const CarShape& shape) {
+SceneObject& BuildChassis(Scene& scene, SceneObject& car, const CarEntry& entry,
+                          const CarShape& shape) {
   SceneObject& ch = Marker(scene, &car, "Chassis", {0.f, 0.f, 0.f});
   BuildBody(scene, ch, entry, shape);
   BuildLightBar(scene, ch, shape);
@@ -255,7 +281,8 @@ std::vector<SceneObject*> BuildWheels(Scene& scene, SceneObject& car, const CarS
   const float r = settings.wheelRadius;
   for (std::size_t i = 0; i < settings.wheels.size(); ++i) {
     const WheelSettings& w = settings.wheels[i];
-    const std::string name = std::string(w.connection.z >= 0.f ? "F" : "R") + (w.connection.x < 0.f ? "L" : "R");
+    const std::string name =
+        std::string(w.connection.z >= 0.f ? "F" : "R") + (w.connection.x < 0.f ? "L" : "R");
     SceneObject& wheel = Marker(scene, &holder, "Wheel" + name + std::to_string(i + 1),
                                 w.connection - Vec3(0.f, settings.suspensionRest * 0.75f, 0.f));
     // The unit cylinder stands on Y; the wheel's axle is its X axis.
@@ -282,22 +309,27 @@ void BuildInterior(Scene& scene, SceneObject& car, const CarShape& k) {
   ic.SetTag("polisIc");
   for (float side : {-1.f, 1.f}) {
     const std::string n = side < 0.f ? "L" : "R";
-    Box(scene, &ic, "Seat" + n, {side * k.width * 0.22f, cushion - 0.06f, seatZ - 0.1f}, {0.5f, 0.12f, 0.5f}, c.seat);
-    Box(scene, &ic, "SeatBack" + n, {side * k.width * 0.22f, cushion + 0.3f * f, seatZ - 0.38f}, {0.5f, 0.6f * f, 0.1f}, c.seat);
+    Box(scene, &ic, "Seat" + n, {side * k.width * 0.22f, cushion - 0.06f, seatZ - 0.1f},
+        {0.5f, 0.12f, 0.5f}, c.seat);
+    Box(scene, &ic, "SeatBack" + n, {side * k.width * 0.22f, cushion + 0.3f * f, seatZ - 0.38f},
+        {0.5f, 0.6f * f, 0.1f}, c.seat);
   }
   // The officer at the wheel, on the left seat.
   const float x = -k.width * 0.22f;
   const float headY = cushion + 0.72f * f;
-  Box(scene, &ic, "Torso", {x, cushion + 0.3f * f, seatZ - 0.2f}, {0.4f, 0.6f * f, 0.24f}, c.uniform);
+  Box(scene, &ic, "Torso", {x, cushion + 0.3f * f, seatZ - 0.2f}, {0.4f, 0.6f * f, 0.24f},
+      c.uniform);
   Box(scene, &ic, "Head", {x, headY, seatZ - 0.2f}, {0.2f * f, 0.24f * f, 0.22f * f}, c.skin);
-  SceneObject& wheel = kit::Post(scene, &ic, "SteeringWheel", {0.f, 0.f, 0.f}, 0.18f, 0.04f, c.trim);
+  SceneObject& wheel =
+      kit::Post(scene, &ic, "SteeringWheel", {0.f, 0.f, 0.f}, 0.18f, 0.04f, c.trim);
   wheel.SetLocalPosition({x, cushion + 0.4f * f, k.cabinFront() - 0.45f});
   wheel.SetLocalRotation(Euler(-70.f, 0.f, 0.f));
 
   // The dashboard as seen from inside; the outside views do not show it.
   SceneObject& block = Marker(scene, &car, "BlockIcCamera", {0.f, 0.f, 0.f});
   block.SetTag("BlockIcCamera");
-  Box(scene, &block, "Dashboard", {0.f, k.beltline + 0.02f, k.cabinFront() - 0.25f}, {k.width * 0.8f, 0.14f, 0.3f}, c.trim);
+  Box(scene, &block, "Dashboard", {0.f, k.beltline + 0.02f, k.cabinFront() - 0.25f},
+      {k.width * 0.8f, 0.14f, 0.3f}, c.trim);
 
   // Interior cameras: the driver's eye first (the one the interior view uses), then the
   // passenger, the back seat, the dashboard looking back and the roof.

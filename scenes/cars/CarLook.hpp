@@ -19,10 +19,10 @@ inline constexpr float kRideHeight = 0.63f;
 struct CarShape {
   float width = 1.85f;
   float length = 4.6f;
-  float bottom = 0.f;     // underside of the body
-  float beltline = 0.f;   // top of the body, foot of the cabin
-  float roof = 0.f;       // top of the cabin
-  float cabinZ = 0.f;     // centre of the cabin along the car
+  float bottom = 0.f;    // underside of the body
+  float beltline = 0.f;  // top of the body, foot of the cabin
+  float roof = 0.f;      // top of the cabin
+  float cabinZ = 0.f;    // centre of the cabin along the car
   float cabinLength = 0.f;
 
   static CarShape From(const Vec3& size);  // width, height, length in metres
@@ -32,7 +32,8 @@ struct CarShape {
 
 // "Chassis" with the body, the light bar, the grille flashers, "Lights" with its five
 // groups, the brake and reversing lamps and the dashboard tell-tales.
-SceneObject& BuildChassis(Scene& scene, SceneObject& car, const CarEntry& entry, const CarShape& shape);
+SceneObject& BuildChassis(Scene& scene, SceneObject& car, const CarEntry& entry,
+                          const CarShape& shape);
 
 // "Wheels" with one wheel model per wheel of `settings`, in that order.
 std::vector<SceneObject*> BuildWheels(Scene& scene, SceneObject& car, const CarSettings& settings);

@@ -11,7 +11,9 @@
 
 namespace pc {
 
-EngineSound::EngineSound() { UseSteps(kFrameStep); }
+EngineSound::EngineSound() {
+  UseSteps(kFrameStep);
+}
 
 void EngineSound::OnStart() {
   if (!car) car = object().GetInParent<CarController>();
@@ -31,7 +33,8 @@ float EngineSound::Target(const CarController& c, float& loudness) const {
   const float pedal = c.reversing() ? c.controls.brake : c.controls.throttle;
   const float throttle = std::clamp(pedal, 0.f, 1.f);
   loudness = std::max(share, throttle);
-  return settings.idleRpm + (settings.topRpm - settings.idleRpm) * share + settings.throttleRpm * throttle;
+  return settings.idleRpm + (settings.topRpm - settings.idleRpm) * share +
+         settings.throttleRpm * throttle;
 }
 
 void EngineSound::OnFrame() {
@@ -43,7 +46,9 @@ void EngineSound::OnFrame() {
   const float dt = engine().time().deltaTime;
   const float follow = 1.f - std::exp(-settings.response * dt);
   rpm_ += (target - rpm_) * follow;
-  volume_ += (settings.idleVolume + (settings.fullVolume - settings.idleVolume) * loudness - volume_) * follow;
+  volume_ +=
+      (settings.idleVolume + (settings.fullVolume - settings.idleVolume) * loudness - volume_) *
+      follow;
   s->pitch = rpm_ / ClipLibrary::kEngineIdleRpm;
   s->volume = volume_;
 }

@@ -4,10 +4,10 @@
 // recorded at ClipLibrary::kEngineIdleRpm, so the pitch is the engine speed over that.
 //
 // The engine speed runs from `idleRpm` at a standstill to `topRpm` at the car's top speed,
-// plus up to `throttleRpm` while the throttle is pressed (the engine revs before the car
-// moves); both follow their targets smoothly. The volume rises from `idleVolume` to
-// `fullVolume` with the larger of the speed share and the throttle. There are no gears: the
-// pitch only rises with speed.
+// plus up to `throttleRpm` while the pedal that drives is pressed (the throttle, or the
+// brake while backing up: the engine revs before the car moves). The volume rises from
+// `idleVolume` to `fullVolume` with the larger of the speed share and that pedal. Both
+// follow their targets smoothly. There are no gears: the pitch only rises with speed.
 //
 // The car and the source are handles: with either missing nothing changes. Smoothing uses
 // the scaled frame time, so the pitch holds while the game is paused. Main thread only.
@@ -20,12 +20,12 @@ class AudioSource;
 class CarController;
 
 struct EngineSoundSettings {
-  float idleRpm = 1200.f;      // at a standstill, throttle released
-  float topRpm = 3400.f;       // at the car's top speed
-  float throttleRpm = 500.f;   // added at full throttle
-  float response = 6.f;        // 1/s: share of the gap to the target closed per second
-  float idleVolume = 0.35f;    // 0..1
-  float fullVolume = 0.9f;     // 0..1
+  float idleRpm = 1200.f;     // at a standstill, throttle released
+  float topRpm = 3400.f;      // at the car's top speed
+  float throttleRpm = 500.f;  // added at full throttle
+  float response = 6.f;       // 1/s: share of the gap to the target closed per second
+  float idleVolume = 0.35f;   // 0..1
+  float fullVolume = 0.9f;    // 0..1
 };
 
 class EngineSound final : public Component {
@@ -34,8 +34,8 @@ class EngineSound final : public Component {
   EngineSound();
 
   EngineSoundSettings settings;
-  Ref<CarController> car;      // when empty at the start: the CarController on this object or above
-  Ref<AudioSource> source;     // when empty at the start: the AudioSource on this object
+  Ref<CarController> car;   // when empty at the start: the CarController on this object or above
+  Ref<AudioSource> source;  // when empty at the start: the AudioSource on this object
 
   float rpm() const { return rpm_; }
   void Inspect(Inspection& out) const override;

@@ -52,7 +52,8 @@ void BuildRain(Scene& s, SceneObject& car) {
 // The water cannon on the roof: the jet (silent until the cannon sets a rate) and, on the
 // first ten cars, its aiming camera, which starts off.
 void BuildWaterCannon(Scene& s, SceneObject& car, const CarShape& k, bool withCamera) {
-  SceneObject& suAt = Marker(s, &car, "SuAt", {0.f, k.roof + 0.2f, k.cabinZ - k.cabinLength * 0.3f});
+  SceneObject& suAt =
+      Marker(s, &car, "SuAt", {0.f, k.roof + 0.2f, k.cabinZ - k.cabinLength * 0.3f});
   const MaterialPtr trim = Looks::Lit("car-trim", {0.08f, 0.08f, 0.09f, 1.f});
   kit::Box(s, &suAt, "Turret", {0.f, 0.f, 0.f}, {0.32f, 0.16f, 0.32f}, trim);
   kit::Box(s, &suAt, "Barrel", {0.f, 0.05f, 0.35f}, {0.09f, 0.09f, 0.6f}, trim);
@@ -101,7 +102,8 @@ SceneObject& BuildCar(Scene& s, SceneObject& parent, int index, const CarEntry& 
 
   // The car's own collider: the body and the cabin in one box. Triggers and contacts name
   // this object, which carries the tag.
-  car.Add<BoxCollider>(Vec3(k.width, k.roof - k.bottom, k.length), Vec3(0.f, (k.roof + k.bottom) * 0.5f, 0.f));
+  car.Add<BoxCollider>(Vec3(k.width, k.roof - k.bottom, k.length),
+                       Vec3(0.f, (k.roof + k.bottom) * 0.5f, 0.f));
   Rigidbody& body = car.Add<Rigidbody>(entry.settings.mass);
   body.SetInterpolation(Interpolation::Interpolate);
   body.SetCollisionDetection(CollisionDetection::Continuous);
@@ -159,7 +161,8 @@ PatrolCars BuildPatrolCars(Scene& scene, int chosenIndex, const CarPlacement& at
   for (int i = 0; i < kPatrolCarCount; ++i) {
     // The catalogue always holds every car; a shorter one would leave the rest as the
     // first car's twin rather than missing.
-    const CarEntry& entry = catalogue[static_cast<std::size_t>(i) < catalogue.size() ? static_cast<std::size_t>(i) : 0];
+    const CarEntry& entry =
+        catalogue[static_cast<std::size_t>(i) < catalogue.size() ? static_cast<std::size_t>(i) : 0];
     CarParts parts;
     SceneObject& car = BuildCar(scene, test, i, entry, at, parts);
     out.cars.push_back(&car);

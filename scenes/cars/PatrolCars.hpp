@@ -47,16 +47,16 @@ struct CarPlacement {
 
 // What the scene keeps of the cars it built (all of them belong to the scene).
 struct PatrolCars {
-  SceneObject* root = nullptr;            // "Cars"
-  std::vector<SceneObject*> cars;         // by car index: cars[0] is "Cars/test/PoliceCar1"
-  int chosen = 0;                         // index of the active car
-  SceneObject* car = nullptr;             // the active car's root
-  Rigidbody* body = nullptr;              // its body
+  SceneObject* root = nullptr;     // "Cars"
+  std::vector<SceneObject*> cars;  // by car index: cars[0] is "Cars/test/PoliceCar1"
+  int chosen = 0;                  // index of the active car
+  SceneObject* car = nullptr;      // the active car's root
+  Rigidbody* body = nullptr;       // its body
   CarController* controller = nullptr;
-  PlayerCarInput* input = nullptr;        // on its "Driver" object
-  SceneObject* driver = nullptr;          // "Driver": off while the officer is on foot
-  SceneObject* camera = nullptr;          // "CarCamera": its chase camera object
-  AudioListener* listener = nullptr;      // on the chase camera object
+  PlayerCarInput* input = nullptr;    // on its "Driver" object
+  SceneObject* driver = nullptr;      // "Driver": off while the officer is on foot
+  SceneObject* camera = nullptr;      // "CarCamera": its chase camera object
+  AudioListener* listener = nullptr;  // on the chase camera object
 };
 
 // The car to show for a stored "whichCar": 0 to 12 as they are; any other value (a damaged

@@ -8,7 +8,9 @@
 
 namespace pc {
 
-PlayerCarInput::PlayerCarInput() { UseSteps(kFixedStep); }
+PlayerCarInput::PlayerCarInput() {
+  UseSteps(kFixedStep);
+}
 
 void PlayerCarInput::OnStart() {
   if (!car) car = object().GetInParent<CarController>();

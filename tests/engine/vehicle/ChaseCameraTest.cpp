@@ -59,7 +59,8 @@ struct ChaseCameraTest : ::testing::Test {
     EXPECT_NEAR(rel.x, 0.f, 0.3f) << when;
     EXPECT_NEAR(rel.z, -rig->distance, 0.3f) << when;
     EXPECT_NEAR(rel.y, rig->height, 0.3f) << when;
-    const Vec3 toLook = glm::normalize(car->position() + Vec3(0.f, rig->lookHeight, 0.f) - cam->position());
+    const Vec3 toLook =
+        glm::normalize(car->position() + Vec3(0.f, rig->lookHeight, 0.f) - cam->position());
     EXPECT_GT(glm::dot(cam->forward(), toLook), 0.999f) << when << ": it looks at the car";
   }
 };
@@ -96,7 +97,9 @@ TEST_F(ChaseCameraTest, JumpsBehindTheCarAfterATeleportOrWhenSwitchedBackOn) {
   };
   const Case cases[] = {
       {"the car is placed at a spawn point far away",
-       [](ChaseCameraTest& t) { t.car->SetPositionAndRotation({200.f, 0.9f, 50.f}, AngleAxis(120.f, Up())); }},
+       [](ChaseCameraTest& t) {
+         t.car->SetPositionAndRotation({200.f, 0.9f, 50.f}, AngleAxis(120.f, Up()));
+       }},
       {"the rig is switched off while the car turns, then on again",
        [](ChaseCameraTest& t) {
          t.cam->SetActive(false);

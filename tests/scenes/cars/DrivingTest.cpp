@@ -74,7 +74,10 @@ TEST(DrivingTest, ThePlayerBodyEntersVolumesAndTouchesWhatItHits) {
     crate = &box.Add<TagLog>();
   });
   w.cars.controller->controls.throttle = 1.f;
-  auto hit = [&] { return std::find(crate->touched.begin(), crate->touched.end(), "Player") != crate->touched.end(); };
+  auto hit = [&] {
+    return std::find(crate->touched.begin(), crate->touched.end(), "Player") !=
+           crate->touched.end();
+  };
   for (int i = 0; i < 600 && !hit(); ++i) w.engine.Frame(kFrame);
   ASSERT_FALSE(finish->entered.empty()) << "the car drove through the finish";
   EXPECT_EQ(finish->entered.front(), "Player");
@@ -93,7 +96,8 @@ TEST(DrivingTest, RunningIntoAPersonReachesTheCollisionReaction) {
   });
   LogCapture logs;
   w.cars.controller->controls.throttle = 1.f;
-  for (int i = 0; i < 400 && !logs.Contains("NPC'de 'KarakterHareket' scripti YOK! ROOT: Walker"); ++i)
+  for (int i = 0; i < 400 && !logs.Contains("NPC'de 'KarakterHareket' scripti YOK! ROOT: Walker");
+       ++i)
     w.engine.Frame(kFrame);
   EXPECT_TRUE(logs.Contains("NPC'ye çarpıldı, Ragdoll açılacak: Hips"));
   EXPECT_TRUE(logs.Contains("NPC'de 'KarakterHareket' scripti YOK! ROOT: Walker"));
@@ -117,7 +121,8 @@ TEST(DrivingTest, LampClipsBlinkWhilePlayingAndRestDarkWhenRewound) {
     SceneObject* o = w.engine.FindWithTag(c.tag);
     ASSERT_NE(o, nullptr);
     Animation* a = o->Get<Animation>();
-    for (const char* l : c.lamps) EXPECT_FALSE(o->FindChild(l)->activeSelf()) << l << " is dark before the first press";
+    for (const char* l : c.lamps)
+      EXPECT_FALSE(o->FindChild(l)->activeSelf()) << l << " is dark before the first press";
     ASSERT_TRUE(a->Play(c.clip));
     std::vector<int> litFrames(c.lamps.size(), 0);
     for (int f = 0; f < 120; ++f) {
@@ -162,7 +167,9 @@ TEST(DrivingTest, TheExteriorIndicatorsBlinkByThemselvesWhileSwitchedOn) {
 
 TEST(DrivingTest, TheMotorbikeStandsWhereItIsPutOnAKinematicBody) {
   SceneObject* motor = nullptr;
-  CarsWorld w(0, {}, [&](Scene& s) { motor = &BuildPoliceMotorbike(s, nullptr, {10.f, 0.f, 5.f}, 90.f); });
+  CarsWorld w(0, {}, [&](Scene& s) {
+    motor = &BuildPoliceMotorbike(s, nullptr, {10.f, 0.f, 5.f}, 90.f);
+  });
   w.Run(1.0);
   ASSERT_EQ(w.engine.Find("motor"), motor);
   const Rigidbody* body = motor->Get<Rigidbody>();

@@ -26,7 +26,9 @@ namespace {
 
 using test::CarsWorld;
 
-std::string CarPath(int index) { return "Cars/test/PoliceCar" + std::to_string(index + 1); }
+std::string CarPath(int index) {
+  return "Cars/test/PoliceCar" + std::to_string(index + 1);
+}
 
 void Tagged(SceneObject& o, std::string_view tag, std::vector<SceneObject*>& out) {
   if (o.CompareTag(tag)) out.push_back(&o);
@@ -63,8 +65,9 @@ TEST(PatrolCarsTest, EveryCarCarriesTheWholeContract) {
     EXPECT_EQ(ctl->settings.engineForce, entry.settings.engineForce);
     EXPECT_EQ(ctl->wheelVisuals.size(), ctl->settings.wheels.size());
 
-    for (const char* p : {"Chassis/Lights/SinyalSol", "Chassis/Lights/SinyalSag", "Chassis/Lights/Lamps",
-                          "Chassis/Lights/Lamps2", "Chassis/Lights/Isiklar"})
+    for (const char* p :
+         {"Chassis/Lights/SinyalSol", "Chassis/Lights/SinyalSag", "Chassis/Lights/Lamps",
+          "Chassis/Lights/Lamps2", "Chassis/Lights/Isiklar"})
       EXPECT_NE(car->FindChild(p), nullptr) << p;
     EXPECT_EQ(car->FindChild("Rain") != nullptr, i <= 5);
     SceneObject* waterCam = car->FindChild("SuAt/Camera");
@@ -86,8 +89,9 @@ TEST(PatrolCarsTest, EveryCarCarriesTheWholeContract) {
       const char* tag;
       const char* clip;  // on an Animation, or null
     };
-    for (const Expect& e : {Expect{"AracSinyalSol", "CarArrowLight"}, Expect{"AracSinyalSol2", "CarArrowLight"},
-                            Expect{"AracLamp", "CarLamp"}, Expect{"AracSiren", "CarSiren"}}) {
+    for (const Expect& e :
+         {Expect{"AracSinyalSol", "CarArrowLight"}, Expect{"AracSinyalSol2", "CarArrowLight"},
+          Expect{"AracLamp", "CarLamp"}, Expect{"AracSiren", "CarSiren"}}) {
       const auto found = Tagged(*car, e.tag);
       ASSERT_EQ(found.size(), 1u) << e.tag;
       const Animation* a = found[0]->Get<Animation>();
@@ -100,7 +104,8 @@ TEST(PatrolCarsTest, EveryCarCarriesTheWholeContract) {
       ASSERT_EQ(found.size(), 1u) << tag;
       EXPECT_NE(found[0]->Get<MeshRenderer>(), nullptr) << tag << " is a sprite the panel colours";
     }
-    for (const char* tag : {"SolFren", "SagFren", "SolReverse", "SagReverse", "BlockIcCamera", "polisIc"})
+    for (const char* tag :
+         {"SolFren", "SagFren", "SolReverse", "SagReverse", "BlockIcCamera", "polisIc"})
       EXPECT_EQ(Tagged(*car, tag).size(), 1u) << tag;
     for (const char* tag : {"IcCamera", "IcCamera2", "IcCamera3", "IcCamera4", "IcCamera5"}) {
       const auto found = Tagged(*car, tag);
@@ -132,15 +137,18 @@ TEST(PatrolCarsTest, WhatOneStartUpSwitchesOffHidesNothingAnotherLooksUp) {
   CarsWorld w(4);
   SceneObject& car = *w.cars.car;
   std::vector<SceneObject*> switchedOff;
-  for (const char* p : {"Chassis/Lights/SinyalSol", "Chassis/Lights/SinyalSag", "Chassis/Lights/Lamps",
-                        "Chassis/Lights/Lamps2", "Chassis/Lights/Isiklar", "CarCamera", "Rain"})
+  for (const char* p :
+       {"Chassis/Lights/SinyalSol", "Chassis/Lights/SinyalSag", "Chassis/Lights/Lamps",
+        "Chassis/Lights/Lamps2", "Chassis/Lights/Isiklar", "CarCamera", "Rain"})
     switchedOff.push_back(car.FindChild(p));
-  for (const char* tag : {"polisIc", "BlockIcCamera", "SolFren", "SagFren", "SolReverse", "SagReverse",
-                          "IcCamera", "IcCamera2", "IcCamera3", "IcCamera4", "IcCamera5"})
+  for (const char* tag :
+       {"polisIc", "BlockIcCamera", "SolFren", "SagFren", "SolReverse", "SagReverse", "IcCamera",
+        "IcCamera2", "IcCamera3", "IcCamera4", "IcCamera5"})
     switchedOff.push_back(Tagged(car, tag).at(0));
-  const char* lookedUp[] = {"AracSinyalSol", "AracSinyalSol2", "AracFar", "AracFarUzun", "AracLamp",
-                            "AracSiren", "SolFren", "SagFren", "SolReverse", "SagReverse", "IcCamera",
-                            "IcCamera2", "IcCamera3", "IcCamera4", "IcCamera5", "BlockIcCamera", "polisIc"};
+  const char* lookedUp[] = {
+      "AracSinyalSol", "AracSinyalSol2", "AracFar",    "AracFarUzun",   "AracLamp", "AracSiren",
+      "SolFren",       "SagFren",        "SolReverse", "SagReverse",    "IcCamera", "IcCamera2",
+      "IcCamera3",     "IcCamera4",      "IcCamera5",  "BlockIcCamera", "polisIc"};
   for (const char* tag : lookedUp) {
     SceneObject* o = w.engine.FindWithTag(tag);
     ASSERT_NE(o, nullptr) << tag << " is found among the active objects";
@@ -152,8 +160,10 @@ TEST(PatrolCarsTest, WhatOneStartUpSwitchesOffHidesNothingAnotherLooksUp) {
   }
   // The headlight spots are collected before their group goes dark; they may sit in it.
   EXPECT_EQ(w.engine.FindAllWithTag("Spotlights").size(), Tagged(car, "Spotlights").size());
-  for (const char* p : {"Chassis/Lights/SinyalSol", "Chassis/Lights/Lamps", "Chassis/Lights/Isiklar"})
-    EXPECT_EQ(w.engine.Find(w.cars.car->Path() + "/" + p), car.FindChild(p)) << p << " by its full path";
+  for (const char* p :
+       {"Chassis/Lights/SinyalSol", "Chassis/Lights/Lamps", "Chassis/Lights/Isiklar"})
+    EXPECT_EQ(w.engine.Find(w.cars.car->Path() + "/" + p), car.FindChild(p))
+        << p << " by its full path";
 }
 
 TEST(PatrolCarsTest, OnlyTheChosenCarIsActiveAndAnUnknownChoiceShowsCarOne) {
@@ -161,7 +171,8 @@ TEST(PatrolCarsTest, OnlyTheChosenCarIsActiveAndAnUnknownChoiceShowsCarOne) {
     int stored;
     int shown;
   };
-  for (const Case c : {Case{0, 0}, Case{6, 6}, Case{12, 12}, Case{-1, 0}, Case{13, 0}, Case{1000, 0}}) {
+  for (const Case c :
+       {Case{0, 0}, Case{6, 6}, Case{12, 12}, Case{-1, 0}, Case{13, 0}, Case{1000, 0}}) {
     SCOPED_TRACE("whichCar " + std::to_string(c.stored));
     EXPECT_EQ(PatrolCarIndex(c.stored), c.shown);
     CarsWorld w(c.stored);

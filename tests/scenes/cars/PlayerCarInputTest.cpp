@@ -18,11 +18,11 @@ TEST(PlayerCarInputTest, EachDrivingKeyReachesTheCarsControls) {
     CarControls expected;
   };
   const Case cases[] = {
-      {"Up", {0.f, 1.f, 0.f, false}},     {"W", {0.f, 1.f, 0.f, false}},
-      {"Left", {-1.f, 0.f, 0.f, false}},  {"A", {-1.f, 0.f, 0.f, false}},
-      {"Right", {1.f, 0.f, 0.f, false}},  {"D", {1.f, 0.f, 0.f, false}},
-      {"Down", {0.f, 0.f, 1.f, false}},   {"S", {0.f, 0.f, 1.f, false}},
-      {"Space", {0.f, 0.f, 1.f, false}},  {"Left Shift", {0.f, 0.f, 0.f, true}},
+      {"Up", {0.f, 1.f, 0.f, false}},    {"W", {0.f, 1.f, 0.f, false}},
+      {"Left", {-1.f, 0.f, 0.f, false}}, {"A", {-1.f, 0.f, 0.f, false}},
+      {"Right", {1.f, 0.f, 0.f, false}}, {"D", {1.f, 0.f, 0.f, false}},
+      {"Down", {0.f, 0.f, 1.f, false}},  {"S", {0.f, 0.f, 1.f, false}},
+      {"Space", {0.f, 0.f, 1.f, false}}, {"Left Shift", {0.f, 0.f, 0.f, true}},
   };
   CarsWorld w(0, {.input = true});
   w.Run(0.1);
