@@ -219,6 +219,9 @@ TEST_P(GarageModeTest, AModeButtonStoresTheModeAndLoadsTheGameBehindTheLoadingSc
   EXPECT_TRUE(shown("loading"));
   EXPECT_EQ(text("loading/Text"), "LOADING...");
   EXPECT_EQ(engine.activeSceneName(), "Garage");
+  // The loading screen lies over the buttons: a second mode cannot start meanwhile.
+  Tap(std::string(GetParam().button) == "Missions" ? "Parking" : "Missions");
+  EXPECT_EQ(store.GetInt(keys::kStartGO), GetParam().startGO);
   // A second of the loading screen, then the background load and its 0.2 s hold.
   Frames(90);
   EXPECT_EQ(engine.activeSceneName(), "Oyun");
