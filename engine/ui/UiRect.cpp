@@ -70,6 +70,8 @@ void UiRect::Inspect(Inspection& out) const {
   out.Add("sizeDelta", sizeDelta);
   out.Add("min", box.min);
   out.Add("size", box.size());
+  // Where a finger presses it, for automation's `click`: pixels, origin top-left.
+  if (canvas()) out.Add("screenCenter", ScreenBox().center());
 }
 
 }  // namespace pc

@@ -48,9 +48,6 @@ OyunHud BuildOyunHud(Scene& s, const OyunHudTargets& t) {
   h.missionText = &Label(s, canvas1, "MissionText", "MISSION 1", kTopLeft, {230.f, -60.f}, {400.f, 80.f}, 46.f,
                          TextAlign::MiddleCenter, c::kGold);
   h.remainingTimeText = &Label(s, canvas1, "RemainingTime", "", kTop, {0.f, -60.f}, {420.f, 90.f}, 60.f);
-  h.countdown = &s.CreateObject("CheckpointTimer", &canvas1);
-  h.countdown->Add<UiRect>().Place(kTop, {0.f, -150.f}, {300.f, 80.f});
-  h.countdownText = &Label(s, *h.countdown, "Seconds", "", kCentre, {0.f, 0.f}, {300.f, 80.f}, 56.f);
 
   h.pauseButton = &PushButton(s, canvas1, "PauseButton", "II", kTopRight, {-90.f, -80.f}, {120.f, 120.f},
                               t.genel, "Pause", c::kButtonGrey, "pause");

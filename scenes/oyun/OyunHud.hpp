@@ -25,8 +25,6 @@ struct OyunHud {
   SceneObject* walking = nullptr;    // controls shown while on foot
   Text* missionText = nullptr;
   Text* remainingTimeText = nullptr; // the mission's countdown
-  SceneObject* countdown = nullptr;  // checkpoint-run countdown ("own" of the timer)
-  Text* countdownText = nullptr;
   Text* speedText = nullptr;
   Button* pauseButton = nullptr;
   UiImage* telsizImg = nullptr;

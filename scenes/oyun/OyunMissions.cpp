@@ -82,12 +82,12 @@ std::array<LevelPlan, kLevelObjects> PlanLevels(const CityInfo& city) {
         }
         break;
       case LevelKind::Checkpoints: {
-        // Along one east-west street: three gates 45 m apart, the finish after them.
+        // Along one east-west street: three gates 35 m apart, the finish after them.
         const float z = zs.empty() ? 0.f : zs[static_cast<std::size_t>((n / 3) % zs.size())];
         const float x0 = xs.empty() ? 0.f : xs.front() + 12.f;
         p.start = Vec3(x0, 0.f, z - laneOffset);
         p.startHeading = Vec3(1.f, 0.f, 0.f);
-        for (int k = 1; k <= 3; ++k) p.checkpoints.push_back(p.start + Vec3(45.f * static_cast<float>(k), 0.f, 0.f));
+        for (int k = 1; k <= 3; ++k) p.checkpoints.push_back(p.start + Vec3(35.f * static_cast<float>(k), 0.f, 0.f));
         p.finish = p.start + Vec3(190.f, 0.f, 0.f);
         break;
       }
@@ -156,11 +156,14 @@ struct LevelBuilder {
     out.finishCollider[static_cast<std::size_t>(n)] = &volume;
   }
 
-  void Checkpoints(SceneObject& level, int n, const LevelPlan& plan) {
+  void Checkpoints(SceneObject& level, int n, const LevelPlan& plan, bool current) {
     auto& run = s.CreateObject("CheckpointRun", &level);
-    // The run's countdown on its own small canvas, hidden by the final gate.
-    SceneObject& timer = kit::ScreenCanvas(s, "Timer", 1);
-    timer.SetParent(&level, false);
+    // The run's countdown, hidden by the final gate. The current mission's sits in the
+    // driving interface, so that it waits while the fly-in hides the interface.
+    SceneObject* timerParent = current ? hud.canvas1 : &level;
+    SceneObject& timer = s.CreateObject("CheckpointTimer", timerParent);
+    timer.Add<UiRect>().Stretch();
+    if (!current) timer.Add<Canvas>().sortOrder = 1;
     Text& seconds = kit::Label(s, timer, "Seconds", "", {0.5f, 1.f}, {0.f, -150.f}, {320.f, 90.f}, 64.f,
                                TextAlign::MiddleCenter, kit::colors::kGold);
     std::vector<SceneObject*> markers;
@@ -211,7 +214,7 @@ struct LevelBuilder {
 
 BuiltLevels BuildLevels(Scene& s, const CityInfo& /*city*/, const std::array<LevelPlan, kLevelObjects>& plans,
                         const MissionCar& car, Component* genel, const OyunHud& hud,
-                        const MissionSounds& sounds) {
+                        const MissionSounds& sounds, int currentLevel) {
   BuiltLevels out;
   SceneObject& root = s.CreateObject("Levels");
   out.root = &root;
@@ -221,7 +224,7 @@ BuiltLevels BuildLevels(Scene& s, const CityInfo& /*city*/, const std::array<Lev
     SceneObject& level = s.CreateObject(fmt::format("Level{}", n), &root);
     level.SetActive(false);
     b.Finish(level, n, plan, out);
-    if (plan.kind == LevelKind::Checkpoints) b.Checkpoints(level, n, plan);
+    if (plan.kind == LevelKind::Checkpoints) b.Checkpoints(level, n, plan, n == currentLevel);
     out.level[static_cast<std::size_t>(n)] = &level;
   }
   LevelsGenel& lg = root.Add<LevelsGenel>();

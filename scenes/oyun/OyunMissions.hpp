@@ -58,7 +58,7 @@ struct BuiltLevels {
 
 BuiltLevels BuildLevels(Scene& s, const CityInfo& city, const std::array<LevelPlan, kLevelObjects>& plans,
                         const MissionCar& car, Component* genel, const OyunHud& hud,
-                        const MissionSounds& sounds);
+                        const MissionSounds& sounds, int currentLevel);
 
 // The fire of a numbered mission: up to four burning spots (wrecks on fire) around its
 // root, each with flames, smoke and the tagged object the water hits.

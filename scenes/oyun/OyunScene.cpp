@@ -157,7 +157,7 @@ void BuildOyunScene(Scene& s) {
   for (std::size_t i = 0; i < cars.cars.size() && i < mc.bodies.size(); ++i)
     mc.bodies[i] = cars.cars[i]->Get<Rigidbody>();
   Genel& genel = manager.Add<Genel>();
-  const BuiltLevels levels = BuildLevels(s, city, plans, mc, &genel, hud, ms);
+  const BuiltLevels levels = BuildLevels(s, city, plans, mc, &genel, hud, ms, missions ? levelIndex : -1);
   std::vector<SceneObject*> places = FirePlaces(s, city);
   const BuiltDispatch calls = BuildDispatch(s, dispatch, city, hud, &car);
   BuildPedestrians(s, city, 28);
@@ -193,11 +193,12 @@ void BuildOyunScene(Scene& s) {
   if (missions) target = levels.finish[static_cast<std::size_t>(levelIndex)] ? &levels.finish[static_cast<std::size_t>(levelIndex)]->object() : nullptr;
   if (parking) target = park.root->FindChild("FreeBay");
   SceneObject& markerObj = hud.targetMarker->object();
-  MissionWaypoint& wp = markerObj.Add<MissionWaypoint>();
+  // On the car: the distance shown is the car's to the target.
+  MissionWaypoint& wp = car.Add<MissionWaypoint>();
   wp.img = hud.targetMarker;
   wp.target = target;
   wp.offset = Vec3(0.f, 3.f, 0.f);
-  wp.meter = &kit::Label(s, markerObj, "Meters", "", {0.5f, 0.f}, {0.f, -30.f}, {200.f, 44.f}, 30.f);
+  wp.meter = &kit::Label(s, markerObj, "Meters", "", {0.5f, 0.f}, {0.f, -30.f}, {320.f, 44.f}, 30.f);
   markerObj.SetActive(target != nullptr);
   SceneObject& arrow = s.CreateObject("TargetArrow", &car);
   arrow.SetLocalPosition({0.f, 2.4f, 0.f});
