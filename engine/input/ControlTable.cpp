@@ -28,6 +28,11 @@ horn        key      1     H
 camera      key      1     C
 enterExit   key      1     E
 pause       key      1     Escape
+radio       key      1     R
+spray       key      1     F
+waterView   key      1     V
+accept      key      1     Return
+decline     key      1     Backspace
 
 steer       axis     1     leftx
 throttle    axis     1     righttrigger
@@ -39,6 +44,10 @@ lights      button   1     dpup
 horn        button   1     leftstick
 camera      button   1     rightshoulder
 pause       button   1     start
+spray       button   1     leftshoulder
+waterView   button   1     dpdown
+accept      button   1     dpright
+decline     button   1     dpleft
 )";
 
 namespace {

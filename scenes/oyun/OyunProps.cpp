@@ -28,6 +28,17 @@ void WaterCannon::OnFrame() {
   ParticleSystem* ps = jet.get();
   const SceneObject* cam = view.get();
   const bool on = cam && cam->activeInHierarchy();
+  if (on != viewOn_) {
+    viewOn_ = on;
+    if (SceneObject* d = driver.get()) {
+      if (on) {
+        driverWasOn_ = d->activeSelf();
+        d->SetActive(false);  // its input lets go and pulls the handbrake
+      } else if (driverWasOn_) {
+        d->SetActive(true);
+      }
+    }
+  }
   const ControlMap* controls = engine().service<ControlMap>();
   bool spray = false;
   if (on && controls) {
@@ -38,7 +49,6 @@ void WaterCannon::OnFrame() {
     yaw = std::clamp(yaw, -120.f, 120.f);
     if (SceneObject* t = turret.get()) t->SetLocalRotation(Euler(-pitch, yaw, 0.f));
     spray = controls->Held("spray");
-    if (CarController* c = car.get()) c->controls = CarControls{0.f, 0.f, 1.f, true};
   }
   if (ps && spray != spraying_) ps->SetEmissionRate(spray ? rate : 0.f);
   spraying_ = spray;

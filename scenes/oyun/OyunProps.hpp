@@ -28,7 +28,9 @@ class HealthBarView final : public Component {
 };
 
 // The car's water cannon: while its view camera is on and the "spray" control is held the
-// jet sprays; "steer" turns the turret and "throttle"/"brake" raise and lower it.
+// jet sprays; "steer" turns the turret and "throttle"/"brake" raise and lower it. The
+// driver's input is off meanwhile (the same controls would drive the car), and comes back
+// as it was when the view closes.
 class WaterCannon final : public Component {
  public:
   PC_COMPONENT(WaterCannon)
@@ -36,7 +38,7 @@ class WaterCannon final : public Component {
   Ref<SceneObject> view;      // the cannon's camera object: the cannon works while it is on
   Ref<SceneObject> turret;    // turned by the controls
   Ref<ParticleSystem> jet;
-  Ref<CarController> car;     // held still while the cannon is in use
+  Ref<SceneObject> driver;    // the car's input object, off while the cannon is in use
   float rate = 90.f;          // particles per second while spraying
   float turnSpeed = 70.f;     // degrees per second
   float yaw = 0.f, pitch = -8.f;
@@ -48,6 +50,8 @@ class WaterCannon final : public Component {
 
  private:
   bool spraying_ = false;
+  bool viewOn_ = false;
+  bool driverWasOn_ = false;
 };
 
 // The scene's sky, ambient light and fog, given to the renderer when there is one (a

@@ -107,6 +107,10 @@ void BuildOyunScene(Scene& s) {
   PatrolCars cars = BuildPatrolCars(s, PatrolCarIndex(stored.car),
                                     CarPlacement{start + Vec3(0.f, 0.7f, 0.f), HeadingOf(heading)});
   SceneObject& car = *cars.car;
+  // The interior views stay findable for a camera switcher but draw nothing until one
+  // switches them on: only the chase camera and the water-cannon view draw.
+  for (Camera* c : car.GetAllInChildren<Camera>(true))
+    if (c->object().tag().rfind("IcCamera", 0) == 0) c->SetEnabled(false);
   const Quat carRot = LookRotation(heading);
   const Vec3 right = carRot * Right();
   // The exit point beside the driver's door.
@@ -219,7 +223,7 @@ void BuildOyunScene(Scene& s) {
     cannon.view = s.engine().FindByPathIncludingInactive(car.Path() + "/SuAt/Camera");
     cannon.turret = suAt;
     cannon.jet = jet->Get<ParticleSystem>();
-    cannon.car = cars.controller;
+    cannon.driver = cars.driver;
     if (missions) {
       SuFirlat& su = jet->Add<SuFirlat>();
       const LevelPlan& plan = plans[static_cast<std::size_t>(levelIndex)];

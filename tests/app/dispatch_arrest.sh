@@ -19,13 +19,13 @@ script() {
   done
   printf '%s\n' 'query @KarakterHareket' 'advance 9' 'store get coin' 'query @KarakterHareket' 'quit'
 }
-out=$(script | "$bin" --headless --seed 3 --frame-time 0.02 --data-dir "$dir" --script - --quiet)
+out=$(script | "$bin" --headless --scene Demo --seed 3 --frame-time 0.02 --data-dir "$dir" --script - --quiet)
 grep -q '"isRagdoll":true' <<<"$out" || { echo "$out" | cut -c1-400; echo "the suspect was never hit"; exit 1; }
 grep -q '"cmd":"query","found":false,"ok":true,"path":"@KarakterHareket"' <<<"$out" || { echo "the suspect was not removed"; exit 1; }
 coin=$(value coin <<<"$out")
 [ "$coin" -ge 1500 ] && [ "$coin" -le 2300 ] || { echo "coin $coin is not 1000 + 500..1300"; exit 1; }
 grep -q "NPC'ye çarpıldı, Ragdoll açılacak" "$dir/patrolcity.log"
 # The reward is in the save file: a fresh run reads it back.
-again=$(printf 'store get coin\n' | "$bin" --headless --data-dir "$dir" --script - --quiet)
+again=$(printf 'store get coin\n' | "$bin" --headless --scene Demo --data-dir "$dir" --script - --quiet)
 [ "$(value coin <<<"$again")" = "$coin" ]
 echo "dispatch arrest: passed (coin $coin)"

@@ -6,7 +6,7 @@ bin=$1
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
 out=$(printf 'advance 2.5\nquery Clock\nstore set coin int 12500\nquit\n' |
-      "$bin" --headless --seed 1 --frame-time 0.02 --data-dir "$dir" --script - --quiet)
+      "$bin" --headless --scene Demo --seed 1 --frame-time 0.02 --data-dir "$dir" --script - --quiet)
 echo "$out"
 grep -q '"ticks":2' <<<"$out"
 [ -f "$dir/save.db" ] && [ -f "$dir/patrolcity.log" ]

@@ -5,7 +5,7 @@ set -euo pipefail
 bin=$1
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
-run() { "$bin" --headless --seed 3 --frame-time 0.02 --data-dir "$dir" --script - --quiet; }
+run() { "$bin" --headless --scene Demo --seed 3 --frame-time 0.02 --data-dir "$dir" --script - --quiet; }
 value() { grep "\"key\":\"$1\"" | grep -o '"value":[0-9]*' | head -1 | cut -d: -f2; }
 
 # First try: the reward is drawn and kept; the player retries from the pause screen.
