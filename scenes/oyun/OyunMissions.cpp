@@ -62,8 +62,9 @@ std::array<LevelPlan, kLevelObjects> PlanLevels(const CityInfo& city) {
   const Vec3 station = city.stationFront;
   for (int n = 0; n < kLevelObjects; ++n) {
     LevelPlan& p = plans[static_cast<std::size_t>(n)];
-    p.kind = n == 0 ? LevelKind::Drive : n % 3 == 1 ? LevelKind::Fire : n % 3 == 2 ? LevelKind::Drive
-                                                                                  : LevelKind::Checkpoints;
+    // A plain drive first, then a fire, then a checkpoint run, and round again.
+    p.kind = n % 3 == 1 ? LevelKind::Drive : n % 3 == 2 ? LevelKind::Fire
+                                                        : (n == 0 ? LevelKind::Drive : LevelKind::Checkpoints);
     p.start = station;
     p.startHeading = city.stationHeading;
     switch (p.kind) {
@@ -71,7 +72,7 @@ std::array<LevelPlan, kLevelObjects> PlanLevels(const CityInfo& city) {
         p.finish = FarCrossing(city, n * 5 + 2, station, 150.f);
         break;
       case LevelKind::Fire:
-        p.motorway = n % 4 == 1;
+        p.motorway = n % 4 == 2;  // missions 2 and 14
         if (p.motorway) {
           p.finish = city.motorwayEnd;
         } else {
