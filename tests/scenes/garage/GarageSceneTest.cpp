@@ -8,6 +8,7 @@
 #include "engine/audio/AudioSource.hpp"
 #include "engine/audio/AudioSystem.hpp"
 #include "engine/core/Engine.hpp"
+#include "engine/core/Format.hpp"
 #include "engine/core/Math.hpp"
 #include "engine/core/Platform.hpp"
 #include "engine/input/InputSystem.hpp"
@@ -141,7 +142,7 @@ TEST_F(GarageSceneTest, TheArrowsStepThroughTheCarsWithTheirPrices) {
   Tap("Next");
   EXPECT_EQ(ActiveCars(), std::vector<std::string>{"car2"});
   EXPECT_EQ(text("CarName"), CarCatalogue()[1].name);
-  EXPECT_EQ(text("priceText"), "4,000");
+  EXPECT_EQ(text("priceText"), FormatGrouped(CarCatalogue()[1].price));
   EXPECT_EQ(garage().fiyat, CarCatalogue()[1].price);
   EXPECT_TRUE(shown("Locked") && shown("BuyButton"));
   EXPECT_FALSE(shown("Buton1") || shown("Buton4") || shown("eklentiler"));
@@ -151,13 +152,13 @@ TEST_F(GarageSceneTest, TheArrowsStepThroughTheCarsWithTheirPrices) {
   Tap("Back");
   Tap("Back");
   EXPECT_EQ(ActiveCars(), std::vector<std::string>{"car13"}) << "Back from the first car wraps round";
-  EXPECT_EQ(text("priceText"), "80,000");
+  EXPECT_EQ(text("priceText"), FormatGrouped(CarCatalogue()[12].price));
   EXPECT_EQ(text("Balance/coinText"), "100");
   EXPECT_EQ(store.GetInt(keys::kWhichCar, -1), 0) << "a locked car on show keeps the chosen car";
 }
 
 TEST_F(GarageSceneTest, BuyingWithEnoughCoinsUnlocksTheCarAndALaterVisitOpensOnIt) {
-  Returning(5'000);
+  Returning(CarCatalogue()[1].price + 1'000);
   Open();
   Tap("Next");
   Tap("BuyButton");
@@ -178,11 +179,12 @@ TEST_F(GarageSceneTest, BuyingWithEnoughCoinsUnlocksTheCarAndALaterVisitOpensOnI
 }
 
 TEST_F(GarageSceneTest, TooFewCoinsOpensTheNoticeWhichBlocksTheScreenUntilClosed) {
-  Returning(3'999);
+  const int oneShort = CarCatalogue()[1].price - 1;
+  Returning(oneShort);
   Open();
   Tap("Next");
   Tap("BuyButton");
-  EXPECT_EQ(store.GetInt(keys::kCoin), 3'999);
+  EXPECT_EQ(store.GetInt(keys::kCoin), oneShort);
   EXPECT_FALSE(store.HasKey("car1"));
   EXPECT_TRUE(shown("NotEnough"));
   EXPECT_TRUE(shown("Locked") && shown("BuyButton"));
