@@ -1,13 +1,24 @@
 // Suspects on foot: one 60 Hz engine frame with N suspects running their routes on the
 // navigation mesh, each an eleven-bone kinematic ragdoll following its root in the physics
 // world; and the same with some of them fallen (dynamic, jointed bones on the ground).
+// Then the whole chase load: suspects on foot and suspect vehicles (cars and trucks, each
+// a dynamic body with an AICarController driving a loop round a block) in one world.
 //
 // The street: a 200 x 200 m walkable plane on a solid slab, with a 4 x 4 grid of 20 m
-// buildings cut out of the mesh; every suspect has its own route of five waypoints.
+// buildings ("Bina") cut out of the mesh; every suspect has its own route of five
+// waypoints, every vehicle a loop of eight round one of the blocks.
+//
+// The BM_Chase case reports the median and 95th percentile of single frames (counters in
+// ms) besides Google Benchmark's mean; the goal for 100 on foot and 50 vehicles is a median
+// of at most 1.5 ms.
 #include <benchmark/benchmark.h>
+
+#include <fmt/format.h>
 
 #include <string>
 #include <vector>
+
+#include "bench/FrameTimes.hpp"
 
 #include "engine/anim/AnimationSystem.hpp"
 #include "engine/anim/Animator.hpp"
@@ -21,9 +32,15 @@
 #include "engine/physics/Collider.hpp"
 #include "engine/physics/PhysicsWorld.hpp"
 #include "engine/physics/Rigidbody.hpp"
+#include "engine/render/MeshRenderer.hpp"
+#include "engine/render/Primitives.hpp"
 #include "engine/store/PersistentStore.hpp"
+#include "engine/ui/Slider.hpp"
 #include "game/dispatch/onfoot/KarakterHareket.hpp"
 #include "game/dispatch/onfoot/SuspectRagdoll.hpp"
+#include "game/dispatch/vehicles/AICarController.hpp"
+#include "scenes/kit/Props.hpp"
+#include "scenes/oyun/OyunProps.hpp"
 
 namespace {
 
@@ -31,6 +48,70 @@ using namespace pc;
 
 constexpr float kSize = 200.f;
 constexpr double kFrame = 1.0 / 60.0;
+constexpr float kBlockPitch = 50.f;  // m between block centres
+constexpr float kBlockSize = 20.f;   // m, the buildings' footprint and height
+
+float BlockCentre(int i) { return -75.f + kBlockPitch * static_cast<float>(i); }
+
+// A suspect vehicle as the gameplay scene builds one: a box body with a dynamic rigid body,
+// a painted body and cabin, four wheels, a marker over the roof, a health bar with its
+// slider, an arrest notice and its sound.
+struct VehicleLook {
+  Vec3 size;
+  Color body;
+  float speed;  // m/s
+};
+
+ObjectTemplate SuspectVehicle(std::string name, const VehicleLook& look,
+                              std::vector<Ref<SceneObject>> route) {
+  return ObjectTemplate{std::move(name), [look, route](SceneObject& root) {
+    using kit::Box;
+    using kit::Looks;
+    Scene& s = *root.scene();
+    const Vec3 sz = look.size;
+    root.Add<BoxCollider>(sz);
+    root.Add<Rigidbody>(sz.z > 6.f ? 4000.f : 1300.f).SetInterpolation(Interpolation::Interpolate);
+    Box(s, &root, "Body", {0.f, -sz.y * 0.15f, 0.f}, {sz.x, sz.y * 0.7f, sz.z},
+        Looks::Lit("SuspectPaint", {1.f, 1.f, 1.f, 1.f}), kit::Solid::None, look.body);
+    Box(s, &root, "Cabin", {0.f, sz.y * 0.35f, 0.f}, {sz.x * 0.92f, sz.y * 0.4f, sz.z * 0.4f},
+        Looks::Lit("SuspectGlass", {0.1f, 0.12f, 0.16f, 1.f}));
+    auto& ai = root.Add<AICarController>();
+    ai.anaObje = &root;
+    ai.waypoints = route;
+    ai.maxSpeed = look.speed;
+    SceneObject* wheels[4];
+    int i = 0;
+    for (const Vec2 d : {Vec2(-1.f, 1.f), Vec2(1.f, 1.f), Vec2(-1.f, -1.f), Vec2(1.f, -1.f)}) {
+      SceneObject& w = s.CreateObject(fmt::format("Wheel{}", i), &root);
+      w.SetLocalPosition({d.x * sz.x * 0.5f, -sz.y * 0.5f + 0.35f, d.y * sz.z * 0.34f});
+      SceneObject& tyre = s.CreateObject("Tyre", &w);
+      tyre.SetLocalRotation(AngleAxis(90.f, Forward()));
+      tyre.SetLocalScale({0.7f, 0.15f, 0.7f});
+      tyre.Add<MeshRenderer>(Primitives::Cylinder(), Looks::Lit("Tyre", {0.05f, 0.05f, 0.05f, 1.f}));
+      wheels[i++] = &w;
+    }
+    ai.frontLeftWheel = wheels[0];
+    ai.frontRightWheel = wheels[1];
+    ai.rearLeftWheel = wheels[2];
+    ai.rearRightWheel = wheels[3];
+    SceneObject& marker = s.CreateObject("Marker", &root);
+    marker.SetLocalPosition({0.f, sz.y + 1.6f, 0.f});
+    Box(s, &marker, "Gem", Vec3(0.f), Vec3(0.5f), Looks::Glow("SuspectRed", {1.f, 0.15f, 0.1f, 1.f}));
+    marker.Add<MarkerBob>();
+    ai.Target = &marker;
+    SceneObject& bar = s.CreateObject("HealthBar", &root);
+    bar.SetLocalPosition({0.f, sz.y + 0.7f, 0.f});
+    Box(s, &bar, "Back", Vec3(0.f), {2.1f, 0.3f, 0.05f}, Looks::Glow("BarBack", {0.1f, 0.1f, 0.1f, 1.f}));
+    SceneObject& fill = Box(s, &bar, "Fill", {0.f, 0.f, -0.04f}, {2.f, 0.22f, 0.05f},
+                            Looks::Glow("BarFill", {0.9f, 0.15f, 0.1f, 1.f}));
+    Slider& slider = bar.Add<Slider>();
+    HealthBarView& view = bar.Add<HealthBarView>();
+    view.slider = &slider;
+    view.fill = &fill;
+    ai.slider = &bar;
+    ai.healthSlider = &slider;
+  }};
+}
 
 struct Street {
   MemoryStore store;
@@ -40,7 +121,9 @@ struct Street {
   std::unique_ptr<AnimationSystem> animation;
   std::vector<KarakterHareket*> suspects;
 
-  explicit Street(int count, bool ragdolls = true) {
+  std::vector<AICarController*> vehicles;
+
+  explicit Street(int count, bool ragdolls = true, int vehicleCount = 0) {
     log::SetEchoToStderr(false);
     engine.SetStore(&store);
     physics.Install(engine);
@@ -53,10 +136,10 @@ struct Street {
     for (int bx = 0; bx < 4; ++bx)
       for (int bz = 0; bz < 4; ++bz) {
         SceneObject& b = engine.CreateObject("Bina");
-        b.SetPosition(
-            {-75.f + 50.f * static_cast<float>(bx), 10.f, -75.f + 50.f * static_cast<float>(bz)});
-        b.Add<NavObstacle>(Vec3(20.f, 20.f, 20.f));
-        b.Add<BoxCollider>(Vec3(20.f, 20.f, 20.f));
+        b.SetTag("Bina");
+        b.SetPosition({BlockCentre(bx), kBlockSize * 0.5f, BlockCentre(bz)});
+        b.Add<NavObstacle>(Vec3(kBlockSize));
+        b.Add<BoxCollider>(Vec3(kBlockSize));
       }
     nav.Build();
 
@@ -87,7 +170,43 @@ struct Street {
       engine.Instantiate(t, streetPoint(), QuatIdentity());
       suspects.push_back(made);
     }
+    AddVehicles(vehicleCount);
     engine.RunFrames(60, kFrame);  // started, warmed up, paths found, everyone running
+  }
+
+  // Vehicles spread over the sixteen block loops (clockwise at 17 m from the block's centre,
+  // so that the loops of neighbouring blocks keep to their own side of the street), each
+  // loop shared by up to four vehicles starting at different waypoints; every third a
+  // truck. The patrol car stands parked in a corner, as the health bars' "Player".
+  void AddVehicles(int count) {
+    if (count <= 0) return;
+    SceneObject& player = engine.CreateObject("PoliceCar");
+    player.SetTag("Player");
+    player.SetPosition({-95.f, 0.75f, -95.f});
+    player.Add<BoxCollider>(Vec3(2.f, 1.5f, 4.f));
+    const VehicleLook car{{1.9f, 1.4f, 4.5f}, {0.7f, 0.1f, 0.1f, 1.f}, 13.f};
+    const VehicleLook truck{{2.5f, 3.2f, 8.f}, {0.2f, 0.35f, 0.6f, 1.f}, 10.f};
+    constexpr int kLoops = 16, kPoints = 8;
+    for (int i = 0; i < count; ++i) {
+      const int loop = i % kLoops, lap = i / kLoops;
+      const VehicleLook& look = i % 3 == 2 ? truck : car;
+      const float cx = BlockCentre(loop / 4), cz = BlockCentre(loop % 4), r = 17.f;
+      const float y = look.size.y * 0.5f + 0.05f;
+      const Vec3 corners[kPoints] = {{cx - r, y, cz - r}, {cx - r, y, cz}, {cx - r, y, cz + r}, {cx, y, cz + r},
+                                     {cx + r, y, cz + r}, {cx + r, y, cz}, {cx + r, y, cz - r}, {cx, y, cz - r}};
+      SceneObject& route = engine.CreateObject(fmt::format("VehicleRoute{}", i));
+      std::vector<Ref<SceneObject>> wps;
+      const int first = (lap * 2) % kPoints;  // a quarter of the loop apart
+      for (int w = 0; w < kPoints; ++w) {
+        SceneObject& p = engine.CreateObject(fmt::format("WP{}", w), &route);
+        p.SetPosition(corners[(first + w) % kPoints]);
+        wps.emplace_back(&p);
+      }
+      const Vec3 start = wps[0]->position(), next = wps[1]->position();
+      SceneObject& v = engine.Instantiate(SuspectVehicle(fmt::format("SuspectVehicle{}", i), look, wps),
+                                          start, LookRotation(next - start));
+      vehicles.push_back(v.Get<AICarController>());
+    }
   }
 };
 
@@ -115,6 +234,33 @@ BENCHMARK(BM_SuspectsSomeFallen)
     ->Args({100, 100})
     ->Iterations(300)
     ->Unit(benchmark::kMicrosecond);
+
+// The whole chase load. Args: suspects on foot, suspect vehicles.
+void BM_Chase(benchmark::State& state) {
+  Street street(static_cast<int>(state.range(0)), true, static_cast<int>(state.range(1)));
+  // Proof that the vehicles drive: the mean of their speeds (m/s) over the measured frames,
+  // from the path each one covers (untimed).
+  std::vector<Vec3> last;
+  for (const AICarController* v : street.vehicles) last.push_back(v->object().position());
+  double travelled = 0.0;
+  bench::FrameTimes times;
+  for (auto _ : state) {
+    times.Time([&] { street.engine.Frame(kFrame); });
+    for (std::size_t i = 0; i < last.size(); ++i) {
+      const Vec3 p = street.vehicles[i]->object().position();
+      travelled += glm::length(p - last[i]);
+      last[i] = p;
+    }
+  }
+  times.Report(state);
+  if (!last.empty())
+    state.counters["vehicleSpeed"] =
+        travelled / static_cast<double>(last.size()) / (static_cast<double>(times.count()) * kFrame);
+  state.counters["bodies"] = static_cast<double>(street.engine.FindAll<Rigidbody>().size());
+  state.counters["agents"] = static_cast<double>(street.nav.agentCount());
+  state.counters["vehicles"] = static_cast<double>(street.engine.FindAll<AICarController>().size());
+}
+BENCHMARK(BM_Chase)->Args({100, 50})->Args({0, 50})->Iterations(600)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
