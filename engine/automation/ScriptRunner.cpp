@@ -63,10 +63,17 @@ HandlerArg ParseArg(const std::string& s) {
 
 // "@TypeName": the first active object carrying a component of that type (a suspect that
 // a call spawned, whatever its name).
+// "@A|@B" tries each in turn.
 SceneObject* ByType(Engine& e, const std::string& path) {
-  if (path.size() < 2 || path[0] != '@') return nullptr;
-  Component* c = e.FindFirstByTypeName(std::string_view(path).substr(1));
-  return c ? &c->object() : nullptr;
+  std::string_view rest = path;
+  while (!rest.empty()) {
+    const std::size_t bar = rest.find('|');
+    std::string_view one = rest.substr(0, bar);
+    rest = bar == std::string_view::npos ? std::string_view{} : rest.substr(bar + 1);
+    if (one.size() < 2 || one[0] != '@') continue;
+    if (Component* c = e.FindFirstByTypeName(one.substr(1))) return &c->object();
+  }
+  return nullptr;
 }
 
 // Objects by path, inactive ones included, so that a query can tell "found but inactive".
@@ -344,17 +351,19 @@ json ScriptRunner::Text(const Args& a) {
 // Moves an object to a world position at once, as a teleport: a body on it takes the new pose
 // at the next physics step.
 json ScriptRunner::Place(const Args& a) {
-  static const char* kUsage = "usage: place <path> <x> <y> <z> | place <path> facing <target> <distance>";
+  static const char* kUsage =
+      "usage: place <path> <x> <y> <z> | place <path> facing <target> <distance> [ahead]";
   double x, y, z;
-  if (a.size() == 5 && a[2] == "facing") {
+  if ((a.size() == 5 || (a.size() == 6 && a[5] == "ahead")) && a[2] == "facing") {
     // Stand `distance` metres short of the target, on the line from where the object is
-    // now, facing it, at the object's own height.
+    // now (or, "ahead", in front of the target along its heading), facing it, at the
+    // object's own height.
     SceneObject* o = Resolve(engine_, a[1]);
     SceneObject* t = ResolveActive(engine_, a[3]);
     if (!o) return Fail("no object at '" + a[1] + "'");
     if (!t) return Fail("no active object at '" + a[3] + "'");
     if (!ParseDouble(a[4], x) || x < 0) return Fail(kUsage);
-    Vec3 dir = t->position() - o->position();
+    Vec3 dir = a.size() == 6 ? -t->forward() : t->position() - o->position();
     dir.y = 0.f;
     if (glm::length(dir) < 1e-3f) dir = o->forward();
     dir = glm::normalize(dir);

@@ -111,6 +111,10 @@ void BuildOyunScene(Scene& s) {
   // switches them on: only the chase camera and the water-cannon view draw.
   for (Camera* c : car.GetAllInChildren<Camera>(true))
     if (c->object().tag().rfind("IcCamera", 0) == 0) c->SetEnabled(false);
+  // Fair weather until a weather system says otherwise: the rain waits to be played.
+  for (SceneObject* c : cars.cars)
+    if (SceneObject* rain = c->FindChild("Rain"))
+      if (auto* ps = rain->Get<ParticleSystem>()) ps->settings.playOnAwake = false;
   const Quat carRot = LookRotation(heading);
   const Vec3 right = carRot * Right();
   // The exit point beside the driver's door.
@@ -162,6 +166,12 @@ void BuildOyunScene(Scene& s) {
     mc.bodies[i] = cars.cars[i]->Get<Rigidbody>();
   Genel& genel = manager.Add<Genel>();
   const BuiltLevels levels = BuildLevels(s, city, plans, mc, &genel, hud, ms, missions ? levelIndex : -1);
+  // The numbered missions exist only in their mode: elsewhere no finish, countdown or
+  // beacon runs.
+  levels.root->SetActive(missions);
+  // Open world has no mission number to show.
+  if (SceneObject* plate = hud.canvas1->FindChild("MissionPlate")) plate->SetActive(stored.mode != keys::kModeOpenWorld);
+  hud.missionText->object().SetActive(stored.mode != keys::kModeOpenWorld);
   std::vector<SceneObject*> places = FirePlaces(s, city);
   const BuiltDispatch calls = BuildDispatch(s, dispatch, city, hud, &car);
   BuildPedestrians(s, city, 28);
@@ -248,7 +258,7 @@ void BuildOyunScene(Scene& s) {
     pm.Elapsed1 = hud.elapsed1;
     pm.Elapsed2 = hud.elapsed2;
     pm.coinText = hud.finishCoinText;
-    pm.missionText = hud.finishMissionText;
+    pm.missionText = hud.missionText;  // the parking mission's own number
     pm.loading = hud.loading;
   }
 

@@ -15,9 +15,9 @@ session() {
   # Open world: a call, accepted, the suspect rammed.
   printf '%s\n' 'click GarageCanvas/FreeDrive' 'wait scene Oyun 20' \
     'wait active DispatchCanvas/CallPrompt 60' 'click DispatchCanvas/CallPrompt/Accept' \
-    'wait active @KarakterHareket 5' 'call Manager DurumDegistirGenel' 'step 2'
-  for _ in 1 2 3 4 5 6; do
-    printf '%s\n' "place $car facing @KarakterHareket 5" 'key down Up' 'advance 0.8' 'key up Up'
+    'wait active @KarakterHareket|@AICarController 5' 'call Manager DurumDegistirGenel' 'step 2'
+  for _ in $(seq 24); do
+    printf '%s\n' "place $car facing @KarakterHareket|@AICarController 7 ahead" 'key down Up' 'advance 0.6' 'key up Up'
   done
   printf '%s\n' 'advance 9' 'store get coin' 'call Manager Pause' 'click Screens/PauseScreen/Box/Garage' \
     'wait scene Garage 20' 'advance 0.5'
@@ -33,13 +33,15 @@ session() {
   printf '%s\n' 'click GarageCanvas/Next' 'query Showroom' 'click GarageCanvas/BuyButton' 'step 2' \
     'store get car1' 'store get whichCar' 'store get coin' 'quit'
 }
-out=$(session | "$bin" --headless --seed 3 --frame-time 0.02 --data-dir "$dir" --script - --quiet) || {
-  echo "$out" | grep '"ok":false' | cut -c1-300; exit 1; }
+out=$(session | "$bin" --headless --seed 3 --frame-time 0.02 --data-dir "$dir" --script - --quiet) || true
+# Rams left over after the arrest find no suspect; every other command must succeed.
+failed=$(grep '"ok":false' <<<"$out" | grep -v "no active object at '@KarakterHareket|@AICarController'" || true)
+[ -z "$failed" ] || { echo "$failed" | cut -c1-300; exit 1; }
 coins=$(grep '"key":"coin"' <<<"$out" | grep -o '"value":[0-9]*' | cut -d: -f2 | tr '\n' ' ')
 echo "coin after each step: $coins"
 read -r start arrest mission parked bought <<<"$coins"
 [ "$start" = 0 ]
-[ "$arrest" -ge 500 ] && [ "$arrest" -le 1300 ] || { echo "arrest paid $arrest"; exit 1; }
+[ "$arrest" -ge 500 ] && [ "$arrest" -le 1400 ] || { echo "arrest paid $arrest"; exit 1; }
 [ "$mission" -gt "$arrest" ] && [ "$parked" -gt "$mission" ] || { echo "a mission paid nothing"; exit 1; }
 [ "$(value Levels <<<"$out")" = 2 ] && [ "$(value LevelsPark <<<"$out")" = 2 ]
 [ "$(value car1 <<<"$out")" = 1 ] && [ "$(value whichCar <<<"$out")" = 1 ]

@@ -127,6 +127,7 @@ TEST_F(ScriptRunnerTest, ObjectsAreFoundByComponentTypeAndPlacedFacingATarget) {
   EXPECT_TRUE(q["found"]);
   EXPECT_EQ(q["name"], "Button");
   EXPECT_FALSE(Run("query @Nothing")["found"]);
+  EXPECT_EQ(Run("query @Nothing|@Panel")["name"], "Button") << "alternatives are tried in turn";
   EXPECT_TRUE(Run("wait active @Panel 1")["ok"]);
 
   SceneObject& probe = engine.CreateObject("Probe");
@@ -137,6 +138,9 @@ TEST_F(ScriptRunnerTest, ObjectsAreFoundByComponentTypeAndPlacedFacingATarget) {
   ASSERT_TRUE(placed["ok"]) << placed.dump();
   EXPECT_EQ(placed["position"], json::array({6.0, 1.0, 0.0})) << "4 m short, at its own height";
   EXPECT_NEAR(probe.forward().x, 1.f, 1e-5f) << "facing the target";
+  json ahead = Run("place Probe facing @Panel 3 ahead");  // the panel faces +Z
+  EXPECT_EQ(ahead["position"], json::array({10.0, 1.0, 3.0})) << "in front of it";
+  EXPECT_NEAR(probe.forward().z, -1.f, 1e-5f) << "turned towards it";
   EXPECT_FALSE(Run("place Probe facing Nope 4")["ok"]);
   EXPECT_FALSE(Run("place Probe facing @Panel -1")["ok"]);
 }
