@@ -85,6 +85,11 @@ PhysicsWorld::PhysicsWorld(const PhysicsSettings& settings)
   // Static objects' bounds are refreshed by SyncPoses when they move, not every step.
   world_->setForceUpdateAllAabbs(false);
   world_->getPairCache()->setOverlapFilterCallback(pairFilter_.get());
+  // New overlaps are found once per step, tree against tree, instead of by one tree query
+  // for every proxy that leaves its margin: a crowd of kinematic ragdoll bones leaves it
+  // nearly every step, and that query was the step's largest cost. The pairs are still
+  // complete before the narrow phase of the same step.
+  static_cast<btDbvtBroadphase*>(broadphase_.get())->m_deferedcollide = true;
 }
 
 PhysicsWorld::~PhysicsWorld() {
