@@ -33,6 +33,12 @@ spray       key      1     F
 waterView   key      1     V
 accept      key      1     Return
 decline     key      1     Backspace
+menuLeft    key      1     Left
+menuRight   key      1     Right
+menuOk      key      1     Return
+mode1       key      1     1
+mode2       key      1     2
+mode3       key      1     3
 
 steer       axis     1     leftx
 throttle    axis     1     righttrigger
@@ -48,6 +54,12 @@ spray       button   1     leftshoulder
 waterView   button   1     dpdown
 accept      button   1     dpright
 decline     button   1     dpleft
+menuLeft    button   1     dpleft
+menuRight   button   1     dpright
+menuOk      button   1     a
+mode1       button   1     x
+mode2       button   1     y
+mode3       button   1     b
 )";
 
 namespace {

@@ -126,6 +126,13 @@ void BuildModes(Scene& s, SceneObject& canvas, const GarageUiTargets& t, GarageU
   ui.checkpoint = &PushButton(s, canvas, "Missions", "MISSIONS", bottom, Vec2(0.f, 100.f), size, t.garage,
                               "StartCheckpoint");
   ui.park = &PushButton(s, canvas, "Parking", "PARKING", bottom, Vec2(500.f, 100.f), size, t.garage, "StartPark");
+  // Keys and controller buttons press the same buttons.
+  ui.backButton->SetControl("menuLeft");
+  ui.nextButton->SetControl("menuRight");
+  ui.buyButton->SetControl("menuOk");
+  ui.freeDrive->SetControl("mode1");
+  ui.checkpoint->SetControl("mode2");
+  ui.park->SetControl("mode3");
   // Later in the hierarchy than the parking button, so it is drawn and hit on top of it.
   SceneObject& block = Panel(s, canvas, "blockPark", bottom, Vec2(500.f, 100.f), size, Color{0.1f, 0.1f, 0.12f, 0.92f});
   Label(s, block, "Text", "ALL PARKING MISSIONS DONE", Vec2(0.5f), Vec2(0.f), size - Vec2(30.f, 20.f), 34.f);
@@ -144,6 +151,7 @@ void BuildOverlays(Scene& s, SceneObject& canvas, const GarageUiTargets& t, Gara
   PanelSwitch& close = Switch(s, canvas, "NotEnoughSwitch", notice, t.click);
   ui.notEnoughClose = &PushButton(s, box, "Close", "OK", Vec2(0.5f, 0.f), Vec2(0.f, 80.f), Vec2(260.f, 96.f),
                                   &close.object(), "Hide");
+  ui.notEnoughClose->SetControl("menuOk");
   notice.SetActive(false);
   ui.notEnough = &notice;
 

@@ -157,6 +157,25 @@ TEST_F(GarageSceneTest, TheArrowsStepThroughTheCarsWithTheirPrices) {
   EXPECT_EQ(store.GetInt(keys::kWhichCar, -1), 0) << "a locked car on show keeps the chosen car";
 }
 
+TEST_F(GarageSceneTest, KeysPressTheSameButtons) {
+  Returning(CarCatalogue()[1].price);
+  Open();
+  auto press = [&](const char* key) {
+    input->KeyDown(key);
+    Frames(1);
+    input->KeyUp(key);
+    Frames(1);
+  };
+  press("Right");
+  EXPECT_EQ(ActiveCars(), std::vector<std::string>{"car2"});
+  press("Return");
+  EXPECT_EQ(store.GetInt("car1"), 1) << "Enter buys the car on show";
+  press("Left");
+  EXPECT_EQ(ActiveCars(), std::vector<std::string>{"car1"});
+  press("2");
+  EXPECT_EQ(store.GetInt(keys::kStartGO), 2) << "the number keys start the modes";
+}
+
 TEST_F(GarageSceneTest, BuyingWithEnoughCoinsUnlocksTheCarAndALaterVisitOpensOnIt) {
   Returning(CarCatalogue()[1].price + 1'000);
   Open();
