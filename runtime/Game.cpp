@@ -31,7 +31,7 @@ struct Game::Parts {
   std::string windowError;
 };
 
-const char* StartSceneName() { return "Garage"; }
+const char* StartSceneName() { return "Intro"; }
 
 Game::Game(Options options) : options_(std::move(options)), parts_(std::make_unique<Parts>()) {
   Parts& p = *parts_;

@@ -10,8 +10,8 @@ value() { grep "\"key\":\"$1\"" | grep -o '"value":-\?[0-9]*' | tail -1 | cut -d
 car=Cars/test/PoliceCar1
 
 session() {
-  # The garage opens; the first run starts with no coins.
-  printf '%s\n' 'advance 0.5' 'store get coin'
+  # The intro, then the garage; the first run starts with no coins.
+  printf '%s\n' 'wait scene Garage 10' 'advance 0.5' 'store get coin'
   # Open world: a call, accepted, the suspect rammed.
   printf '%s\n' 'click GarageCanvas/FreeDrive' 'wait scene Oyun 20' \
     'wait active DispatchCanvas/CallPrompt 60' 'click DispatchCanvas/CallPrompt/Accept' \
@@ -48,7 +48,7 @@ read -r start arrest mission parked bought <<<"$coins"
 [ "$bought" = $((parked - 1500)) ] || { echo "the car cost $((parked - bought))"; exit 1; }
 
 # Started anew: the coins, the progress and the car are there; the garage shows the car bought.
-again=$(printf '%s\n' 'advance 0.5' 'store get coin' 'store get Levels' 'store get LevelsPark' 'query Showroom' \
+again=$(printf '%s\n' 'wait scene Garage 10' 'advance 0.5' 'store get coin' 'store get Levels' 'store get LevelsPark' 'query Showroom' \
   'quit' | "$bin" --headless --data-dir "$dir" --script - --quiet || true)
 [ "$(value coin <<<"$again")" = "$bought" ]
 grep -q '"index":1' <<<"$again" && grep -q '"owned":true' <<<"$again"
