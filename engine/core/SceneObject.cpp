@@ -133,8 +133,12 @@ std::string SceneObject::Path() const {
 }
 
 Mat4 SceneObject::localToWorld() const {
-  Mat4 m = glm::translate(Mat4(1.f), localPosition_) * glm::mat4_cast(localRotation_) *
-           glm::scale(Mat4(1.f), localScale_);
+  // translate * rotate * scale, written out: the rotation's columns scaled, the position as
+  // the last column. The same values as the three matrix products, for a fraction of the
+  // work (the physics step asks this of every body and moved collider).
+  const glm::mat3 r = glm::mat3_cast(localRotation_);
+  const Mat4 m(Vec4(r[0] * localScale_.x, 0.f), Vec4(r[1] * localScale_.y, 0.f),
+               Vec4(r[2] * localScale_.z, 0.f), Vec4(localPosition_, 1.f));
   return parent_ ? parent_->localToWorld() * m : m;
 }
 
