@@ -4,6 +4,9 @@
 #include "scenes/DemoScene.hpp"
 #include "scenes/garage/GarageScene.hpp"
 #include "scenes/intro/IntroScene.hpp"
+#include "scenes/menu/LevelSetMenu.hpp"
+#include "scenes/menu/MenuLevelScene.hpp"
+#include "scenes/menu/MenuScene.hpp"
 #include "scenes/oyun/OyunScene.hpp"
 
 namespace pc {
@@ -13,6 +16,8 @@ void RegisterScenes(Engine& engine) {
   engine.RegisterScene("Oyun", BuildOyunScene);
   engine.RegisterScene("Garage", BuildGarageScene);
   engine.RegisterScene("Intro", BuildIntroScene);
+  engine.RegisterScene("Menu", BuildMenuScene);
+  engine.RegisterScene(kMenuLevelScene, BuildMenuLevelScene);
 }
 
 }  // namespace pc

@@ -39,6 +39,7 @@ menuOk      key      1     Return
 mode1       key      1     1
 mode2       key      1     2
 mode3       key      1     3
+levelSet    key      1     4
 
 steer       axis     1     leftx
 throttle    axis     1     righttrigger

@@ -3,6 +3,7 @@
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/UiRect.hpp"
 #include "engine/ui/UiImage.hpp"
+#include "scenes/kit/SceneLink.hpp"
 #include "scenes/kit/Ui.hpp"
 
 namespace pc {
@@ -142,6 +143,14 @@ void BuildModes(Scene& s, SceneObject& canvas, const GarageUiTargets& t, GarageU
 
 // Over everything else: the notice, then the loading screen.
 void BuildOverlays(Scene& s, SceneObject& canvas, const GarageUiTargets& t, GarageUi& ui) {
+  // The second level set lives in its own menu (under the notice and the loading screen).
+  SceneObject& link = s.CreateObject("LevelSetLink", &canvas);
+  SceneLink& levelSet = link.Add<SceneLink>();
+  levelSet.scene = "Menu";
+  levelSet.click = t.click;
+  PushButton(s, canvas, "LevelSet", "LEVEL SET", Vec2(1.f, 0.f), Vec2(-150.f, 262.f), Vec2(240.f, 96.f), &link,
+             "Open", kit::colors::kButtonGrey, "levelSet");
+
   SceneObject& notice = Backdrop(s, canvas, "NotEnough");
   SceneObject& box = Panel(s, notice, "Window", Vec2(0.5f), Vec2(0.f), Vec2(900.f, 420.f), Color{0.07f, 0.1f, 0.2f, 0.97f});
   Label(s, box, "Title", "NOT ENOUGH COINS", Vec2(0.5f, 1.f), Vec2(0.f, -70.f), Vec2(860.f, 80.f), 58.f,
@@ -161,6 +170,7 @@ void BuildOverlays(Scene& s, SceneObject& canvas, const GarageUiTargets& t, Gara
   Label(s, loading, "Text", "LOADING...", Vec2(0.5f), Vec2(0.f, -60.f), Vec2(800.f, 90.f), 60.f);
   loading.SetActive(false);
   ui.loading = &loading;
+  levelSet.loading = &loading;
 }
 
 }  // namespace
