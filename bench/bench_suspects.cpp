@@ -40,6 +40,7 @@
 #include "game/dispatch/onfoot/SuspectRagdoll.hpp"
 #include "game/dispatch/vehicles/AICarController.hpp"
 #include "scenes/kit/Props.hpp"
+#include "scenes/kit/Suspects.hpp"
 #include "scenes/oyun/OyunProps.hpp"
 
 namespace {

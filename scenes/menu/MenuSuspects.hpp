@@ -6,14 +6,12 @@
 
 #include "engine/core/Scene.hpp"
 #include "engine/core/Types.hpp"
+#include "scenes/kit/Suspects.hpp"
 
 namespace pc {
 
 class Text;
 
-struct SuspectLook {
-  Color top, legs, skin;
-};
 
 // A suspect that runs the waypoints under `route` (empty: it stands) and counts its arrest
 // reward up on `rewardLabel`.

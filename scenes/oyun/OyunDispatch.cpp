@@ -17,6 +17,7 @@
 #include "game/dispatch/onfoot/SuspectRagdoll.hpp"
 #include "game/dispatch/vehicles/AICarController.hpp"
 #include "scenes/kit/Props.hpp"
+#include "scenes/kit/Suspects.hpp"
 #include "scenes/oyun/OyunProps.hpp"
 
 namespace pc {
@@ -27,71 +28,6 @@ using kit::Looks;
 using kit::Marker;
 using kit::Solid;
 
-struct Outfit {
-  Color top, legs, skin;
-};
-
-SceneObject* FindBelow(SceneObject& o, std::string_view name) {
-  for (const auto& ch : o.children()) {
-    if (ch->name() == name) return ch.get();
-    if (SceneObject* f = FindBelow(*ch, name)) return f;
-  }
-  return nullptr;
-}
-
-// Puts a visible body on a ragdoll's bones: each capsule bone gets a capsule of its size.
-void DressBones(SceneObject& root, const Outfit& o) {
-  const MaterialPtr cloth = Looks::Lit("Cloth", {1.f, 1.f, 1.f, 1.f});
-  for (const char* name : kRagdollBoneNames) {
-    SceneObject* bone = FindBelow(root, name);
-    if (!bone) continue;
-    auto* cap = bone->Get<CapsuleCollider>();
-    if (!cap) continue;
-    SceneObject& look = root.scene()->CreateObject("Look", bone);
-    look.SetLocalPosition(cap->center());
-    const float r = cap->radius(), h = std::max(cap->height(), 2.f * r);
-    if (cap->axis() == CapsuleCollider::Axis::X) look.SetLocalRotation(AngleAxis(90.f, Forward()));
-    if (cap->axis() == CapsuleCollider::Axis::Z) look.SetLocalRotation(AngleAxis(90.f, Right()));
-    look.SetLocalScale(Vec3(2.f * r, h * 0.5f, 2.f * r));
-    const std::string n = name;
-    const Color c = n == "Head" ? o.skin : (n.find("Leg") != std::string::npos ? o.legs : o.top);
-    look.Add<MeshRenderer>(Primitives::Capsule(), cloth, c);
-  }
-}
-
-// The arrest notice over a suspect: a sign that pops up ("tutuklandi") and folds away
-// ("tutuklandiTers").
-Animation& ArrestNotice(Scene& s, SceneObject& parent, float height) {
-  SceneObject& sign = s.CreateObject("Arrested", &parent);
-  sign.SetLocalPosition({0.f, height, 0.f});
-  sign.SetLocalScale(Vec3(0.f));
-  Box(s, &sign, "Plate", Vec3(0.f), {1.6f, 0.6f, 0.1f}, Looks::Glow("ArrestBlue", {0.15f, 0.35f, 1.f, 1.f}));
-  Animation& anim = sign.Add<Animation>();
-  anim.playAutomatically = false;
-  AnimationClip up("tutuklandi");
-  up.Scale("", {{0.f, Vec3(0.f)}, {0.3f, Vec3(1.2f)}, {0.4f, Vec3(1.f)}});
-  AnimationClip down("tutuklandiTers");
-  down.Scale("", {{0.f, Vec3(1.f)}, {0.4f, Vec3(0.f)}});
-  anim.AddClip(std::move(up));
-  anim.AddClip(std::move(down));
-  return anim;
-}
-
-SceneObject& SuspectMarker(Scene& s, SceneObject& parent, float height) {
-  SceneObject& m = s.CreateObject("Marker", &parent);
-  m.SetLocalPosition({0.f, height, 0.f});
-  SceneObject& gem = Box(s, &m, "Gem", Vec3(0.f), {0.5f, 0.5f, 0.5f}, Looks::Glow("SuspectRed", {1.f, 0.15f, 0.1f, 1.f}));
-  gem.SetLocalRotation(Euler(45.f, 0.f, 45.f));
-  m.Add<MarkerBob>();
-  return m;
-}
-
-AudioSource& Sound(SceneObject& o, const char* clip, float volume = 1.f) {
-  AudioSource& a = o.Add<AudioSource>(ClipLibrary::Get(clip));
-  a.playOnAwake = false;
-  a.volume = volume;
-  return a;
-}
 
 // The nearest walk loop to a point.
 SceneObject* NearestLoop(const CityInfo& city, const Vec3& p) {
@@ -105,20 +41,9 @@ SceneObject* NearestLoop(const CityInfo& city, const Vec3& p) {
   return best;
 }
 
-SuspectTemplate OnFoot(std::string name, const Outfit& outfit, const Vec3& at, SceneObject* route,
+SuspectTemplate OnFoot(std::string name, const SuspectLook& look, const Vec3& at, SceneObject* route,
                        const OyunHud& hud) {
-  Ref<SceneObject> loop = route;
-  Ref<Text> label = hud.arrestRewardText;
-  ObjectTemplate t = SuspectOnFootTemplate(name, [outfit, loop, label](SceneObject& root, KarakterHareket& k) {
-    Scene& s = *root.scene();
-    DressBones(root, outfit);
-    k.waypointsContainer = loop;
-    k.target = &SuspectMarker(s, root, 2.5f);
-    k.tutuklandi = &ArrestNotice(s, root, 2.3f);
-    k.tutuklanmaSes = &Sound(root, "arrest");
-    k.kazanilanParaText = label;
-  });
-  return SuspectTemplate{std::move(t), at, QuatIdentity()};
+  return SuspectTemplate{kit::SuspectOnFoot(std::move(name), look, route, hud.arrestRewardText), at, QuatIdentity()};
 }
 
 struct VehicleLook {
@@ -165,7 +90,7 @@ SuspectTemplate Vehicle(std::string name, const VehicleLook& look, SceneObject* 
     ai.frontRightWheel = wheels[1];
     ai.rearLeftWheel = wheels[2];
     ai.rearRightWheel = wheels[3];
-    ai.Target = &SuspectMarker(s, root, sz.y + 1.6f);
+    ai.Target = &kit::SuspectMarker(s, root, sz.y + 1.6f);
     // The health bar over the roof: a dark back and a fill that shrinks with the health.
     SceneObject& bar = s.CreateObject("HealthBar", &root);
     bar.SetLocalPosition({0.f, sz.y + 0.7f, 0.f});
@@ -178,8 +103,8 @@ SuspectTemplate Vehicle(std::string name, const VehicleLook& look, SceneObject* 
     view.fill = &fill;
     ai.slider = &bar;
     ai.healthSlider = &slider;
-    ai.tutuklandi = &ArrestNotice(s, root, sz.y + 2.2f);
-    ai.tutuklanmaSes = &Sound(root, "arrest");
+    ai.tutuklandi = &kit::ArrestNotice(s, root, sz.y + 2.2f);
+    ai.tutuklanmaSes = &kit::ArrestSound(root);
     ai.kazanilanParaText = label;
   }};
   return SuspectTemplate{std::move(t), start + Vec3(0.f, look.size.y * 0.5f + 0.05f, 0.f),
@@ -213,10 +138,10 @@ BuiltDispatch BuildDispatch(Scene& s, SceneObject& dispatch, const CityInfo& cit
   }
   auto routeAt = [&](std::size_t i) { return carRoutes.empty() ? nullptr : carRoutes[i % carRoutes.size()]; };
 
-  const Outfit men[] = {{{0.2f, 0.25f, 0.3f, 1.f}, {0.15f, 0.15f, 0.2f, 1.f}, {0.85f, 0.65f, 0.5f, 1.f}},
+  const SuspectLook men[] = {{{0.2f, 0.25f, 0.3f, 1.f}, {0.15f, 0.15f, 0.2f, 1.f}, {0.85f, 0.65f, 0.5f, 1.f}},
                         {{0.6f, 0.1f, 0.1f, 1.f}, {0.2f, 0.2f, 0.25f, 1.f}, {0.55f, 0.38f, 0.25f, 1.f}},
                         {{0.1f, 0.4f, 0.2f, 1.f}, {0.3f, 0.25f, 0.2f, 1.f}, {0.9f, 0.72f, 0.58f, 1.f}}};
-  const Outfit women[] = {{{0.75f, 0.2f, 0.5f, 1.f}, {0.1f, 0.1f, 0.3f, 1.f}, {0.9f, 0.72f, 0.6f, 1.f}},
+  const SuspectLook women[] = {{{0.75f, 0.2f, 0.5f, 1.f}, {0.1f, 0.1f, 0.3f, 1.f}, {0.9f, 0.72f, 0.6f, 1.f}},
                           {{0.9f, 0.75f, 0.2f, 1.f}, {0.25f, 0.2f, 0.2f, 1.f}, {0.6f, 0.42f, 0.3f, 1.f}},
                           {{0.3f, 0.6f, 0.8f, 1.f}, {0.2f, 0.2f, 0.2f, 1.f}, {0.8f, 0.6f, 0.45f, 1.f}}};
   // Suspects on foot start on sidewalk corners spread over the city.

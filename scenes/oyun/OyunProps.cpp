@@ -60,13 +60,6 @@ void WaterCannon::Inspect(Inspection& out) const {
   out.Add("pitch", static_cast<double>(pitch));
 }
 
-void SceneLook::OnLateFrame() {
-  RenderSettings* target = engine().service<RenderSettings>();
-  if (!target || target == applied_) return;
-  *target = look;
-  applied_ = target;
-}
-
 void SpeedReadout::OnFrame() {
   const CarController* c = car.get();
   Text* t = text.get();
@@ -75,14 +68,6 @@ void SpeedReadout::OnFrame() {
   if (kmh == shown_) return;
   shown_ = kmh;
   t->SetText(fmt::format("{} km/h", kmh));
-}
-
-void MarkerBob::OnStart() { base_ = object().localPosition(); }
-
-void MarkerBob::OnFrame() {
-  t_ += engine().time().deltaTime;
-  object().SetLocalPosition(base_ + Vec3(0.f, std::sin(t_ * speed) * height, 0.f));
-  object().SetLocalRotation(AngleAxis(t_ * 90.f, Up()));
 }
 
 }  // namespace pc

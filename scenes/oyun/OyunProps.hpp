@@ -1,10 +1,9 @@
 #pragma once
 // Small components of the gameplay scene's content: the look of things the game's own
 // components drive (a suspect vehicle's health bar, the water cannon's jet, the speed
-// readout, the marker bob).
+// readout).
 #include "engine/core/Component.hpp"
 #include "engine/core/Handle.hpp"
-#include "engine/render/RenderSettings.hpp"
 
 namespace pc {
 
@@ -54,21 +53,6 @@ class WaterCannon final : public Component {
   bool driverWasOn_ = false;
 };
 
-// The scene's sky, ambient light and fog, given to the renderer when there is one (a
-// headless run may start drawing only at its first screenshot).
-class SceneLook final : public Component {
- public:
-  PC_COMPONENT(SceneLook)
-  SceneLook() { UseSteps(kLateFrameStep); }
-  RenderSettings look;
-
- protected:
-  void OnLateFrame() override;
-
- private:
-  RenderSettings* applied_ = nullptr;
-};
-
 // Shows a car's speed in km/h.
 class SpeedReadout final : public Component {
  public:
@@ -82,23 +66,6 @@ class SpeedReadout final : public Component {
 
  private:
   int shown_ = -1;
-};
-
-// Bobs and spins a marker above what it marks.
-class MarkerBob final : public Component {
- public:
-  PC_COMPONENT(MarkerBob)
-  MarkerBob() { UseSteps(kFrameStep); }
-  float height = 0.4f;  // metres up and down
-  float speed = 2.f;    // radians of the bob per second
-
- protected:
-  void OnStart() override;
-  void OnFrame() override;
-
- private:
-  Vec3 base_{0.f};
-  float t_ = 0.f;
 };
 
 }  // namespace pc

@@ -33,6 +33,7 @@
 #include "game/gameplay/missions/TargetArrow.hpp"
 #include "scenes/cars/PatrolCars.hpp"
 #include "scenes/city/CityBuilder.hpp"
+#include "scenes/kit/Daylight.hpp"
 #include "scenes/kit/Props.hpp"
 #include "scenes/kit/Ui.hpp"
 #include "scenes/officer/Officer.hpp"
@@ -80,15 +81,7 @@ void BuildOyunScene(Scene& s) {
   const int levelIndex = std::clamp(stored.level, 0, kLevelObjects - 1);
 
   // --- World ----------------------------------------------------------------------
-  SceneObject& env = s.CreateObject("Environment");
-  SceneLook& look = env.Add<SceneLook>();
-  look.look.ambient = {0.42f, 0.44f, 0.5f, 1.f};
-  look.look.fog = Fog{FogMode::Linear, {0.72f, 0.8f, 0.9f, 1.f}, 0.01f, 120.f, 420.f};
-  SceneObject& sun = s.CreateObject("Sun", &env);
-  sun.SetRotation(Euler(48.f, -35.f, 0.f));
-  Light& sunLight = sun.Add<Light>(LightType::Directional);
-  sunLight.color = {1.f, 0.96f, 0.88f, 1.f};
-  sunLight.intensity = 1.05f;
+  kit::BuildDaylight(s);
 
   const CityInfo city = BuildCity(s, LoadCityLayout());
   const auto plans = PlanLevels(city);

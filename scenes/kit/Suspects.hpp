@@ -1,0 +1,53 @@
+#pragma once
+// The look of the suspects: a visible body on a ragdoll's bones, the bobbing red marker over
+// a suspect, the arrest notice (clips "tutuklandi" and "tutuklandiTers"), the arrest sound,
+// and the whole fleeing-suspect template on foot built from them.
+#include <string>
+
+#include "engine/core/Component.hpp"
+#include "engine/core/Scene.hpp"
+#include "engine/core/Types.hpp"
+
+namespace pc {
+
+class Animation;
+class AudioSource;
+class Text;
+
+struct SuspectLook {
+  Color top, legs, skin;
+};
+
+// Bobs and spins a marker above what it marks.
+class MarkerBob final : public Component {
+ public:
+  PC_COMPONENT(MarkerBob)
+  MarkerBob() { UseSteps(kFrameStep); }
+  float height = 0.4f;  // metres up and down
+  float speed = 2.f;    // radians of the bob per second
+
+ protected:
+  void OnStart() override;
+  void OnFrame() override;
+
+ private:
+  Vec3 base_{0.f};
+  float t_ = 0.f;
+};
+
+namespace kit {
+
+// A capsule of each capsule bone's size on that bone, so that the body falls as it looks.
+void DressRagdoll(SceneObject& root, const SuspectLook& look);
+// The red marker `height` metres over `parent`'s origin.
+SceneObject& SuspectMarker(Scene& s, SceneObject& parent, float height);
+// The sign over an arrested suspect: pops up ("tutuklandi") and folds away ("tutuklandiTers").
+Animation& ArrestNotice(Scene& s, SceneObject& parent, float height);
+// The arrest sound, played by the arrest, not on its own.
+AudioSource& ArrestSound(SceneObject& o);
+// A fleeing suspect on foot that runs the waypoints under `route` (none: it stands) and counts
+// its reward up on `rewardLabel`.
+ObjectTemplate SuspectOnFoot(std::string name, const SuspectLook& look, SceneObject* route, Text* rewardLabel);
+
+}  // namespace kit
+}  // namespace pc
