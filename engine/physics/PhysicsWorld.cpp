@@ -381,7 +381,9 @@ void PhysicsWorld::SyncPoses() {
       if (o.lossyScale() != b->builtScale_) {
         b->Rebuild();
       } else {
-        b->SetBulletPose(o.position(), o.rotation(), !b->isKinematic_);
+        // The matrix's last column is the world position, as position() would compute it
+        // again from the parents.
+        b->SetBulletPose(Vec3(m[3]), o.rotation(), !b->isKinematic_);
         b->baseline_ = m;
       }
     }
