@@ -20,6 +20,7 @@ class FrameTimes {
     frame();
     ms_.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
   }
+  void Add(double ms) { ms_.push_back(ms); }
   // The share q (0..1) of the frames that took at most the returned time (ms); 0 without frames.
   double Quantile(double q) const {
     if (ms_.empty()) return 0.0;
