@@ -146,6 +146,7 @@ bool Joint::Build() {
   constraint_ = Create(*a->body_, rbB, frameA, frameB);
   if (!constraint_) return false;
   world_->bulletWorld()->addConstraint(constraint_.get(), !enableCollision_);
+  resting_ = false;
   builtA_ = a;
   builtB_ = b;
   versionA_ = a->version_;
@@ -165,6 +166,7 @@ void Joint::Drop() {
   if (builtB_) std::erase(builtB_->joints_, this);
   constraint_.reset();
   builtA_ = builtB_ = nullptr;
+  resting_ = false;
   dirty_ = true;
 }
 

@@ -84,6 +84,8 @@ class Joint : public Component {
   uint32_t versionB_ = 0;
   bool dirty_ = true;
   bool warned_ = false;
+  // Built but out of the Bullet world while it can move nothing (see PhysicsWorld).
+  bool resting_ = false;
 
   Ref<Rigidbody> connected_;
   bool hasConnected_ = false;  // a body was named (it may have died since)

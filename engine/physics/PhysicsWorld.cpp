@@ -450,6 +450,28 @@ void PhysicsWorld::WriteBack() {
   }
 }
 
+void PhysicsWorld::RestIdleJoints() {
+  // A joint whose bodies are all kinematic (or one kinematic body held to the world) can
+  // move nothing, yet every constraint in the Bullet world costs each simulation island of
+  // the step a pass over the whole constraint list: a crowd of animated ragdolls is ten
+  // such joints each. Such a joint leaves the Bullet world, keeping its constraint, and
+  // comes back before the first step in which one of its bodies is dynamic.
+  for (Joint* j : joints_) {
+    btTypedConstraint* c = j->constraint_.get();
+    if (!c) continue;
+    const bool idle = j->builtA_->isKinematic_ && (!j->builtB_ || j->builtB_->isKinematic_);
+    if (idle == j->resting_) continue;
+    if (idle) {
+      world_->removeConstraint(c);
+    } else {
+      world_->addConstraint(c, !j->enableCollision_);
+      j->builtA_->body_->activate(true);
+      if (j->builtB_) j->builtB_->body_->activate(true);
+    }
+    j->resting_ = idle;
+  }
+}
+
 void PhysicsWorld::BeginFrame(Engine&) {
   for (Rigidbody* b : bodies_) b->Unpresent();
 }
@@ -468,6 +490,7 @@ void PhysicsWorld::FixedStep(Engine&, float dt) {
   lastDt_ = dt;
   SyncStructure();
   SyncPoses();
+  RestIdleJoints();
   world_->stepSimulation(dt, 0);
   ++steps_;
   WriteBack();

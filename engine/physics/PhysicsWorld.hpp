@@ -123,6 +123,7 @@ class PhysicsWorld final : public EngineSystem {
   void AddOwn(Collider& c);
   void RemoveOwn(Collider& c);
   void SyncPoses();
+  void RestIdleJoints();  // takes joints that can move nothing out of the Bullet world
   void WriteBack();
   void SortBodies();
 
