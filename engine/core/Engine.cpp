@@ -66,6 +66,7 @@ SceneObject& Engine::Instantiate(const ObjectTemplate& t, const Vec3& position,
   SceneObject& ref = *owned;
   if (parent) {
     owned->parent_ = parent;
+    owned->InvalidateWorldBelow();  // its world values were those of a root
     parent->children_.push_back(std::move(owned));
     ref.SetPositionAndRotation(position, rotation);
   } else {

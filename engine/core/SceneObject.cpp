@@ -82,6 +82,7 @@ void SceneObject::SetParent(SceneObject* p, bool keepWorldPose) {
 
   Scene* target = p ? p->scene_ : scene_;
   parent_ = p;
+  InvalidateWorldBelow();
   if (p) {
     p->children_.push_back(std::move(self));
   } else {
@@ -132,14 +133,32 @@ std::string SceneObject::Path() const {
   return p;
 }
 
-Mat4 SceneObject::localToWorld() const {
+void SceneObject::InvalidateWorldBelow() {
+  worldValid_ = false;
+  for (const auto& ch : children_) ch->InvalidateWorld();
+}
+
+void SceneObject::UpdateWorld() const {
   // translate * rotate * scale, written out: the rotation's columns scaled, the position as
   // the last column. The same values as the three matrix products, for a fraction of the
   // work (the physics step asks this of every body and moved collider).
   const glm::mat3 r = glm::mat3_cast(localRotation_);
   const Mat4 m(Vec4(r[0] * localScale_.x, 0.f), Vec4(r[1] * localScale_.y, 0.f),
                Vec4(r[2] * localScale_.z, 0.f), Vec4(localPosition_, 1.f));
-  return parent_ ? parent_->localToWorld() * m : m;
+  if (parent_) {
+    if (!parent_->worldValid_) parent_->UpdateWorld();
+    world_ = parent_->world_ * m;
+    worldRotation_ = parent_->worldRotation_ * localRotation_;
+  } else {
+    world_ = m;
+    worldRotation_ = localRotation_;
+  }
+  worldValid_ = true;
+}
+
+Mat4 SceneObject::localToWorld() const {
+  if (!worldValid_) UpdateWorld();
+  return world_;
 }
 
 Vec3 SceneObject::position() const {
@@ -147,7 +166,9 @@ Vec3 SceneObject::position() const {
 }
 
 Quat SceneObject::rotation() const {
-  return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+  if (!parent_) return localRotation_;
+  if (!worldValid_) UpdateWorld();
+  return worldRotation_;
 }
 
 Vec3 SceneObject::lossyScale() const {
@@ -156,10 +177,12 @@ Vec3 SceneObject::lossyScale() const {
 
 void SceneObject::SetPosition(const Vec3& p) {
   localPosition_ = parent_ ? Vec3(glm::inverse(parent_->localToWorld()) * Vec4(p, 1.f)) : p;
+  InvalidateWorld();
 }
 
 void SceneObject::SetRotation(const Quat& q) {
   localRotation_ = parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * q) : q;
+  InvalidateWorld();
 }
 
 void SceneObject::SetPositionAndRotation(const Vec3& p, const Quat& q) {

@@ -50,13 +50,23 @@ class SceneObject : public Tracked {
   // In a live scene (the active or the persistent one), where components get steps.
   bool live() const;
 
-  // Transform: local values relative to the parent; world values computed on demand.
+  // Transform: local values relative to the parent; world values computed on demand and
+  // kept until this object's or an ancestor's local values or parent change.
   const Vec3& localPosition() const { return localPosition_; }
   const Quat& localRotation() const { return localRotation_; }
   const Vec3& localScale() const { return localScale_; }
-  void SetLocalPosition(const Vec3& p) { localPosition_ = p; }
-  void SetLocalRotation(const Quat& q) { localRotation_ = q; }
-  void SetLocalScale(const Vec3& s) { localScale_ = s; }
+  void SetLocalPosition(const Vec3& p) {
+    localPosition_ = p;
+    InvalidateWorld();
+  }
+  void SetLocalRotation(const Quat& q) {
+    localRotation_ = q;
+    InvalidateWorld();
+  }
+  void SetLocalScale(const Vec3& s) {
+    localScale_ = s;
+    InvalidateWorld();
+  }
   Vec3 position() const;
   Quat rotation() const;
   Vec3 lossyScale() const;
@@ -139,6 +149,14 @@ class SceneObject : public Tracked {
   SceneObject(Engine& engine, Scene& scene, std::string name);
   void Attach(std::unique_ptr<Component> c);
   void UpdateActivation(bool wasActive);
+  // The kept world values of this object and its descendants are stale. A stale object's
+  // descendants are all stale (computing one computes its ancestors), so a walk stops at
+  // the first stale object.
+  void InvalidateWorld() {
+    if (worldValid_) InvalidateWorldBelow();
+  }
+  void InvalidateWorldBelow();
+  void UpdateWorld() const;
 
   Engine* engine_;
   Scene* scene_;
@@ -150,6 +168,10 @@ class SceneObject : public Tracked {
   Vec3 localPosition_{0.f};
   Quat localRotation_{1.f, 0.f, 0.f, 0.f};
   Vec3 localScale_{1.f};
+  // The world matrix and rotation, valid while worldValid_.
+  mutable Mat4 world_{1.f};
+  mutable Quat worldRotation_{1.f, 0.f, 0.f, 0.f};
+  mutable bool worldValid_ = false;
   bool activeSelf_ = true;
   bool destroyQueued_ = false;
 };
