@@ -18,7 +18,8 @@ class FrameTimes {
   void Time(F&& frame) {
     const auto t0 = std::chrono::steady_clock::now();
     frame();
-    ms_.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+    ms_.push_back(
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
   }
   void Add(double ms) { ms_.push_back(ms); }
   // The share q (0..1) of the frames that took at most the returned time (ms); 0 without frames.

@@ -24,7 +24,8 @@ void ExpectCurrent(const SceneObject& o) {
   const Mat4 want = Reference(o);
   const Mat4 got = o.localToWorld();
   for (int c = 0; c < 4; ++c)
-    for (int r = 0; r < 4; ++r) EXPECT_NEAR(got[c][r], want[c][r], 1e-4f) << "column " << c << " row " << r;
+    for (int r = 0; r < 4; ++r)
+      EXPECT_NEAR(got[c][r], want[c][r], 1e-4f) << "column " << c << " row " << r;
   EXPECT_NEAR(glm::length(o.position() - Vec3(want[3])), 0.f, 1e-4f);
   Quat q = o.localRotation();
   for (const SceneObject* a = o.parent(); a; a = a->parent()) q = a->localRotation() * q;
@@ -60,15 +61,32 @@ TEST_P(KeptWorldValues, ADescendantReportsTheChangeOfAnAncestor) {
 INSTANTIATE_TEST_SUITE_P(
     Edits, KeptWorldValues,
     ::testing::Values(
-        Edit{"GrandLocalPosition", [](Engine&, SceneObject& g, SceneObject&, SceneObject&) { g.SetLocalPosition({5.f, 0.f, 0.f}); }},
-        Edit{"GrandLocalRotation", [](Engine&, SceneObject& g, SceneObject&, SceneObject&) { g.SetLocalRotation(Euler(0.f, -80.f, 20.f)); }},
-        Edit{"ParentLocalScale", [](Engine&, SceneObject&, SceneObject& p, SceneObject&) { p.SetLocalScale({1.f, 3.f, 0.5f}); }},
-        Edit{"ParentWorldPosition", [](Engine&, SceneObject&, SceneObject& p, SceneObject&) { p.SetPosition({-4.f, 1.f, 9.f}); }},
-        Edit{"ParentWorldRotation", [](Engine&, SceneObject&, SceneObject& p, SceneObject&) { p.SetRotation(Euler(0.f, 0.f, 45.f)); }},
-        Edit{"ChildMovedToTheGrand", [](Engine&, SceneObject& g, SceneObject&, SceneObject& c) { c.SetParent(&g, false); }},
-        Edit{"ChildMadeARoot", [](Engine&, SceneObject&, SceneObject&, SceneObject& c) { c.SetParent(nullptr, false); }},
+        Edit{"GrandLocalPosition",
+             [](Engine&, SceneObject& g, SceneObject&, SceneObject&) {
+               g.SetLocalPosition({5.f, 0.f, 0.f});
+             }},
+        Edit{"GrandLocalRotation",
+             [](Engine&, SceneObject& g, SceneObject&, SceneObject&) {
+               g.SetLocalRotation(Euler(0.f, -80.f, 20.f));
+             }},
+        Edit{"ParentLocalScale",
+             [](Engine&, SceneObject&, SceneObject& p, SceneObject&) {
+               p.SetLocalScale({1.f, 3.f, 0.5f});
+             }},
+        Edit{"ParentWorldPosition",
+             [](Engine&, SceneObject&, SceneObject& p, SceneObject&) {
+               p.SetPosition({-4.f, 1.f, 9.f});
+             }},
+        Edit{"ParentWorldRotation", [](Engine&, SceneObject&, SceneObject& p,
+                                       SceneObject&) { p.SetRotation(Euler(0.f, 0.f, 45.f)); }},
+        Edit{"ChildMovedToTheGrand",
+             [](Engine&, SceneObject& g, SceneObject&, SceneObject& c) { c.SetParent(&g, false); }},
+        Edit{"ChildMadeARoot", [](Engine&, SceneObject&, SceneObject&,
+                                  SceneObject& c) { c.SetParent(nullptr, false); }},
         Edit{"ParentMovedOutKeepingItsPose",
-             [](Engine& e, SceneObject&, SceneObject& p, SceneObject&) { p.SetParent(&e.CreateObject("Other"), true); }},
+             [](Engine& e, SceneObject&, SceneObject& p, SceneObject&) {
+               p.SetParent(&e.CreateObject("Other"), true);
+             }},
         Edit{"GrandMovedAfterAnUntouchedRead",
              [](Engine&, SceneObject& g, SceneObject& p, SceneObject&) {
                (void)p.position();

@@ -67,7 +67,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, JointRelease,
                          ::testing::Values(Release{"LowerFallsUpperHolds", true, false},
                                            Release{"BothFall", true, true},
                                            Release{"HeldToTheWorld", false, false}),
-                         [](const ::testing::TestParamInfo<Release>& i) { return std::string(i.param.name); });
+                         [](const ::testing::TestParamInfo<Release>& i) {
+                           return std::string(i.param.name);
+                         });
 
 }  // namespace
 }  // namespace pc
