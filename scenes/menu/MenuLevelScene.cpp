@@ -19,6 +19,7 @@
 #include "game/gameplay/flow/LevelsOyun.hpp"
 #include "scenes/cars/PatrolCars.hpp"
 #include "scenes/kit/Daylight.hpp"
+#include "scenes/kit/NavWarmup.hpp"
 #include "scenes/kit/Props.hpp"
 #include "scenes/kit/Ui.hpp"
 #include "scenes/menu/LevelKills.hpp"
@@ -183,7 +184,7 @@ void BuildMenuLevelScene(Scene& s) {
   const int level = LevelSetMenu::NextLevel(levelsNew, levelSec);
 
   // --- World ----------------------------------------------------------------------
-  kit::BuildDaylight(s);
+  kit::BuildDaylight(s).Add<NavWarmup>();
 
   const CityInfo city = BuildCity(s, LoadCityLayout());
   const std::vector<KillLevelPlan> plans = PlanKillLevels(city);

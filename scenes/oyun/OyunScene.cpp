@@ -34,6 +34,7 @@
 #include "scenes/cars/PatrolCars.hpp"
 #include "scenes/city/CityBuilder.hpp"
 #include "scenes/kit/Daylight.hpp"
+#include "scenes/kit/NavWarmup.hpp"
 #include "scenes/kit/Props.hpp"
 #include "scenes/kit/Ui.hpp"
 #include "scenes/officer/Officer.hpp"
@@ -81,7 +82,7 @@ void BuildOyunScene(Scene& s) {
   const int levelIndex = std::clamp(stored.level, 0, kLevelObjects - 1);
 
   // --- World ----------------------------------------------------------------------
-  kit::BuildDaylight(s);
+  kit::BuildDaylight(s).Add<NavWarmup>();
 
   const CityInfo city = BuildCity(s, LoadCityLayout());
   const auto plans = PlanLevels(city);
