@@ -1,0 +1,156 @@
+// The gameplay scene as its components find it, in each mode: what is switched on, what the
+// manager and the missions are wired to, and the objects looked up by name, path and tag.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "engine/anim/AnimationSystem.hpp"
+#include "engine/audio/AudioSystem.hpp"
+#include "engine/core/Engine.hpp"
+#include "engine/core/Log.hpp"
+#include "engine/core/Platform.hpp"
+#include "engine/input/InputSystem.hpp"
+#include "engine/nav/NavMesh.hpp"
+#include "engine/particles/ParticleSystemsUpdate.hpp"
+#include "engine/physics/PhysicsWorld.hpp"
+#include "engine/physics/Rigidbody.hpp"
+#include "engine/render/Camera.hpp"
+#include "engine/store/PersistentStore.hpp"
+#include "engine/ui/EventSystem.hpp"
+#include "game/core/Keys.hpp"
+#include "game/dispatch/calls/Soygun.hpp"
+#include "game/gameplay/action/KarakterTrigger.hpp"
+#include "game/gameplay/flow/FinishNew.hpp"
+#include "game/gameplay/flow/Genel.hpp"
+#include "game/gameplay/missions/ParkingMission.hpp"
+#include "scenes/oyun/OyunScene.hpp"
+
+namespace pc {
+namespace {
+
+constexpr double kDt = 0.02;
+
+struct Screen final : ScreenInfo {
+  Vec2 ScreenSize() const override { return {1920.f, 1080.f}; }
+};
+
+struct OyunTest : ::testing::Test {
+  Screen screen;
+  MemoryStore store;
+  Engine engine{EngineConfig{.seed = 5}};
+  PhysicsWorld physics;
+  NavMesh nav;
+  std::unique_ptr<InputSystem> input;
+  std::unique_ptr<EventSystem> events;
+  std::unique_ptr<AnimationSystem> animation;
+  std::unique_ptr<ParticleSystemsUpdate> particles;
+  std::unique_ptr<AudioSystem> audio;
+
+  OyunTest() {
+    log::SetEchoToStderr(false);
+    engine.SetService<ScreenInfo>(&screen);
+    engine.SetStore(&store);
+    physics.Install(engine);
+    input = InputSystem::Install(engine);
+    events = EventSystem::Install(engine);
+    animation = AnimationSystem::Install(engine);
+    particles = ParticleSystemsUpdate::Install(engine);
+    nav.Install(engine);
+    audio = AudioSystem::Install(engine, AudioBackend::Capture);
+    engine.RegisterScene("Oyun", BuildOyunScene);
+  }
+  ~OyunTest() override {
+    audio.reset();
+    particles.reset();
+    animation.reset();
+    events.reset();
+    input.reset();
+  }
+  void Start(int mode, int car = 0, int level = 1) {
+    store.SetInt(keys::kStartGO, mode);
+    store.SetInt(keys::kWhichCar, car);
+    store.SetInt(keys::kLevels, level);
+    engine.LoadScene("Oyun");
+    engine.RunFrames(3, kDt);
+  }
+  Genel& genel() { return *engine.FindFirst<Genel>(); }
+  bool Active(const std::string& path) { return engine.Find(path) != nullptr; }
+  // Switched on in itself (the fly-in hides the whole interface for its first ten seconds).
+  bool On(const std::string& path) {
+    SceneObject* o = engine.FindByPathIncludingInactive(path);
+    return o && o->activeSelf();
+  }
+};
+
+TEST_F(OyunTest, OpenWorldStartsOnFootWithCallsAndNoMission) {
+  Start(keys::kModeOpenWorld, 4);
+  for (int i = 1; i <= 13; ++i)
+    EXPECT_EQ(Active("Cars/test/PoliceCar" + std::to_string(i)), i == 5) << "only the chosen car, " << i;
+  EXPECT_TRUE(engine.FindFirst<Soygun>()->enabled()) << "the dispatch generator runs";
+  EXPECT_FALSE(Active("Levels")) << "no numbered mission, no countdown";
+  EXPECT_FALSE(Active("ParkCity"));
+  EXPECT_TRUE(Active("Karakter")) << "on foot";
+  EXPECT_FALSE(On("Canvas1/Driving"));
+  EXPECT_TRUE(Active("TelsizGarage"));
+  EXPECT_NE(engine.FindWithTag("Teleport"), nullptr);
+  EXPECT_EQ(genel().carRB.get(), engine.Find("Cars/test/PoliceCar5")->Get<Rigidbody>());
+  // Exactly one view draws the city, the officer's; the fly-in camera rises above it.
+  SceneObject* main = engine.FindWithTag("MainCamera");
+  ASSERT_NE(main, nullptr);
+  EXPECT_EQ(main->root().name(), "KarakterCamera");
+}
+
+TEST_F(OyunTest, NumberedMissionEnablesItsLevelAFireAndStartsTheCarAtTheLevel) {
+  Start(keys::kModeCheckpoint, 0, 2);
+  EXPECT_FALSE(engine.FindFirst<Soygun>()->enabled());
+  EXPECT_TRUE(Active("Levels/Level2"));
+  EXPECT_FALSE(Active("Levels/Level1"));
+  EXPECT_TRUE(Active("FireNew")) << "one fire at one of the places";
+  EXPECT_EQ(engine.FindAllWithTag("NewFireGenel").size(), 1u);
+  SceneObject* target = engine.FindWithTag("Target");
+  ASSERT_NE(target, nullptr);
+  EXPECT_EQ(target->Path(), "Levels/Level2/Finish");
+  EXPECT_EQ(genel().checkpointObj.get(), target);
+  FinishNew* finish = target->Get<FinishNew>();
+  ASSERT_NE(finish, nullptr);
+  EXPECT_TRUE(store.HasKey(keys::kSavedReward)) << "the reward is drawn at creation";
+  EXPECT_FALSE(Active("Levels/Level2/Finish/FinishCollider")) << "a fire mission opens its finish when the fire is out";
+  EXPECT_GE(finish->remainingTime(), 20.f);
+}
+
+TEST_F(OyunTest, ParkingStartsAtTheWheelInTheCarPark) {
+  Start(keys::kModeParking, 2);
+  SceneObject* car = engine.Find("Cars/test/PoliceCar3");
+  ASSERT_NE(car, nullptr);
+  EXPECT_NE(car->Get<ParkingMission>(), nullptr) << "the parking mission rides on the car's body";
+  EXPECT_EQ(genel().mainCar.get(), car);
+  EXPECT_TRUE(Active("ParkCity")) << "the manager opens the course";
+  EXPECT_EQ(engine.FindAllWithTag("ParkingZone").size(), 4u);
+  EXPECT_FALSE(Active("Karakter"));
+  EXPECT_TRUE(On("Canvas1/Driving"));
+  EXPECT_FALSE(Active("Levels"));
+  engine.RunFrames(2, kDt);  // the manager's switches come just after the start
+  EXPECT_FALSE(On("Canvas1/Driving/WaterCannon")) << "no water cannon on the parking course";
+  EXPECT_FALSE(On("Canvas1")) << "hidden during the fly-in";
+  engine.RunFrames(550, kDt);
+  EXPECT_TRUE(On("Canvas1")) << "back after it";
+}
+
+TEST_F(OyunTest, BoardingAndLeavingSwitchTheViewsAndTheControls) {
+  Start(keys::kModeOpenWorld);
+  genel().DurumDegistirGenel();
+  engine.RunFrames(2, kDt);
+  EXPECT_FALSE(Active("Karakter"));
+  EXPECT_TRUE(On("Canvas1/Driving"));
+  EXPECT_FALSE(On("Canvas1/Walking"));
+  EXPECT_EQ(engine.FindWithTag("MainCamera")->root().name(), "Cars") << "the car's chase camera";
+  genel().ArabadanInGenel();
+  engine.RunFrames(2, kDt);
+  EXPECT_TRUE(Active("Karakter"));
+  EXPECT_TRUE(On("Canvas1/Walking"));
+  EXPECT_FALSE(On("Canvas1/Driving"));
+}
+
+}  // namespace
+}  // namespace pc
