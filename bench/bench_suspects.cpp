@@ -56,70 +56,8 @@ float BlockCentre(int i) {
   return -75.f + kBlockPitch * static_cast<float>(i);
 }
 
-// A suspect vehicle as the gameplay scene builds one: a box body with a dynamic rigid body,
-// a painted body and cabin, four wheels, a marker over the roof, a health bar with its
-// slider, an arrest notice and its sound.
-struct VehicleLook {
-  Vec3 size;
-  Color body;
-  float speed;  // m/s
-};
-
-ObjectTemplate SuspectVehicle(std::string name, const VehicleLook& look,
-                              std::vector<Ref<SceneObject>> route) {
-  return ObjectTemplate{
-      std::move(name), [look, route](SceneObject& root) {
-        using kit::Box;
-        using kit::Looks;
-        Scene& s = *root.scene();
-        const Vec3 sz = look.size;
-        root.Add<BoxCollider>(sz);
-        root.Add<Rigidbody>(sz.z > 6.f ? 4000.f : 1300.f)
-            .SetInterpolation(Interpolation::Interpolate);
-        Box(s, &root, "Body", {0.f, -sz.y * 0.15f, 0.f}, {sz.x, sz.y * 0.7f, sz.z},
-            Looks::Lit("SuspectPaint", {1.f, 1.f, 1.f, 1.f}), kit::Solid::None, look.body);
-        Box(s, &root, "Cabin", {0.f, sz.y * 0.35f, 0.f}, {sz.x * 0.92f, sz.y * 0.4f, sz.z * 0.4f},
-            Looks::Lit("SuspectGlass", {0.1f, 0.12f, 0.16f, 1.f}));
-        auto& ai = root.Add<AICarController>();
-        ai.anaObje = &root;
-        ai.waypoints = route;
-        ai.maxSpeed = look.speed;
-        SceneObject* wheels[4];
-        int i = 0;
-        for (const Vec2 d : {Vec2(-1.f, 1.f), Vec2(1.f, 1.f), Vec2(-1.f, -1.f), Vec2(1.f, -1.f)}) {
-          SceneObject& w = s.CreateObject(fmt::format("Wheel{}", i), &root);
-          w.SetLocalPosition({d.x * sz.x * 0.5f, -sz.y * 0.5f + 0.35f, d.y * sz.z * 0.34f});
-          SceneObject& tyre = s.CreateObject("Tyre", &w);
-          tyre.SetLocalRotation(AngleAxis(90.f, Forward()));
-          tyre.SetLocalScale({0.7f, 0.15f, 0.7f});
-          tyre.Add<MeshRenderer>(Primitives::Cylinder(),
-                                 Looks::Lit("Tyre", {0.05f, 0.05f, 0.05f, 1.f}));
-          wheels[i++] = &w;
-        }
-        ai.frontLeftWheel = wheels[0];
-        ai.frontRightWheel = wheels[1];
-        ai.rearLeftWheel = wheels[2];
-        ai.rearRightWheel = wheels[3];
-        SceneObject& marker = s.CreateObject("Marker", &root);
-        marker.SetLocalPosition({0.f, sz.y + 1.6f, 0.f});
-        Box(s, &marker, "Gem", Vec3(0.f), Vec3(0.5f),
-            Looks::Glow("SuspectRed", {1.f, 0.15f, 0.1f, 1.f}));
-        marker.Add<MarkerBob>();
-        ai.Target = &marker;
-        SceneObject& bar = s.CreateObject("HealthBar", &root);
-        bar.SetLocalPosition({0.f, sz.y + 0.7f, 0.f});
-        Box(s, &bar, "Back", Vec3(0.f), {2.1f, 0.3f, 0.05f},
-            Looks::Glow("BarBack", {0.1f, 0.1f, 0.1f, 1.f}));
-        SceneObject& fill = Box(s, &bar, "Fill", {0.f, 0.f, -0.04f}, {2.f, 0.22f, 0.05f},
-                                Looks::Glow("BarFill", {0.9f, 0.15f, 0.1f, 1.f}));
-        Slider& slider = bar.Add<Slider>();
-        HealthBarView& view = bar.Add<HealthBarView>();
-        view.slider = &slider;
-        view.fill = &fill;
-        ai.slider = &bar;
-        ai.healthSlider = &slider;
-      }};
-}
+using kit::SuspectVehicle;
+using kit::VehicleLook;
 
 struct Street {
   MemoryStore store;
@@ -213,7 +151,7 @@ struct Street {
       }
       const Vec3 start = wps[0]->position(), next = wps[1]->position();
       SceneObject& v =
-          engine.Instantiate(SuspectVehicle(fmt::format("SuspectVehicle{}", i), look, wps), start,
+          engine.Instantiate(SuspectVehicle(fmt::format("SuspectVehicle{}", i), look, wps, nullptr), start,
                              LookRotation(next - start));
       vehicles.push_back(v.Get<AICarController>());
     }

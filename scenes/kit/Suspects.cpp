@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <fmt/format.h>
+
 #include "engine/anim/Animation.hpp"
 #include "engine/audio/AudioSource.hpp"
 #include "engine/audio/ClipLibrary.hpp"
@@ -12,7 +14,10 @@
 #include "engine/physics/Collider.hpp"
 #include "engine/render/MeshRenderer.hpp"
 #include "engine/render/Primitives.hpp"
+#include "engine/physics/Rigidbody.hpp"
+#include "engine/ui/Slider.hpp"
 #include "engine/ui/Text.hpp"
+#include "game/dispatch/vehicles/AICarController.hpp"
 #include "game/dispatch/onfoot/SuspectRagdoll.hpp"
 #include "scenes/kit/Props.hpp"
 
@@ -24,6 +29,15 @@ void MarkerBob::OnFrame() {
   t_ += engine().time().deltaTime;
   object().SetLocalPosition(base_ + Vec3(0.f, std::sin(t_ * speed) * height, 0.f));
   object().SetLocalRotation(AngleAxis(t_ * 90.f, Up()));
+}
+
+void HealthBarView::OnLateFrame() {
+  const Slider* s = slider.get();
+  SceneObject* f = fill.get();
+  if (!s || !f) return;
+  const float share = std::clamp(s->normalizedValue(), 0.f, 1.f);
+  f->SetLocalScale(Vec3(std::max(share * width, 0.001f), f->localScale().y, f->localScale().z));
+  f->SetLocalPosition(Vec3(-width * 0.5f + share * width * 0.5f, f->localPosition().y, f->localPosition().z));
 }
 
 namespace kit {
@@ -100,6 +114,59 @@ ObjectTemplate SuspectOnFoot(std::string name, const SuspectLook& look, SceneObj
     k.tutuklanmaSes = &ArrestSound(root);
     k.kazanilanParaText = label;
   });
+}
+
+ObjectTemplate SuspectVehicle(std::string name, const VehicleLook& look, std::vector<Ref<SceneObject>> route,
+                              Text* rewardLabel) {
+  return ObjectTemplate{std::move(name), [look, wps = std::move(route), label = Ref<Text>(rewardLabel)](SceneObject& root) {
+    Scene& s = *root.scene();
+    const MaterialPtr paint = Looks::Lit("SuspectPaint", {1.f, 1.f, 1.f, 1.f});
+    const MaterialPtr glass = Looks::Lit("SuspectGlass", {0.1f, 0.12f, 0.16f, 1.f});
+    const MaterialPtr tyre = Looks::Lit("Tyre", {0.05f, 0.05f, 0.05f, 1.f});
+    const Vec3 sz = look.size;
+    root.Add<BoxCollider>(sz);
+    Rigidbody& rb = root.Add<Rigidbody>(look.size.z > 6.f ? 4000.f : 1300.f);
+    rb.SetInterpolation(Interpolation::Interpolate);
+    Box(s, &root, "Body", {0.f, -sz.y * 0.15f, 0.f}, {sz.x, sz.y * 0.7f, sz.z}, paint, Solid::None, look.body);
+    Box(s, &root, "Cabin", {0.f, sz.y * 0.35f, sz.z > 6.f ? sz.z * 0.32f : -sz.z * 0.05f},
+        {sz.x * 0.92f, sz.y * 0.4f, sz.z > 6.f ? sz.z * 0.3f : sz.z * 0.5f}, glass);
+    auto& ai = root.Add<AICarController>();
+    ai.anaObje = &root;
+    ai.waypoints = wps;
+    ai.maxSpeed = look.speed;
+    const float wx = sz.x * 0.5f, wz = sz.z * 0.34f, wy = -sz.y * 0.5f + 0.35f;
+    SceneObject* wheels[4];
+    int i = 0;
+    for (const Vec2 d : {Vec2(-1.f, 1.f), Vec2(1.f, 1.f), Vec2(-1.f, -1.f), Vec2(1.f, -1.f)}) {
+      SceneObject& w = s.CreateObject(fmt::format("Wheel{}", i), &root);
+      w.SetLocalPosition({d.x * wx, wy, d.y * wz});
+      SceneObject& tyreObj = s.CreateObject("Tyre", &w);
+      tyreObj.SetLocalRotation(AngleAxis(90.f, Forward()));
+      tyreObj.SetLocalScale({0.7f, 0.15f, 0.7f});
+      tyreObj.Add<MeshRenderer>(Primitives::Cylinder(), tyre);
+      wheels[i++] = &w;
+    }
+    ai.frontLeftWheel = wheels[0];
+    ai.frontRightWheel = wheels[1];
+    ai.rearLeftWheel = wheels[2];
+    ai.rearRightWheel = wheels[3];
+    ai.Target = &SuspectMarker(s, root, sz.y + 1.6f);
+    // The health bar over the roof: a dark back and a fill that shrinks with the health.
+    SceneObject& bar = s.CreateObject("HealthBar", &root);
+    bar.SetLocalPosition({0.f, sz.y + 0.7f, 0.f});
+    Box(s, &bar, "Back", Vec3(0.f), {2.1f, 0.3f, 0.05f}, Looks::Glow("BarBack", {0.1f, 0.1f, 0.1f, 1.f}));
+    SceneObject& fill = Box(s, &bar, "Fill", {0.f, 0.f, -0.04f}, {2.f, 0.22f, 0.05f},
+                            Looks::Glow("BarFill", {0.9f, 0.15f, 0.1f, 1.f}));
+    Slider& slider = bar.Add<Slider>();
+    HealthBarView& view = bar.Add<HealthBarView>();
+    view.slider = &slider;
+    view.fill = &fill;
+    ai.slider = &bar;
+    ai.healthSlider = &slider;
+    ai.tutuklandi = &ArrestNotice(s, root, sz.y + 2.2f);
+    ai.tutuklanmaSes = &ArrestSound(root);
+    ai.kazanilanParaText = label;
+  }};
 }
 
 }  // namespace kit

@@ -3,8 +3,10 @@
 // a suspect, the arrest notice (clips "tutuklandi" and "tutuklandiTers"), the arrest sound,
 // and the whole fleeing-suspect template on foot built from them.
 #include <string>
+#include <vector>
 
 #include "engine/core/Component.hpp"
+#include "engine/core/Handle.hpp"
 #include "engine/core/Scene.hpp"
 #include "engine/core/Types.hpp"
 
@@ -12,6 +14,8 @@ namespace pc {
 
 class Animation;
 class AudioSource;
+class SceneObject;
+class Slider;
 class Text;
 
 struct SuspectLook {
@@ -35,7 +39,33 @@ class MarkerBob final : public Component {
   float t_ = 0.f;
 };
 
+// Scales a bar's fill along its local x by a slider's share of its range (a suspect
+// vehicle's health bar over its roof).
+class HealthBarView final : public Component {
+ public:
+  PC_COMPONENT(HealthBarView)
+  HealthBarView() { UseSteps(kLateFrameStep); }
+  Ref<Slider> slider;
+  Ref<SceneObject> fill;  // a unit-wide bar anchored at its left end by its parent
+  float width = 2.f;      // metres at full health
+
+ protected:
+  void OnLateFrame() override;
+};
+
 namespace kit {
+
+struct VehicleLook {
+  Vec3 size;    // m: width, height, length (longer than 6 m: a truck)
+  Color body;
+  float speed;  // m/s
+};
+
+// A suspect car or truck driving the loop `route` (waypoints at the height of its centre):
+// a body with its collider, a painted body and cabin, four wheels, the marker over the roof,
+// the health bar, the arrest notice and sound, and its reward counted up on `rewardLabel`.
+ObjectTemplate SuspectVehicle(std::string name, const VehicleLook& look, std::vector<Ref<SceneObject>> route,
+                              Text* rewardLabel);
 
 // A capsule of each capsule bone's size on that bone, so that the body falls as it looks.
 void DressRagdoll(SceneObject& root, const SuspectLook& look);

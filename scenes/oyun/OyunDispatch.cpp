@@ -46,67 +46,12 @@ SuspectTemplate OnFoot(std::string name, const SuspectLook& look, const Vec3& at
   return SuspectTemplate{kit::SuspectOnFoot(std::move(name), look, route, hud.arrestRewardText), at, QuatIdentity()};
 }
 
-struct VehicleLook {
-  Vec3 size;
-  Color body;
-  float speed;  // m/s
-};
-
-SuspectTemplate Vehicle(std::string name, const VehicleLook& look, SceneObject* route, const OyunHud& hud) {
+SuspectTemplate Vehicle(std::string name, const kit::VehicleLook& look, SceneObject* route, const OyunHud& hud) {
   std::vector<Ref<SceneObject>> wps;
   for (std::size_t i = 0; route && i < route->childCount(); ++i) wps.emplace_back(route->child(i));
-  Ref<Text> label = hud.arrestRewardText;
   const Vec3 start = wps.empty() ? Vec3(0.f) : wps[0]->position();
   const Vec3 next = wps.size() > 1 ? wps[1]->position() : start + Forward();
-  ObjectTemplate t{name, [look, wps, label](SceneObject& root) {
-    Scene& s = *root.scene();
-    const MaterialPtr paint = Looks::Lit("SuspectPaint", {1.f, 1.f, 1.f, 1.f});
-    const MaterialPtr glass = Looks::Lit("SuspectGlass", {0.1f, 0.12f, 0.16f, 1.f});
-    const MaterialPtr tyre = Looks::Lit("Tyre", {0.05f, 0.05f, 0.05f, 1.f});
-    const Vec3 sz = look.size;
-    root.Add<BoxCollider>(sz);
-    Rigidbody& rb = root.Add<Rigidbody>(look.size.z > 6.f ? 4000.f : 1300.f);
-    rb.SetInterpolation(Interpolation::Interpolate);
-    Box(s, &root, "Body", {0.f, -sz.y * 0.15f, 0.f}, {sz.x, sz.y * 0.7f, sz.z}, paint, Solid::None, look.body);
-    Box(s, &root, "Cabin", {0.f, sz.y * 0.35f, sz.z > 6.f ? sz.z * 0.32f : -sz.z * 0.05f},
-        {sz.x * 0.92f, sz.y * 0.4f, sz.z > 6.f ? sz.z * 0.3f : sz.z * 0.5f}, glass);
-    auto& ai = root.Add<AICarController>();
-    ai.anaObje = &root;
-    ai.waypoints = wps;
-    ai.maxSpeed = look.speed;
-    const float wx = sz.x * 0.5f, wz = sz.z * 0.34f, wy = -sz.y * 0.5f + 0.35f;
-    SceneObject* wheels[4];
-    int i = 0;
-    for (const Vec2 d : {Vec2(-1.f, 1.f), Vec2(1.f, 1.f), Vec2(-1.f, -1.f), Vec2(1.f, -1.f)}) {
-      SceneObject& w = s.CreateObject(fmt::format("Wheel{}", i), &root);
-      w.SetLocalPosition({d.x * wx, wy, d.y * wz});
-      SceneObject& tyreObj = s.CreateObject("Tyre", &w);
-      tyreObj.SetLocalRotation(AngleAxis(90.f, Forward()));
-      tyreObj.SetLocalScale({0.7f, 0.15f, 0.7f});
-      tyreObj.Add<MeshRenderer>(Primitives::Cylinder(), tyre);
-      wheels[i++] = &w;
-    }
-    ai.frontLeftWheel = wheels[0];
-    ai.frontRightWheel = wheels[1];
-    ai.rearLeftWheel = wheels[2];
-    ai.rearRightWheel = wheels[3];
-    ai.Target = &kit::SuspectMarker(s, root, sz.y + 1.6f);
-    // The health bar over the roof: a dark back and a fill that shrinks with the health.
-    SceneObject& bar = s.CreateObject("HealthBar", &root);
-    bar.SetLocalPosition({0.f, sz.y + 0.7f, 0.f});
-    Box(s, &bar, "Back", Vec3(0.f), {2.1f, 0.3f, 0.05f}, Looks::Glow("BarBack", {0.1f, 0.1f, 0.1f, 1.f}));
-    SceneObject& fill = Box(s, &bar, "Fill", {0.f, 0.f, -0.04f}, {2.f, 0.22f, 0.05f},
-                            Looks::Glow("BarFill", {0.9f, 0.15f, 0.1f, 1.f}));
-    Slider& slider = bar.Add<Slider>();
-    HealthBarView& view = bar.Add<HealthBarView>();
-    view.slider = &slider;
-    view.fill = &fill;
-    ai.slider = &bar;
-    ai.healthSlider = &slider;
-    ai.tutuklandi = &kit::ArrestNotice(s, root, sz.y + 2.2f);
-    ai.tutuklanmaSes = &kit::ArrestSound(root);
-    ai.kazanilanParaText = label;
-  }};
+  ObjectTemplate t = kit::SuspectVehicle(std::move(name), look, wps, hud.arrestRewardText);
   return SuspectTemplate{std::move(t), start + Vec3(0.f, look.size.y * 0.5f + 0.05f, 0.f),
                          LookRotation(next - start)};
 }
@@ -152,10 +97,10 @@ BuiltDispatch BuildDispatch(Scene& s, SceneObject& dispatch, const CityInfo& cit
     sg.rastgeleErkekYayalar.push_back(OnFoot(fmt::format("SuspectMan{}", i), men[i], a, NearestLoop(city, a), hud));
     sg.rastgeleKadinYayalar.push_back(OnFoot(fmt::format("SuspectWoman{}", i), women[i], b, NearestLoop(city, b), hud));
   }
-  const VehicleLook cars[] = {{{1.9f, 1.4f, 4.5f}, {0.7f, 0.1f, 0.1f, 1.f}, 13.f},
+  const kit::VehicleLook cars[] = {{{1.9f, 1.4f, 4.5f}, {0.7f, 0.1f, 0.1f, 1.f}, 13.f},
                               {{1.85f, 1.4f, 4.3f}, {0.1f, 0.1f, 0.12f, 1.f}, 14.f},
                               {{1.9f, 1.5f, 4.7f}, {0.85f, 0.85f, 0.88f, 1.f}, 13.f}};
-  const VehicleLook trucks[] = {{{2.5f, 3.2f, 8.f}, {0.2f, 0.35f, 0.6f, 1.f}, 10.f},
+  const kit::VehicleLook trucks[] = {{{2.5f, 3.2f, 8.f}, {0.2f, 0.35f, 0.6f, 1.f}, 10.f},
                                 {{2.5f, 3.4f, 8.5f}, {0.8f, 0.5f, 0.1f, 1.f}, 9.f}};
   for (std::size_t i = 0; i < 3; ++i)
     sg.rastgeleArabalar.push_back(Vehicle(fmt::format("SuspectCar{}", i), cars[i], routeAt(i * 3 + 1), hud));

@@ -1,7 +1,6 @@
 #pragma once
 // Small components of the gameplay scene's content: the look of things the game's own
-// components drive (a suspect vehicle's health bar, the water cannon's jet, the speed
-// readout).
+// components drive (the water cannon's jet, the speed readout).
 #include "engine/core/Component.hpp"
 #include "engine/core/Handle.hpp"
 
@@ -12,19 +11,6 @@ class ParticleSystem;
 class SceneObject;
 class Slider;
 class Text;
-
-// Scales a bar's fill along its local x by a slider's share of its range.
-class HealthBarView final : public Component {
- public:
-  PC_COMPONENT(HealthBarView)
-  HealthBarView() { UseSteps(kLateFrameStep); }
-  Ref<Slider> slider;
-  Ref<SceneObject> fill;  // a unit-wide bar anchored at its left end by its parent
-  float width = 2.f;      // metres at full health
-
- protected:
-  void OnLateFrame() override;
-};
 
 // The car's water cannon: while its view camera is on and the "spray" control is held the
 // jet sprays; "steer" turns the turret and "throttle"/"brake" raise and lower it. The
