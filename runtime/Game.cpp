@@ -78,6 +78,8 @@ Game::Game(Options options) : options_(std::move(options)), parts_(std::make_uni
   sc.screenshotDirectory = p.dataDir;
   sc.navCacheDirectory = p.dataDir / "navcache";
   sc.headlessScreenSize = kHeadlessScreenSize;
+  if (options_.headless && options_.sizeGiven)
+    sc.headlessScreenSize = Vec2(static_cast<float>(options_.width), static_cast<float>(options_.height));
   p.systems = std::make_unique<EngineSystems>(e, sc);
   e.time().vSyncCount = options_.vsync ? 1 : 0;
 

@@ -16,7 +16,8 @@ const char* const kUsage =
     "                        (default $PATROLCITY_DATA_DIR, $XDG_DATA_HOME/patrolcity,\n"
     "                        ~/.local/share/patrolcity)\n"
     "  --scene NAME          start in this scene\n"
-    "  --width W --height H  window size (default 1280 x 720)\n"
+    "  --width W --height H  window size (default 1280 x 720); headless: the size of the\n"
+    "                        off-screen screen (default 1920 x 1080)\n"
     "  --fullscreen          fullscreen window\n"
     "  --no-vsync            do not wait for vertical sync\n"
     "  --pause-on-focus-loss stop the game while the window is in the background\n"
@@ -78,6 +79,7 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
     } else if (a == "--width" || a == "--height") {
       if (!value(v) || !ToInt(v, n) || n < 64 || n > 16384) return fail(a + " needs pixels from 64 to 16384");
       (a == "--width" ? o.width : o.height) = static_cast<int>(n);
+      o.sizeGiven = true;
     } else {
       return fail("unknown option '" + a + "'");
     }

@@ -17,6 +17,7 @@ struct Options {
   std::string scene;               // first scene; empty: the game's own start scene
   long long frames = -1;           // headless without a script: frames to run
   int width = 1280, height = 720;
+  bool sizeGiven = false;          // --width or --height given: a headless run draws at that size
   bool fullscreen = false;
   bool vsync = true;
   bool pauseOnFocusLoss = false;

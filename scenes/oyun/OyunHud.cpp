@@ -56,12 +56,13 @@ OyunHud BuildOyunHud(Scene& s, const OyunHudTargets& t) {
   h.telsizImg = radio.object().Get<UiImage>();
 
   // The board button is shown by the boarding volume while the officer stands at the car.
-  Button& board = PushButton(s, canvas1, "BoardButton", "GET IN", kRight, {-170.f, 120.f}, {260.f, 130.f},
+  Button& board = PushButton(s, canvas1, "BoardButton", "GET IN", kBottomRight, {-170.f, 660.f}, {260.f, 130.f},
                              t.genel, "DurumDegistirGenel", c::kButtonGreen, "enterExit");
   h.boardButton = &board.object();
   h.boardButton->SetActive(false);
 
-  // In the car: pedals on the right, steering on the left, leave and the water cannon.
+  // In the car: pedals on the right, steering on the left, leave and the water cannon; all
+  // from the bottom corners, so that a short, wide phone screen keeps them apart.
   SceneObject& driving = Group(s, canvas1, "Driving");
   h.driving = &driving;
   HoldButton(s, driving, "SteerLeft", "<", kBottomLeft, {150.f, 150.f}, {190.f, 190.f}, "steer", -1.f);
@@ -71,15 +72,15 @@ OyunHud BuildOyunHud(Scene& s, const OyunHudTargets& t) {
   HoldButton(s, driving, "Gas", "GAS", kBottomRight, {-160.f, 170.f}, {200.f, 250.f}, "throttle", 1.f,
              c::kButtonGreen);
   HoldButton(s, driving, "Handbrake", "P", kBottomRight, {-410.f, 290.f}, {120.f, 110.f}, "handbrake", 1.f);
-  h.leaveButton = &PushButton(s, driving, "LeaveButton", "GET OUT", kRight, {-170.f, 120.f}, {260.f, 130.f},
+  h.leaveButton = &PushButton(s, driving, "LeaveButton", "GET OUT", kBottomRight, {-170.f, 660.f}, {260.f, 130.f},
                               t.genel, "ArabadanInGenel", c::kButton, "enterExit");
   h.speedText = &Label(s, driving, "Speed", "0 km/h", kBottom, {0.f, 60.f}, {360.f, 80.f}, 52.f);
   h.waterButtons = &Group(s, driving, "WaterCannon");
-  PushButton(s, *h.waterButtons, "WaterOn", "WATER", kRight, {-170.f, -40.f}, {220.f, 110.f}, t.waterCam,
+  PushButton(s, *h.waterButtons, "WaterOn", "WATER", kBottomRight, {-170.f, 400.f}, {220.f, 110.f}, t.waterCam,
              "WaterCamYes", c::kButton, "waterView");
-  PushButton(s, *h.waterButtons, "WaterOff", "VIEW", kRight, {-170.f, -170.f}, {220.f, 110.f}, t.waterCam,
+  PushButton(s, *h.waterButtons, "WaterOff", "VIEW", kBottomRight, {-170.f, 525.f}, {220.f, 110.f}, t.waterCam,
              "WaterCamNo", c::kButtonGrey);
-  HoldButton(s, *h.waterButtons, "Spray", "SPRAY", kRight, {-430.f, -100.f}, {220.f, 150.f}, "spray", 1.f,
+  HoldButton(s, *h.waterButtons, "Spray", "SPRAY", kBottomRight, {-430.f, 440.f}, {220.f, 150.f}, "spray", 1.f,
              c::kButton);
 
   // On foot: a stick to walk with.

@@ -19,6 +19,8 @@ TEST(OptionsTest, ParsesEveryFlag) {
   EXPECT_EQ(o.scene, "Garage");
   EXPECT_EQ(o.width, 800);
   EXPECT_EQ(o.height, 600);
+  EXPECT_TRUE(o.sizeGiven) << "a headless run draws at the given size";
+  EXPECT_FALSE(ParseOptions({"--headless", "--frames", "1"}).options.sizeGiven);
   EXPECT_TRUE(o.fullscreen);
   EXPECT_FALSE(o.vsync);
   EXPECT_TRUE(o.quiet);

@@ -17,7 +17,10 @@
 #include "engine/physics/Rigidbody.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/store/PersistentStore.hpp"
+#include "engine/ui/Button.hpp"
 #include "engine/ui/EventSystem.hpp"
+#include "engine/ui/HeldButton.hpp"
+#include "engine/ui/UiRect.hpp"
 #include "game/core/Keys.hpp"
 #include "game/dispatch/calls/Soygun.hpp"
 #include "game/gameplay/action/KarakterTrigger.hpp"
@@ -32,7 +35,8 @@ namespace {
 constexpr double kDt = 0.02;
 
 struct Screen final : ScreenInfo {
-  Vec2 ScreenSize() const override { return {1920.f, 1080.f}; }
+  Vec2 size{1920.f, 1080.f};
+  Vec2 ScreenSize() const override { return size; }
 };
 
 struct OyunTest : ::testing::Test {
@@ -150,6 +154,45 @@ TEST_F(OyunTest, BoardingAndLeavingSwitchTheViewsAndTheControls) {
   EXPECT_TRUE(Active("Karakter"));
   EXPECT_TRUE(On("Canvas1/Walking"));
   EXPECT_FALSE(On("Canvas1/Driving"));
+}
+
+// Every control of the driving interface on screen and clear of the others, on a desktop,
+// a phone-shaped and a nearly square window.
+TEST_F(OyunTest, TheDrivingControlsStayOnScreenAndApartOnEveryShape) {
+  Start(keys::kModeOpenWorld);
+  genel().DurumDegistirGenel();
+  engine.RunFrames(2, kDt);
+  SceneObject* canvas = engine.FindByPathIncludingInactive("Canvas1");
+  ASSERT_NE(canvas, nullptr);
+  std::vector<UiRect*> controls;
+  std::vector<SceneObject*> stack{canvas};
+  while (!stack.empty()) {
+    SceneObject* o = stack.back();
+    stack.pop_back();
+    if (o != canvas && !o->activeSelf()) continue;
+    if ((o->Get<Button>() || o->Get<HeldButton>()) && o->Get<UiRect>()) controls.push_back(o->Get<UiRect>());
+    for (const auto& c : o->children()) stack.push_back(c.get());
+  }
+  ASSERT_GE(controls.size(), 10u);
+  for (const Vec2 size : {Vec2(1920.f, 1080.f), Vec2(2340.f, 1080.f), Vec2(1280.f, 960.f)}) {
+    screen.size = size;
+    for (std::size_t i = 0; i < controls.size(); ++i) {
+      const UiBox a = controls[i]->ScreenBox();
+      SCOPED_TRACE(controls[i]->object().name() + " at " + std::to_string(int(size.x)) + "x" + std::to_string(int(size.y)));
+      EXPECT_GE(a.min.x, 0.f);
+      EXPECT_GE(a.min.y, 0.f);
+      EXPECT_LE(a.max.x, size.x);
+      EXPECT_LE(a.max.y, size.y);
+      for (std::size_t j = i + 1; j < controls.size(); ++j) {
+        const UiBox b = controls[j]->ScreenBox();
+        const bool apart = a.max.x <= b.min.x || b.max.x <= a.min.x || a.max.y <= b.min.y || b.max.y <= a.min.y;
+        // The board and leave buttons share a place: only one of them shows at a time.
+        const bool pair = (controls[i]->object().name() == "BoardButton") != (controls[j]->object().name() == "BoardButton") &&
+                          (controls[i]->object().name() == "LeaveButton" || controls[j]->object().name() == "LeaveButton");
+        EXPECT_TRUE(apart || pair) << "overlaps " << controls[j]->object().name();
+      }
+    }
+  }
 }
 
 }  // namespace
