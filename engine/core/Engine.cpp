@@ -538,7 +538,7 @@ void Engine::Frame(double realDeltaSeconds) {
   // 4. Per-frame steps.
   RunStep(0);
   // 5. Timed sequences that are due.
-  sequences_.ResumeDue(t.frameCount, t.time, t.unscaledTime);
+  sequences_.ResumeDue();
   // 6. Engine systems (animation, particles, navigation, audio).
   for (EngineSystem* s : systems_) s->Frame(*this, t.deltaTime);
   // 7. After-frame steps.
@@ -546,7 +546,7 @@ void Engine::Frame(double realDeltaSeconds) {
   // 8. Drawing.
   for (EngineSystem* s : systems_) s->Render(*this);
   // 9. Sequences waiting for the end of the frame.
-  sequences_.ResumeEndOfFrame(t.frameCount);
+  sequences_.ResumeEndOfFrame();
   // 10. Deferred destruction, then scene switches.
   ApplyDeferred();
   CompactStepLists();

@@ -176,10 +176,8 @@ void SequenceScheduler::BeginFrame(uint64_t frame, double gameTime, double realT
   realTime_ = realTime;
 }
 
-void SequenceScheduler::ResumeDue(uint64_t frame, double gameTime, double realTime) {
-  frame_ = frame;
-  gameTime_ = gameTime;
-  realTime_ = realTime;
+void SequenceScheduler::ResumeDue() {
+  const uint64_t frame = frame_;
 
   // Waits begun before this frame join their queues; those begun earlier in this
   // frame stay back, so that every wait lasts at least one frame.
@@ -212,8 +210,8 @@ void SequenceScheduler::ResumeDue(uint64_t frame, double gameTime, double realTi
     Resume(w.slot);
   }
 
-  DrainHeap(gameHeap_, gameTime, frame);
-  DrainHeap(realHeap_, realTime, frame);
+  DrainHeap(gameHeap_, gameTime_, frame);
+  DrainHeap(realHeap_, realTime_, frame);
 
   std::vector<Waiter> waiting;
   waiting.swap(conditionWaiters_);
@@ -236,8 +234,7 @@ void SequenceScheduler::ResumeDue(uint64_t frame, double gameTime, double realTi
   }
 }
 
-void SequenceScheduler::ResumeEndOfFrame(uint64_t frame) {
-  frame_ = frame;
+void SequenceScheduler::ResumeEndOfFrame() {
   std::vector<Waiter> due;
   due.swap(endOfFrame_);
   for (const Waiter w : due) {

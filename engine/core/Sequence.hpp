@@ -112,12 +112,13 @@ class SequenceScheduler {
   void StopAllOwnedBy(const Component* owner);
   std::size_t running() const { return running_; }
 
-  // Called by the engine's frame: `gameTime` and `realTime` are the current clocks.
-  // BeginFrame comes first, once the clocks have advanced, so that a wait begun in any step
-  // of the frame counts from this frame's time and lasts at least until the next frame.
+  // Called by the engine's frame. BeginFrame comes first, once the clocks have advanced
+  // (`gameTime` and `realTime` are the current clocks), so that a wait begun in any step of
+  // the frame counts from this frame's time and lasts at least until the next frame; the
+  // two resumptions later in the frame use that same clock.
   void BeginFrame(uint64_t frame, double gameTime, double realTime);
-  void ResumeDue(uint64_t frame, double gameTime, double realTime);
-  void ResumeEndOfFrame(uint64_t frame);
+  void ResumeDue();
+  void ResumeEndOfFrame();
   void StopAll();
 
   // Used by the awaitables.

@@ -69,9 +69,8 @@ struct Builder {
         grass, Solid::Static);
     Box(s, root, "RiverBed", {east + c.riverWidth * 0.5f, -3.5f, (south + north) * 0.5f},
         {c.riverWidth, 1.f, north - south}, pavement, Solid::Static);
-    auto& river = Box(s, root, "River", {east + c.riverWidth * 0.5f, -0.7f, (south + north) * 0.5f},
+    Box(s, root, "River", {east + c.riverWidth * 0.5f, -0.7f, (south + north) * 0.5f},
                       {c.riverWidth, 0.1f, north - south}, water);
-    (void)river;
     // Railings on both banks, open where the bridge crosses.
     const float bridgeZ = RoadZ(c.rows / 2);
     for (float bank : {east, farEast}) {

@@ -9,6 +9,7 @@
 #include "engine/render/Camera.hpp"
 #include "engine/render/Light.hpp"
 #include "engine/render/RenderSettings.hpp"
+#include "scenes/kit/Daylight.hpp"
 #include "scenes/kit/Props.hpp"
 
 namespace pc {
@@ -187,12 +188,12 @@ SceneObject& BuildShowroomCar(Scene& s, SceneObject& parent, std::string name, c
 
 GarageRoom BuildGarageRoom(Scene& s) {
   GarageRoom room;
-  if (auto* settings = s.engine().service<RenderSettings>()) {
-    settings->ambient = {0.42f, 0.43f, 0.47f, 1.f};
-    settings->fog.mode = FogMode::Off;
-  }
-
   room.root = &s.CreateObject("Showroom3D");
+  // The hall's light, given to the renderer whenever there is one (a headless run draws
+  // only from its first screenshot on).
+  SceneLook& look = room.root->Add<SceneLook>();
+  look.look.ambient = {0.42f, 0.43f, 0.47f, 1.f};
+  look.look.fog.mode = FogMode::Off;
   BuildHall(s, *room.root);
 
   SceneObject& sun = s.CreateObject("Sun", room.root);

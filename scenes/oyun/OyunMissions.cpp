@@ -213,7 +213,7 @@ struct LevelBuilder {
 
 }  // namespace
 
-BuiltLevels BuildLevels(Scene& s, const CityInfo& /*city*/, const std::array<LevelPlan, kLevelObjects>& plans,
+BuiltLevels BuildLevels(Scene& s, const std::array<LevelPlan, kLevelObjects>& plans,
                         const MissionCar& car, Component* genel, const OyunHud& hud,
                         const MissionSounds& sounds, int currentLevel) {
   BuiltLevels out;
@@ -233,58 +233,73 @@ BuiltLevels BuildLevels(Scene& s, const CityInfo& /*city*/, const std::array<Lev
   return out;
 }
 
+namespace {
+
+ParticleSettings FlameSettings() {
+  ParticleSettings p;
+  p.startLifetime = 1.1f;
+  p.startSpeed = 3.f;
+  p.startSize = 0.7f;
+  p.spreadAngle = 22.f;
+  p.rateOverTime = 45.f;
+  p.maxParticles = 120;
+  p.startColor = {1.f, 0.8f, 0.2f, 1.f};
+  p.endColor = {0.9f, 0.15f, 0.05f, 1.f};
+  return p;
+}
+
+ParticleSettings SmokeSettings() {
+  ParticleSettings p;
+  p.startLifetime = 3.5f;
+  p.startSpeed = 1.6f;
+  p.startSize = 1.4f;
+  p.spreadAngle = 15.f;
+  p.rateOverTime = 8.f;
+  p.maxParticles = 40;
+  p.startColor = {0.3f, 0.3f, 0.3f, 0.7f};
+  p.endColor = {0.5f, 0.5f, 0.5f, 0.f};
+  return p;
+}
+
+// A particle plume rising from `height` metres over a spot, named and tagged `name` (the
+// fire mission finds its flames and smoke by that tag).
+SceneObject& Plume(Scene& s, SceneObject& spot, const std::string& name, float height,
+                   const ParticleSettings& settings, const MaterialPtr& look) {
+  SceneObject& o = s.CreateObject(name, &spot);
+  o.SetTag(name);
+  o.SetLocalPosition({0.f, height, 0.f});
+  o.SetLocalRotation(Euler(-90.f, 0.f, 0.f));  // emit upwards
+  o.Add<ParticleSystem>(settings);
+  o.Add<ParticleView>().material = look;
+  return o;
+}
+
+}  // namespace
+
 std::shared_ptr<const ObjectTemplate> FireTemplate(int spots) {
   spots = std::clamp(spots, 1, 4);
   return std::make_shared<const ObjectTemplate>(ObjectTemplate{"FireNew", [spots](SceneObject& root) {
     Scene& s = *root.scene();
     const MaterialPtr wreck = Looks::Lit("Wreck", {0.12f, 0.1f, 0.09f, 1.f});
     const MaterialPtr flame = Looks::Glow("Flame", {1.f, 0.55f, 0.1f, 1.f});
-    const MaterialPtr smokeLook = Looks::Glass("Smoke", {0.25f, 0.25f, 0.27f, 0.55f});
+    const MaterialPtr smoke = Looks::Glass("Smoke", {0.25f, 0.25f, 0.27f, 0.55f});
+    static const ParticleSettings kFlames = FlameSettings();
+    static const ParticleSettings kSmoke = SmokeSettings();
     for (int k = 1; k <= spots; ++k) {
       const std::string suffix = k == 1 ? "" : std::to_string(k);
       SceneObject& spot = s.CreateObject("Spot" + std::to_string(k), &root);
       spot.SetTag("NewFireGenel" + suffix);
       const float a = 2.4f * static_cast<float>(k - 1);
-      spot.SetLocalPosition({std::cos(a) * 2.5f * static_cast<float>(k > 1), 0.f, std::sin(a) * 2.5f * static_cast<float>(k > 1)});
+      const float r = k > 1 ? 2.5f : 0.f;  // the first spot in the middle, the others round it
+      spot.SetLocalPosition({std::cos(a) * r, 0.f, std::sin(a) * r});
       // The burning wreck is what the water hits.
       SceneObject& hit = Box(s, &spot, "Wreck", {0.f, 0.7f, 0.f}, {1.8f, 1.4f, 3.6f}, wreck, Solid::Static);
       hit.SetTag("Fire" + suffix);
-
-      ParticleSettings fire;
-      fire.startLifetime = 1.1f;
-      fire.startSpeed = 3.f;
-      fire.startSize = 0.7f;
-      fire.spreadAngle = 22.f;
-      fire.rateOverTime = 45.f;
-      fire.maxParticles = 120;
-      fire.startColor = {1.f, 0.8f, 0.2f, 1.f};
-      fire.endColor = {0.9f, 0.15f, 0.05f, 1.f};
-      SceneObject& flames = s.CreateObject("NewFire" + suffix, &spot);
-      flames.SetTag("NewFire" + suffix);
-      flames.SetLocalPosition({0.f, 1.5f, 0.f});
-      flames.SetLocalRotation(Euler(-90.f, 0.f, 0.f));  // emit upwards
-      flames.Add<ParticleSystem>(fire);
-      flames.Add<ParticleView>().material = flame;
-      Light& glow = flames.Add<Light>(LightType::Point);
+      Light& glow = Plume(s, spot, "NewFire" + suffix, 1.5f, kFlames, flame).Add<Light>(LightType::Point);
       glow.color = {1.f, 0.55f, 0.2f, 1.f};
       glow.intensity = 2.f;
       glow.range = 9.f;
-
-      ParticleSettings smoke;
-      smoke.startLifetime = 3.5f;
-      smoke.startSpeed = 1.6f;
-      smoke.startSize = 1.4f;
-      smoke.spreadAngle = 15.f;
-      smoke.rateOverTime = 8.f;
-      smoke.maxParticles = 40;
-      smoke.startColor = {0.3f, 0.3f, 0.3f, 0.7f};
-      smoke.endColor = {0.5f, 0.5f, 0.5f, 0.f};
-      SceneObject& smokeObj = s.CreateObject("NewSmoke" + suffix, &spot);
-      smokeObj.SetTag("NewSmoke" + suffix);
-      smokeObj.SetLocalPosition({0.f, 2.5f, 0.f});
-      smokeObj.SetLocalRotation(Euler(-90.f, 0.f, 0.f));
-      smokeObj.Add<ParticleSystem>(smoke);
-      smokeObj.Add<ParticleView>().material = smokeLook;
+      Plume(s, spot, "NewSmoke" + suffix, 2.5f, kSmoke, smoke);
     }
   }});
 }

@@ -56,7 +56,7 @@ struct BuiltLevels {
   SceneObject* backStation = nullptr;
 };
 
-BuiltLevels BuildLevels(Scene& s, const CityInfo& city, const std::array<LevelPlan, kLevelObjects>& plans,
+BuiltLevels BuildLevels(Scene& s, const std::array<LevelPlan, kLevelObjects>& plans,
                         const MissionCar& car, Component* genel, const OyunHud& hud,
                         const MissionSounds& sounds, int currentLevel);
 

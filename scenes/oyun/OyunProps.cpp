@@ -15,6 +15,16 @@
 
 namespace pc {
 
+void WaterCannon::OnStart() {
+  ControlMap* map = engine().service<ControlMap>();
+  controls_ = map;
+  if (!map) return;
+  steer_ = map->Declare("steer");
+  throttle_ = map->Declare("throttle");
+  brake_ = map->Declare("brake");
+  spray_ = map->Declare("spray");
+}
+
 void WaterCannon::OnFrame() {
   ParticleSystem* ps = jet.get();
   const SceneObject* cam = view.get();
@@ -30,16 +40,16 @@ void WaterCannon::OnFrame() {
       }
     }
   }
-  const ControlMap* controls = engine().service<ControlMap>();
+  const ControlMap* controls = controls_;
   bool spray = false;
   if (on && controls) {
     const float dt = engine().time().deltaTime;
-    yaw += controls->Value("steer") * turnSpeed * dt;
-    pitch += (controls->Value("throttle") - controls->Value("brake")) * turnSpeed * 0.5f * dt;
+    yaw += controls->Value(steer_) * turnSpeed * dt;
+    pitch += (controls->Value(throttle_) - controls->Value(brake_)) * turnSpeed * 0.5f * dt;
     pitch = std::clamp(pitch, -30.f, 25.f);
     yaw = std::clamp(yaw, -120.f, 120.f);
     if (SceneObject* t = turret.get()) t->SetLocalRotation(Euler(-pitch, yaw, 0.f));
-    spray = controls->Held("spray");
+    spray = controls->Held(spray_);
   }
   if (ps && spray != spraying_) ps->SetEmissionRate(spray ? rate : 0.f);
   spraying_ = spray;

@@ -3,6 +3,7 @@
 // components drive (the water cannon's jet, the speed readout).
 #include "engine/core/Component.hpp"
 #include "engine/core/Handle.hpp"
+#include "engine/input/ControlMap.hpp"
 
 namespace pc {
 
@@ -31,9 +32,12 @@ class WaterCannon final : public Component {
   void Inspect(Inspection& out) const override;
 
  protected:
+  void OnStart() override;
   void OnFrame() override;
 
  private:
+  const ControlMap* controls_ = nullptr;  // looked up once, with the ids of its controls
+  ControlId steer_ = kNoControl, throttle_ = kNoControl, brake_ = kNoControl, spray_ = kNoControl;
   bool spraying_ = false;
   bool viewOn_ = false;
   bool driverWasOn_ = false;

@@ -144,8 +144,8 @@ void BuildOyunScene(Scene& s) {
   ms.timeUp = &Sound(sounds, s, "TimeUp", "time_up");
   AudioSource& doorOpen = Sound(sounds, s, "DoorOpen", "door_open");
   AudioSource& doorClose = Sound(sounds, s, "DoorClose", "door_close");
-  AudioSource& city_ = Sound(sounds, s, "CityAmbience", "music", 0.15f, true);
-  city_.playOnAwake = true;
+  AudioSource& citySound = Sound(sounds, s, "CityAmbience", "music", 0.15f, true);
+  citySound.playOnAwake = true;
   // The police-radio chatter, found by name by the manager.
   SceneObject& radio = s.CreateObject("TelsizGarage");
   AudioSource& chatter = radio.Add<AudioSource>(ClipLibrary::Get("radio"));
@@ -159,7 +159,7 @@ void BuildOyunScene(Scene& s) {
   for (std::size_t i = 0; i < cars.cars.size() && i < mc.bodies.size(); ++i)
     mc.bodies[i] = cars.cars[i]->Get<Rigidbody>();
   Genel& genel = manager.Add<Genel>();
-  const BuiltLevels levels = BuildLevels(s, city, plans, mc, &genel, hud, ms, missions ? levelIndex : -1);
+  const BuiltLevels levels = BuildLevels(s, plans, mc, &genel, hud, ms, missions ? levelIndex : -1);
   // The numbered missions exist only in their mode: elsewhere no finish, countdown or
   // beacon runs.
   levels.root->SetActive(missions);
@@ -220,11 +220,10 @@ void BuildOyunScene(Scene& s) {
   // --- The patrol car's own parts ---------------------------------------------------
   SceneObject* jet = car.FindChild("SuAt/Jet");
   SceneObject* suAt = car.FindChild("SuAt");
-  SuAtCamera& waterCam = waterView.Add<SuAtCamera>();
-  (void)waterCam;
+  waterView.Add<SuAtCamera>();
   if (jet && suAt) {
     WaterCannon& cannon = suAt->Add<WaterCannon>();
-    cannon.view = s.engine().FindByPathIncludingInactive(car.Path() + "/SuAt/Camera");
+    cannon.view = car.FindChild("SuAt/Camera");
     cannon.turret = suAt;
     cannon.jet = jet->Get<ParticleSystem>();
     cannon.driver = cars.driver;
@@ -267,7 +266,7 @@ void BuildOyunScene(Scene& s) {
   kt.pasifEdilecekNesneler = {officer.camera, hud.walking, officer.root};
   kt.carOpen = &doorOpen;
   kt.carOpen2 = &doorClose;
-  kt.citySound = &city_;
+  kt.citySound = &citySound;
   kt.karakterListener = officer.listener;
   kt.rccListener = cars.listener;
   // Both views are the main camera in their turn: only the active one is found.

@@ -27,6 +27,9 @@
 #include "game/gameplay/flow/FinishNew.hpp"
 #include "game/gameplay/flow/Genel.hpp"
 #include "game/gameplay/missions/ParkingMission.hpp"
+#include "engine/particles/ParticleSystem.hpp"
+#include "game/gameplay/action/SuAtCamera.hpp"
+#include "scenes/oyun/OyunProps.hpp"
 #include "scenes/oyun/OyunScene.hpp"
 
 namespace pc {
@@ -154,6 +157,35 @@ TEST_F(OyunTest, BoardingAndLeavingSwitchTheViewsAndTheControls) {
   EXPECT_TRUE(Active("Karakter"));
   EXPECT_TRUE(On("Canvas1/Walking"));
   EXPECT_FALSE(On("Canvas1/Driving"));
+}
+
+TEST_F(OyunTest, TheWaterCannonTakesTheCarsInputWhileItsViewIsOpenAndSpraysWhileHeld) {
+  Start(keys::kModeCheckpoint, 0, 2);
+  genel().DurumDegistirGenel();
+  engine.RunFrames(2, kDt);
+  SceneObject* driver = engine.FindByPathIncludingInactive("Cars/test/PoliceCar1/Driver");
+  ParticleSystem* jet = engine.FindByPathIncludingInactive("Cars/test/PoliceCar1/SuAt/Jet")->Get<ParticleSystem>();
+  WaterCannon* cannon = engine.FindFirst<WaterCannon>();
+  ASSERT_TRUE(driver && jet && cannon);
+  ASSERT_TRUE(driver->activeSelf());
+  auto press = [&](const char* handler) {
+    ASSERT_TRUE(engine.FindFirst<SuAtCamera>()->Invoke(handler));
+    engine.RunFrames(2, kDt);
+  };
+  press("WaterCamYes");
+  EXPECT_FALSE(driver->activeSelf()) << "the steering turns the turret now, not the car";
+  EXPECT_EQ(jet->emissionRate(), 0.f);
+  input->KeyDown("F");
+  input->KeyDown("Right");
+  engine.RunFrames(10, kDt);
+  EXPECT_GT(jet->emissionRate(), 0.f) << "held, it sprays";
+  EXPECT_GT(cannon->yaw, 0.f) << "and turns right";
+  input->KeyUp("F");
+  input->KeyUp("Right");
+  engine.RunFrames(2, kDt);
+  EXPECT_EQ(jet->emissionRate(), 0.f);
+  press("WaterCamNo");
+  EXPECT_TRUE(driver->activeSelf()) << "the car drives again";
 }
 
 // Every control of the driving interface on screen and clear of the others, on a desktop,
