@@ -1,7 +1,45 @@
 #include "scenes/kit/Ui.hpp"
 
 #include "engine/ui/Canvas.hpp"
+#include "engine/ui/Interactable.hpp"
+#include "engine/ui/Joystick.hpp"
 #include "engine/ui/UiRect.hpp"
+
+namespace pc {
+namespace {
+
+bool Below(const SceneObject& o, const SceneObject& ancestor) {
+  for (const SceneObject* p = &o; p; p = p->parent())
+    if (p == &ancestor) return true;
+  return false;
+}
+
+}  // namespace
+
+void ModalBlock::OnEnable() {
+  blocked_.clear();
+  auto block = [&](Component& c) {
+    if (!c.enabled() || Below(c.object(), object())) return;
+    c.SetEnabled(false);
+    blocked_.emplace_back(&c);
+  };
+  for (const Ref<SceneObject>& root : behind) {
+    SceneObject* r = root.get();
+    if (!r) continue;
+    for (Interactable* w : r->GetAllInChildren<Interactable>(true)) block(*w);
+    for (Joystick* j : r->GetAllInChildren<Joystick>(true)) block(*j);
+  }
+}
+
+void ModalBlock::OnDisable() {
+  for (const Ref<Component>& c : blocked_)
+    if (Component* w = c.get()) w->SetEnabled(true);
+  blocked_.clear();
+}
+
+void ModalBlock::Inspect(Inspection& out) const { out.Add("blocked", static_cast<int64_t>(blocked_.size())); }
+
+}  // namespace pc
 
 namespace pc::kit {
 
@@ -43,6 +81,7 @@ Button& PushButton(Scene& s, SceneObject& parent, std::string name, std::string_
                    Color color, std::string control) {
   SceneObject& o = Panel(s, parent, std::move(name), anchor, position, size, color);
   Button& b = o.Add<Button>();
+  b.colors.disabled = colors::kDisabledTint;
   if (target && !handler.empty()) b.AddHandler(*target, std::move(handler));
   if (!control.empty()) b.SetControl(std::move(control));
   if (!caption.empty())
@@ -60,6 +99,27 @@ HeldButton& HoldButton(Scene& s, SceneObject& parent, std::string name, std::str
   if (!caption.empty())
     Label(s, o, "Text", caption, Vec2(0.5f), Vec2(0.f), size - Vec2(8.f), std::min(48.f, size.y * 0.45f));
   return h;
+}
+
+namespace {
+
+void CollectDrawn(SceneObject& o, std::vector<UiRect*>& out) {
+  for (const auto& ch : o.children()) {
+    SceneObject& c = *ch;
+    UiRect* rect = c.Get<UiRect>();
+    if (rect && (c.Get<UiImage>() || c.Get<Text>()))
+      out.push_back(rect);
+    else
+      CollectDrawn(c, out);
+  }
+}
+
+}  // namespace
+
+std::vector<UiRect*> DrawnWidgets(SceneObject& root) {
+  std::vector<UiRect*> out;
+  CollectDrawn(root, out);
+  return out;
 }
 
 }  // namespace pc::kit

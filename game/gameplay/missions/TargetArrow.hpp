@@ -5,6 +5,7 @@
 #include "engine/core/Component.hpp"
 #include "engine/core/Handle.hpp"
 #include "engine/core/SceneObject.hpp"
+#include "engine/render/Mesh.hpp"
 
 namespace pc {
 
@@ -18,5 +19,13 @@ class TargetArrow : public Component {
  protected:
   void OnFrame() override;
 };
+
+// The arrow's solid shape, pointing along +Z with its base at y = 0 (metres at scale 1):
+// a broad head and a shaft with a roof-like ridge along the middle, highest at the back of
+// the head. Flat faces, so that light tells them apart: seen from behind and above (the
+// chase camera's view when the target lies ahead) the back of the head stands up as a
+// triangle, seen from the side the arrow's whole outline shows, and neither ever reads
+// as a thin bar.
+MeshData TargetArrowShape();
 
 }  // namespace pc
