@@ -153,7 +153,10 @@ void MissionWaypoint::OnFrame() {
   if (!projected) return;
 
   const MarkerExtents e = Extents(*image);
-  const UiBox bounds{{e.left, e.below}, {screen.x - e.right, screen.y - e.above}};
+  // A quarter pixel inside the edges: the layout goes through canvas units and back, which
+  // is exact only to a small fraction of a pixel, and the marker must not leave the screen.
+  constexpr float kInset = 0.25f;
+  const UiBox bounds{{e.left + kInset, e.below + kInset}, {screen.x - e.right - kInset, screen.y - e.above - kInset}};
   Vec2 p = *projected;
   // Behind the camera the projection is mirrored through the centre: the marker goes to
   // the side edge opposite the mirrored point, that is, the side the target is on.
