@@ -14,7 +14,7 @@ namespace pc::kit {
 namespace {
 
 constexpr float kArrowHeight = 2.1f;  // m over the car's origin: just clear of the light bar
-constexpr float kArrowScale = 1.15f;  // the shape is about 2.2 m long at scale 1
+constexpr float kArrowScale = 1.f;  // the shape is about 2.25 m long: half a car
 
 const MeshPtr& ArrowMesh() {
   static const MeshPtr mesh = std::make_shared<Mesh>(TargetArrowShape(), "TargetArrow");

@@ -99,15 +99,16 @@ OyunHud BuildOyunHud(Scene& s, const OyunHudTargets& t, const OyunTexts& tx) {
   js.yControl = "moveY";
 
   // Under the countdown: what a mission asks now. The fire banner while a fire burns, the
-  // way back once it is out; never both.
-  h.distancePanel = &Panel(s, canvas1, "DistancePanel", kTop, {0.f, -250.f}, {520.f, 90.f});
+  // way back once it is out; never both. High enough to leave the arrow over the car in
+  // sight from the chase camera.
+  h.distancePanel = &Panel(s, canvas1, "DistancePanel", kTop, {0.f, -150.f}, {520.f, 90.f});
   h.distanceText = &Label(s, *h.distancePanel, "Text", tx.backToStation, kCentre, {0.f, 0.f}, {500.f, 80.f}, 40.f);
   h.distancePanel->SetActive(false);
-  SceneObject& fire = Panel(s, canvas1, "FireBanner", kTop, {0.f, -258.f}, {660.f, 126.f},
+  SceneObject& fire = Panel(s, canvas1, "FireBanner", kTop, {0.f, -150.f}, {640.f, 90.f},
                             {0.62f, 0.18f, 0.03f, 0.92f});
   fire.Get<UiImage>()->raycastTarget = false;
-  Label(s, fire, "Title", tx.fire, kTop, {0.f, -38.f}, {640.f, 64.f}, 56.f, TextAlign::MiddleCenter, c::kGold);
-  Label(s, fire, "Hint", tx.fireHint, kBottom, {0.f, 28.f}, {640.f, 44.f}, 30.f);
+  Label(s, fire, "Title", tx.fire, kTop, {0.f, -24.f}, {620.f, 46.f}, 42.f, TextAlign::MiddleCenter, c::kGold);
+  Label(s, fire, "Hint", tx.fireHint, kBottom, {0.f, 22.f}, {620.f, 36.f}, 26.f);
   fire.SetActive(false);
   h.fireBanner = &fire;
 

@@ -237,7 +237,9 @@ void BuildOyunScene(Scene& s) {
       su.FinishCollider = levels.finishCollider[static_cast<std::size_t>(levelIndex)];
       su.TargetHome = levels.level[static_cast<std::size_t>(levelIndex)]->FindChild("Guide");
       su.BackStation = &arrow;
-      su.DistancePanel = hud.distancePanel;
+      // The way back to the station is a fire mission's; a checkpoint run keeps its own
+      // countdown in that place.
+      if (plan.kind != LevelKind::Checkpoints) su.DistancePanel = hud.distancePanel;
     }
   }
   SpeedReadout& speed = hud.speedText->object().Add<SpeedReadout>();

@@ -28,6 +28,20 @@ std::optional<Vec2> ProjectToScreen(const Camera& camera, const Vec3& world, Vec
   return vpOrigin + (ndc * 0.5f + 0.5f) * vpSize;
 }
 
+Camera* CurrentMainCamera(Engine& engine, Ref<Camera>& held) {
+  if (Camera* c = held.get(); c && c->isActiveAndEnabled()) return c;
+  held.reset();
+  if (SceneObject* tagged = engine.FindWithTag("MainCamera"))
+    if (Camera* c = tagged->Get<Camera>(); c && c->isActiveAndEnabled()) held = c;
+  if (!held)
+    for (Camera* c : engine.FindAll<Camera>())
+      if (c->isActiveAndEnabled()) {
+        held = c;
+        break;
+      }
+  return held.get();
+}
+
 std::string MetresText(float metres, std::string_view unit) {
   const long whole = std::isfinite(metres) ? std::lround(metres) : 0;
   return unit.empty() ? std::to_string(whole) : fmt::format("{} {}", whole, unit);
@@ -103,21 +117,7 @@ MissionWaypoint::MissionWaypoint() {
 }
 
 void MissionWaypoint::OnStart() {
-  MainCamera();
-}
-
-Camera* MissionWaypoint::MainCamera() {
-  if (Camera* c = camera_.get(); c && c->isActiveAndEnabled()) return c;
-  camera_.reset();
-  if (SceneObject* tagged = engine().FindWithTag("MainCamera"))
-    if (Camera* c = tagged->Get<Camera>(); c && c->isActiveAndEnabled()) camera_ = c;
-  if (!camera_)
-    for (Camera* c : engine().FindAll<Camera>())
-      if (c->isActiveAndEnabled()) {
-        camera_ = c;
-        break;
-      }
-  return camera_.get();
+  CurrentMainCamera(engine(), camera_);
 }
 
 MarkerExtents MissionWaypoint::Extents(const UiImage& image) const {
@@ -146,7 +146,7 @@ void MissionWaypoint::OnFrame() {
 
   UiImage* image = img.get();
   if (!image || !image->rect()) return;
-  Camera* cam = MainCamera();
+  Camera* cam = CurrentMainCamera(engine(), camera_);
   if (!cam) return;
   const Vec2 screen = CurrentScreenSize(engine());
   const std::optional<Vec2> projected = ProjectToScreen(*cam, targetPosition + offset, screen);

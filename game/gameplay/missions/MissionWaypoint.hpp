@@ -36,6 +36,12 @@ namespace pc {
 // cannot project.
 std::optional<Vec2> ProjectToScreen(const Camera& camera, const Vec3& world, Vec2 screenSize);
 
+// The main camera: the one held while it is there and switched on, else the enabled camera
+// on the object tagged "MainCamera", else the first enabled camera of the scene (kept in
+// `held` for the next call); null when no camera is on. Looks up only when the held one is
+// gone or off.
+Camera* CurrentMainCamera(Engine& engine, Ref<Camera>& held);
+
 // A distance as the marker shows it: whole metres (halves away from zero) and the unit.
 std::string MetresText(float metres, std::string_view unit);
 
@@ -72,7 +78,6 @@ class MissionWaypoint : public Component {
   void OnFrame() override;
 
  private:
-  Camera* MainCamera();
   void PlaceMarker(UiImage& image, Vec2 screenPoint);
   // The marker's box and what moves with it, from its pivot point, in pixels.
   MarkerExtents Extents(const UiImage& image) const;

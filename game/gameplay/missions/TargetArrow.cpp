@@ -1,8 +1,12 @@
 #include "game/gameplay/missions/TargetArrow.hpp"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 
+#include "engine/core/Engine.hpp"
 #include "engine/core/Math.hpp"
+#include "game/gameplay/missions/MissionWaypoint.hpp"
 
 namespace pc {
 
@@ -13,9 +17,34 @@ TargetArrow::TargetArrow() {
 void TargetArrow::OnFrame() {
   const SceneObject* t = target.get();
   if (!t) return;
-  const Vec3 direction = t->position() - object().position();
+  const Vec3 own = object().position();
+  const Vec3 direction = t->position() - own;
   if (glm::dot(direction, direction) < 1e-10f) return;
-  object().SetRotation(LookRotation(direction, Up()));
+  const Vec3 f = glm::normalize(direction);
+  Vec3 up = Up();
+  // The world's up and the way to the camera, both square to the forward axis.
+  const Vec3 level = Up() - glm::dot(Up(), f) * f;
+  const Camera* cam = maxRollDegrees > 0.f ? CurrentMainCamera(engine(), camera_) : nullptr;
+  if (cam && glm::dot(level, level) > 1e-8f) {
+    const Vec3 u0 = glm::normalize(level);
+    const Vec3 toCam = cam->object().position() - own;
+    const Vec3 side = toCam - glm::dot(toCam, f) * f;
+    if (glm::dot(side, side) > 1e-8f) {
+      const Vec3 u1 = glm::normalize(side);
+      // Only an arrow seen across its length rolls: seen end-on (pointing away from the
+      // camera or back at it) the way round the axis to the camera is ill-defined and the
+      // level arrow reads well. Full roll from 60 degrees off the line of sight, none
+      // below 20.
+      const float across = glm::length(glm::cross(f, glm::normalize(toCam)));  // sine of the angle
+      const float share = Clamp((across - 0.34f) / (0.87f - 0.34f), 0.f, 1.f);
+      const float angle = std::acos(Clamp(glm::dot(u0, u1), -1.f, 1.f)) * 57.29578f;
+      const float roll = std::min(angle, maxRollDegrees) * share;
+      // Of the two ways round the axis, the one that turns towards the camera.
+      const Vec3 a = AngleAxis(roll, f) * u0, b = AngleAxis(-roll, f) * u0;
+      up = glm::dot(a, u1) >= glm::dot(b, u1) ? a : b;
+    }
+  }
+  object().SetRotation(LookRotation(direction, up));
 }
 
 namespace {

@@ -1,10 +1,14 @@
 #pragma once
-// An object that turns each frame so that its forward (+Z) points at `target`, keeping
-// its up as close to the world's up as it can. With no target, or the target at the
-// object's own position, the rotation is left as it is. Main thread only.
+// An object that turns each frame so that its forward (+Z) points at `target`. Its up is
+// the world's up rolled about the forward axis towards the main camera, by at most
+// `maxRollDegrees`: an arrow pointing across the view tilts its face to the player instead
+// of showing its edge, one pointing away or back (seen end-on) stays level. With no target, or the
+// target at the object's own position, the rotation is left as it is. The camera is found
+// as the target marker finds it (CurrentMainCamera). Main thread only.
 #include "engine/core/Component.hpp"
 #include "engine/core/Handle.hpp"
 #include "engine/core/SceneObject.hpp"
+#include "engine/render/Camera.hpp"
 #include "engine/render/Mesh.hpp"
 
 namespace pc {
@@ -14,10 +18,14 @@ class TargetArrow : public Component {
   PC_COMPONENT(TargetArrow)
   TargetArrow();
 
-  Ref<SceneObject> target;  // the position to face
+  Ref<SceneObject> target;      // the position to face
+  float maxRollDegrees = 60.f;  // 0: always level
 
  protected:
   void OnFrame() override;
+
+ private:
+  Ref<Camera> camera_;
 };
 
 // The arrow's solid shape, pointing along +Z with its base at y = 0 (metres at scale 1):

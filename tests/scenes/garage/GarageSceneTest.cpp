@@ -305,6 +305,7 @@ TEST_F(GarageSceneTest, ExitAsksBeforeItQuitsAndTheQuestionAnswersEveryWay) {
 TEST_F(GarageSceneTest, TheQuitQuestionKeepsTheModeKeysAndButtonsBehindItQuiet) {
   Open();
   Tap("ExitGame");
+  ASSERT_TRUE(shown("QuitQuestion"));
   PressKey("1");
   PressButton(SDL_CONTROLLER_BUTTON_B);
   Tap("Missions");

@@ -355,15 +355,19 @@ TEST_F(OyunTest, TheArrowReadsFromTheChaseCameraWhicheverWayItPoints) {
   Start(keys::kModeCheckpoint, 0, 1);
   Board();
   PastTheFlyIn();
-  SceneObject& a = arrow().object();
+  TargetArrow& pointer = arrow();
+  SceneObject& a = pointer.object();
   ASSERT_TRUE(a.activeInHierarchy());
   const Camera* cam = engine.FindWithTag("MainCamera")->Get<Camera>();
   ASSERT_NE(cam, nullptr);
   const Vec3 camForward = cam->object().forward();
   const Vec3 flatAhead = glm::normalize(Vec3(camForward.x, 0.f, camForward.z));
   const Vec3 flatRight = glm::cross(Up(), flatAhead);
+  SceneObject& probe = engine.CreateObject("Probe");
+  pointer.target = &probe;  // the guidance sets the target only when its choice changes
   for (const Vec3 dir : {flatAhead, flatRight, -flatRight, -flatAhead}) {
-    a.SetRotation(LookRotation(dir, Up()));
+    probe.SetPosition(a.position() + dir * 150.f);
+    engine.RunFrames(1, kDt);
     Vec2 lo(1e9f), hi(-1e9f);
     for (MeshRenderer* r : a.GetAllInChildren<MeshRenderer>()) {
       ASSERT_TRUE(r->mesh);
@@ -375,6 +379,7 @@ TEST_F(OyunTest, TheArrowReadsFromTheChaseCameraWhicheverWayItPoints) {
     }
     const Vec2 size = hi - lo;
     SCOPED_TRACE("pointing " + std::to_string(dir.x) + "," + std::to_string(dir.z));
+    EXPECT_GT(glm::dot(a.forward(), dir), 0.99f) << "at the target";
     EXPECT_GE(size.y, size.x / 3.f) << size.x << " x " << size.y << " pixels";
     EXPECT_GE(size.y, 60.f);
   }
@@ -460,7 +465,7 @@ TEST_F(HudLayoutTest, FreeDriveOnFootAtTheWheelWithACallItsReportAndAnArrest) {
   engine.FindFirst<Soygun>()->Kabulet();
   engine.RunFrames(2, kDt);
   ASSERT_TRUE(On("DispatchCanvas/Banner"));
-  ASSERT_TRUE(On("Canvas1/TargetMarker"));
+  EXPECT_TRUE(On("Canvas1/TargetMarker")) << "on the suspect";
   ExpectApartEverywhere("the report of an accepted call");
   Text* reward = At("DispatchCanvas/ArrestReward")->Get<Text>();
   reward->SetText("1,300");

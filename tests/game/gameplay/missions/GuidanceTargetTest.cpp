@@ -20,7 +20,7 @@ namespace {
 constexpr double kDt = 0.02;
 
 // The car at the origin carries the marker's waypoint and the arrow; a camera looks on.
-struct GuidanceTest : ::testing::Test {
+struct GuidanceTargetTest : ::testing::Test {
   Engine engine;
   SceneObject& car = engine.CreateObject("Car");
   SceneObject& arrowObject = engine.CreateObject("Arrow", &car);
@@ -30,7 +30,7 @@ struct GuidanceTest : ::testing::Test {
   TargetArrow& arrow = arrowObject.Add<TargetArrow>();
   GuidanceTarget& guidance = engine.CreateObject("Guidance").Add<GuidanceTarget>();
 
-  GuidanceTest() {
+  GuidanceTargetTest() {
     SceneObject& cam = engine.CreateObject("Camera");
     cam.SetTag("MainCamera");
     cam.Add<Camera>();
@@ -51,7 +51,7 @@ struct GuidanceTest : ::testing::Test {
   bool Shown() const { return markerObject.activeSelf() && arrowObject.activeSelf(); }
 };
 
-TEST_F(GuidanceTest, WithNothingToFindTheMarkerAndTheArrowHide) {
+TEST_F(GuidanceTargetTest, WithNothingToFindTheMarkerAndTheArrowHide) {
   Step();
   EXPECT_EQ(guidance.kind(), GuidanceKind::None);
   EXPECT_FALSE(markerObject.activeSelf());
@@ -60,7 +60,7 @@ TEST_F(GuidanceTest, WithNothingToFindTheMarkerAndTheArrowHide) {
 }
 
 // Each row adds candidates of one more kind; the highest kind present wins.
-TEST_F(GuidanceTest, ASuspectComesFirstThenTheFireThenTheNextGateThenTheFinish) {
+TEST_F(GuidanceTargetTest, ASuspectComesFirstThenTheFireThenTheNextGateThenTheFinish) {
   SceneObject& finish = Thing("Finish", {0.f, 0.f, 200.f});
   guidance.finishes.emplace_back(&finish);
   Step();
@@ -103,7 +103,7 @@ TEST_F(GuidanceTest, ASuspectComesFirstThenTheFireThenTheNextGateThenTheFinish) 
   EXPECT_EQ(guidance.kind(), GuidanceKind::Finish);
 }
 
-TEST_F(GuidanceTest, TheNearestSuspectStillFreeFromTheCar) {
+TEST_F(GuidanceTargetTest, TheNearestSuspectStillFreeFromTheCar) {
   SceneObject& far = Thing("Far", {0.f, 0.f, 300.f});
   SceneObject& near = Thing("Near", {0.f, 0.f, -120.f});
   guidance.AddSuspect(far);
@@ -118,7 +118,7 @@ TEST_F(GuidanceTest, TheNearestSuspectStillFreeFromTheCar) {
   EXPECT_EQ(waypoint.target.get(), &near);
 }
 
-TEST_F(GuidanceTest, SuspectsFromASourceThatKeepsItsOwnListCountToo) {
+TEST_F(GuidanceTargetTest, SuspectsFromASourceThatKeepsItsOwnListCountToo) {
   SceneObject& a = Thing("LevelSuspect", {10.f, 0.f, 10.f});
   std::vector<Ref<SceneObject>> list{Ref<SceneObject>(&a)};
   guidance.moreSuspects = [&list](std::vector<SceneObject*>& out) {
@@ -131,7 +131,7 @@ TEST_F(GuidanceTest, SuspectsFromASourceThatKeepsItsOwnListCountToo) {
   EXPECT_EQ(guidance.kind(), GuidanceKind::None);
 }
 
-TEST_F(GuidanceTest, TheFireIsFoundByItsTagsWhenTheGuidanceStartsAndTheNearestSpotLeads) {
+TEST_F(GuidanceTargetTest, TheFireIsFoundByItsTagsWhenTheGuidanceStartsAndTheNearestSpotLeads) {
   // The scene manager copies the fire at creation: it is there before any first frame.
   SceneObject& fire = Thing("FireNew", {100.f, 0.f, 0.f});
   SceneObject& spot1 = engine.CreateObject("Spot1", &fire);
@@ -152,7 +152,7 @@ TEST_F(GuidanceTest, TheFireIsFoundByItsTagsWhenTheGuidanceStartsAndTheNearestSp
   EXPECT_FALSE(banner.activeSelf());
 }
 
-TEST_F(GuidanceTest, AnEndScreenLeavesNothingToFind) {
+TEST_F(GuidanceTargetTest, AnEndScreenLeavesNothingToFind) {
   SceneObject& finish = Thing("Finish", {0.f, 0.f, 200.f});
   SceneObject& timeOver = Thing("TimeOver", Vec3(0.f));
   timeOver.SetActive(false);
@@ -167,7 +167,7 @@ TEST_F(GuidanceTest, AnEndScreenLeavesNothingToFind) {
   EXPECT_FALSE(arrowObject.activeSelf());
 }
 
-TEST_F(GuidanceTest, EachKindHasItsOwnColourAndHeightOverItsTarget) {
+TEST_F(GuidanceTargetTest, EachKindHasItsOwnColourAndHeightOverItsTarget) {
   SceneObject& finish = Thing("Finish", {0.f, 0.f, 200.f});
   guidance.finishes.emplace_back(&finish);
   Step();
@@ -181,7 +181,7 @@ TEST_F(GuidanceTest, EachKindHasItsOwnColourAndHeightOverItsTarget) {
   EXPECT_EQ(waypoint.offset, guidance.looks[static_cast<std::size_t>(GuidanceKind::Suspect)].offset);
 }
 
-TEST_F(GuidanceTest, SomethingElseShowingTheArrowWithoutATargetIsUndone) {
+TEST_F(GuidanceTargetTest, SomethingElseShowingTheArrowWithoutATargetIsUndone) {
   Step();
   arrowObject.SetActive(true);  // the fire mission shows its way back by itself
   Step();

@@ -217,5 +217,29 @@ TEST(TargetArrowTest, TurnsItsForwardTowardsTheTargetEveryFrame) {
   EXPECT_EQ(arrow.rotation(), before);
 }
 
+TEST(TargetArrowTest, TiltsItsFaceToTheCameraWhenItPointsAcrossTheViewAndStaysLevelOtherwise) {
+  Engine engine;
+  auto& cam = engine.CreateObject("Camera");
+  cam.SetTag("MainCamera");
+  cam.Add<Camera>();
+  cam.SetPosition({0.f, 3.f, -8.f});  // behind and above, as a chase camera
+  auto& arrow = engine.CreateObject("Arrow");
+  arrow.SetPosition({0.f, 2.f, 0.f});
+  auto& target = engine.CreateObject("Target");
+  auto& c = arrow.Add<TargetArrow>();
+  c.target = &target;
+
+  target.SetPosition({100.f, 2.f, 0.f});  // across the view
+  engine.RunFrames(1, kDt);
+  EXPECT_NEAR(glm::dot(arrow.forward(), Vec3(1.f, 0.f, 0.f)), 1.f, 1e-4f) << "still points at it";
+  const Vec3 toCam = glm::normalize(cam.position() - arrow.position());
+  EXPECT_GT(glm::dot(arrow.up(), toCam), glm::dot(Up(), toCam) + 0.3f) << "its face turned to the camera";
+  EXPECT_LE(std::acos(glm::dot(arrow.up(), Up())) * 57.29578f, c.maxRollDegrees + 0.1f);
+
+  target.SetPosition({0.f, 2.f, 100.f});  // straight away from the camera
+  engine.RunFrames(1, kDt);
+  EXPECT_NEAR(glm::dot(arrow.up(), Up()), 1.f, 1e-3f) << "level";
+}
+
 }  // namespace
 }  // namespace pc
