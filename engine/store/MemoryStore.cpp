@@ -31,7 +31,6 @@ void MemoryStore::DeleteKey(std::string_view key) {
 void MemoryStore::SetSaveFailure(SaveProblem problem, bool saveUnread) {
   failWith_ = problem;
   failUnread_ = saveUnread;
-  if (problem == SaveProblem::None && !saveUnread) status_ = {};
 }
 
 bool MemoryStore::Save() {

@@ -78,7 +78,7 @@ class MemoryStore final : public PersistentStore {
   int saveCount() const { return saveCount_; }
   // Makes every later Save fail (return false, keep changes unsaved) until cleared.
   void SetSavesFail(bool fail) { SetSaveFailure(fail ? SaveProblem::Failed : SaveProblem::None); }
-  // The same, with the cause that status() then reports.
+  // The same, with the cause that status() reports after the next Save.
   void SetSaveFailure(SaveProblem problem, bool saveUnread = false);
 
  private:
