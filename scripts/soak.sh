@@ -51,12 +51,20 @@ round() {
   printf '%s\n' 'load Menu' 'advance 1' 'load MenuLevels' 'advance 5' 'load Demo' 'advance 2' 'hash' 'store save'
 }
 
+# One round at a time: the next is written once the game has answered the last one's hash, so
+# that nothing is left queued in the pipe when the time is up.
 feed() {
   local n=0
   while [ "$(date +%s)" -lt "$deadline" ]; do
     round
     n=$((n + 1))
-    echo "# round $n"
+    local waited=0
+    while [ "$(grep -c '"cmd":"hash"' "$out/session.log" 2>/dev/null || true)" -lt "$n" ]; do
+      # A round takes seconds; ten minutes without an answer means the game has stopped.
+      waited=$((waited + 1))
+      [ "$waited" -lt 600 ] || exit 0
+      sleep 1
+    done
   done
   echo quit
 }
