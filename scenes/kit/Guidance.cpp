@@ -14,7 +14,7 @@ namespace pc::kit {
 namespace {
 
 constexpr float kArrowHeight = 2.1f;  // m over the car's origin: just clear of the light bar
-constexpr float kArrowScale = 1.f;  // the shape is about 2.25 m long: half a car
+constexpr float kArrowScale = 1.f;    // the shape is about 2.25 m long: half a car
 
 const MeshPtr& ArrowMesh() {
   static const MeshPtr mesh = std::make_shared<Mesh>(TargetArrowShape(), "TargetArrow");
@@ -25,7 +25,8 @@ const MeshPtr& ArrowMesh() {
 
 TargetMarkerWidgets TargetMarker(Scene& s, SceneObject& canvas) {
   TargetMarkerWidgets w;
-  SceneObject& marker = Panel(s, canvas, "TargetMarker", {0.f, 0.f}, {0.f, 0.f}, {64.f, 64.f}, colors::kGold);
+  SceneObject& marker =
+      Panel(s, canvas, "TargetMarker", {0.f, 0.f}, {0.f, 0.f}, {64.f, 64.f}, colors::kGold);
   w.icon = marker.Get<UiImage>();
   w.icon->raycastTarget = false;
   Panel(s, marker, "Core", {0.5f, 0.5f}, {0.f, 0.f}, {30.f, 30.f}, {0.05f, 0.05f, 0.08f, 0.9f})

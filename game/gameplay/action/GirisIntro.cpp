@@ -35,7 +35,8 @@ void GirisIntro::OnStart() {
 
 void GirisIntro::OnFrame() {
   if (done_ || !skippable) return;
-  if (const InputSystem* input = engine().service<InputSystem>(); input && AnyFreshPress(*input)) Gec();
+  if (const InputSystem* input = engine().service<InputSystem>(); input && AnyFreshPress(*input))
+    Gec();
 }
 
 Sequence GirisIntro::Intro() {

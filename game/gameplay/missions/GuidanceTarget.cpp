@@ -11,7 +11,9 @@
 namespace pc {
 namespace {
 
-bool Live(const SceneObject* o) { return o && !o->destroyQueued() && o->activeInHierarchy(); }
+bool Live(const SceneObject* o) {
+  return o && !o->destroyQueued() && o->activeInHierarchy();
+}
 
 void Show(SceneObject* o, bool on) {
   if (o && o->activeSelf() != on) o->SetActive(on);
@@ -21,11 +23,16 @@ void Show(SceneObject* o, bool on) {
 
 const char* GuidanceKindName(GuidanceKind kind) {
   switch (kind) {
-    case GuidanceKind::Suspect: return "suspect";
-    case GuidanceKind::Fire: return "fire";
-    case GuidanceKind::Gate: return "gate";
-    case GuidanceKind::Finish: return "finish";
-    case GuidanceKind::None: break;
+    case GuidanceKind::Suspect:
+      return "suspect";
+    case GuidanceKind::Fire:
+      return "fire";
+    case GuidanceKind::Gate:
+      return "gate";
+    case GuidanceKind::Finish:
+      return "finish";
+    case GuidanceKind::None:
+      break;
   }
   return "none";
 }
@@ -35,10 +42,12 @@ std::array<GuidanceLook, kGuidanceKinds> GuidanceTarget::DefaultLooks() {
   // The suspect's own red marker floats 2.5 m (on foot) or a roof and more (vehicles) over
   // its origin: point just above it. A fire's spot is on the ground and burns to about
   // 3 m; a gate is 6 m tall; a finish volume's origin is 1.5 m up; a parking bay lies flat.
-  looks[static_cast<std::size_t>(GuidanceKind::Suspect)] = {{0.f, 0.9f, 0.f}, {1.f, 0.22f, 0.16f, 1.f}};
+  looks[static_cast<std::size_t>(GuidanceKind::Suspect)] = {{0.f, 0.9f, 0.f},
+                                                            {1.f, 0.22f, 0.16f, 1.f}};
   looks[static_cast<std::size_t>(GuidanceKind::Fire)] = {{0.f, 4.f, 0.f}, {1.f, 0.52f, 0.1f, 1.f}};
   looks[static_cast<std::size_t>(GuidanceKind::Gate)] = {{0.f, 6.5f, 0.f}, {0.3f, 0.72f, 1.f, 1.f}};
-  looks[static_cast<std::size_t>(GuidanceKind::Finish)] = {{0.f, 3.f, 0.f}, {1.f, 0.84f, 0.25f, 1.f}};
+  looks[static_cast<std::size_t>(GuidanceKind::Finish)] = {{0.f, 3.f, 0.f},
+                                                           {1.f, 0.84f, 0.25f, 1.f}};
   return looks;
 }
 
@@ -56,7 +65,9 @@ void GuidanceTarget::OnStart() {
   Choose();
 }
 
-void GuidanceTarget::OnFrame() { Choose(); }
+void GuidanceTarget::OnFrame() {
+  Choose();
+}
 
 Vec3 GuidanceTarget::From() const {
   if (const MissionWaypoint* m = marker.get()) return m->object().position();

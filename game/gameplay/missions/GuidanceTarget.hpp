@@ -40,7 +40,7 @@ const char* GuidanceKindName(GuidanceKind kind);
 
 // How the marker shows one kind of target.
 struct GuidanceLook {
-  Vec3 offset{0.f, 3.f, 0.f};       // metres over the target's origin the marker points at
+  Vec3 offset{0.f, 3.f, 0.f};  // metres over the target's origin the marker points at
   Color color{1.f, 0.84f, 0.25f, 1.f};
 };
 
@@ -58,9 +58,9 @@ class GuidanceTarget final : public Component {
   // Asked once per frame for suspects whose owner keeps its own list (the level set's
   // levels): appends the markers of the suspects it has now.
   std::function<void(std::vector<SceneObject*>& out)> moreSuspects;
-  std::vector<std::string> fireTags;     // the spots' roots, found when the component starts
-  std::vector<Ref<SceneObject>> fire;    // burning spots (filled from fireTags too)
-  std::vector<Ref<SceneObject>> gates;   // a checkpoint run's gate markers, in run order
+  std::vector<std::string> fireTags;    // the spots' roots, found when the component starts
+  std::vector<Ref<SceneObject>> fire;   // burning spots (filled from fireTags too)
+  std::vector<Ref<SceneObject>> gates;  // a checkpoint run's gate markers, in run order
   std::vector<Ref<SceneObject>> finishes;
   std::vector<Ref<SceneObject>> endScreens;
   std::array<GuidanceLook, kGuidanceKinds> looks = DefaultLooks();

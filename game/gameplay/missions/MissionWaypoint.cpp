@@ -62,15 +62,17 @@ bool Overlap(const UiBox& a, const UiBox& b) {
 
 }  // namespace
 
-Vec2 PlaceClear(Vec2 wanted, const MarkerExtents& e, const UiBox& bounds, const std::vector<UiBox>& keepOut,
-                int edgeAxis) {
+Vec2 PlaceClear(Vec2 wanted, const MarkerExtents& e, const UiBox& bounds,
+                const std::vector<UiBox>& keepOut, int edgeAxis) {
   // A pixel of air between the marker and what it avoids: the layout goes through canvas
   // units and back, which is exact only to a fraction of a pixel.
   constexpr float kGap = 1.f;
   // Leaving the pinned edge costs more than any slide along it.
   constexpr float kOffEdge = 1e5f;
   constexpr int kSteps = 3;  // pushes in a row: enough to get between neighbouring buttons
-  auto boxAt = [&](Vec2 p) { return UiBox{{p.x - e.left, p.y - e.below}, {p.x + e.right, p.y + e.above}}; };
+  auto boxAt = [&](Vec2 p) {
+    return UiBox{{p.x - e.left, p.y - e.below}, {p.x + e.right, p.y + e.above}};
+  };
   auto clampIn = [&](Vec2 p) {
     return Vec2(Clamp(p.x, bounds.min.x, bounds.max.x), Clamp(p.y, bounds.min.y, bounds.max.y));
   };
@@ -99,10 +101,11 @@ Vec2 PlaceClear(Vec2 wanted, const MarkerExtents& e, const UiBox& bounds, const 
         continue;
       }
       if (step == kSteps) continue;
-      for (const Vec2 pushed : {Vec2(hit->min.x - e.right - kGap, p.y), Vec2(hit->max.x + e.left + kGap, p.y),
-                                Vec2(p.x, hit->min.y - e.above - kGap), Vec2(p.x, hit->max.y + e.below + kGap)}) {
+      for (const Vec2 pushed :
+           {Vec2(hit->min.x - e.right - kGap, p.y), Vec2(hit->max.x + e.left + kGap, p.y),
+            Vec2(p.x, hit->min.y - e.above - kGap), Vec2(p.x, hit->max.y + e.below + kGap)}) {
         const Vec2 q = clampIn(pushed);
-        if (glm::length(q - p) < 0.01f) continue;  // the screen's edge allows no move that way
+        if (glm::length(q - p) < 0.01f) continue;   // the screen's edge allows no move that way
         if (best && cost(q) >= bestCost) continue;  // cannot beat what is found
         next.push_back(q);
       }
@@ -122,13 +125,16 @@ void MissionWaypoint::OnStart() {
 
 MarkerExtents MissionWaypoint::Extents(const UiImage& image) const {
   const float screenH = CurrentScreenSize(engine()).y;
-  auto yUp = [&](const UiBox& b) { return UiBox{{b.min.x, screenH - b.max.y}, {b.max.x, screenH - b.min.y}}; };
+  auto yUp = [&](const UiBox& b) {
+    return UiBox{{b.min.x, screenH - b.max.y}, {b.max.x, screenH - b.min.y}};
+  };
   const UiRect& rect = *image.rect();
   const UiBox own = yUp(rect.ScreenBox());
   const Vec2 pivot = own.min + own.size() * rect.pivot;
   UiBox all = own;
   // The distance label counts when it moves with the marker.
-  if (const Text* m = meter.get(); m && m->object().activeInHierarchy() && Below(m->object(), image.object()))
+  if (const Text* m = meter.get();
+      m && m->object().activeInHierarchy() && Below(m->object(), image.object()))
     if (const UiRect* r = m->object().Get<UiRect>()) {
       const UiBox b = yUp(r->ScreenBox());
       all.min = glm::min(all.min, b.min);
@@ -156,11 +162,13 @@ void MissionWaypoint::OnFrame() {
   // A quarter pixel inside the edges: the layout goes through canvas units and back, which
   // is exact only to a small fraction of a pixel, and the marker must not leave the screen.
   constexpr float kInset = 0.25f;
-  const UiBox bounds{{e.left + kInset, e.below + kInset}, {screen.x - e.right - kInset, screen.y - e.above - kInset}};
+  const UiBox bounds{{e.left + kInset, e.below + kInset},
+                     {screen.x - e.right - kInset, screen.y - e.above - kInset}};
   Vec2 p = *projected;
   // Behind the camera the projection is mirrored through the centre: the marker goes to
   // the side edge opposite the mirrored point, that is, the side the target is on.
-  const bool behind = glm::dot(targetPosition + offset - cam->object().position(), cam->object().forward()) < 0.f;
+  const bool behind =
+      glm::dot(targetPosition + offset - cam->object().position(), cam->object().forward()) < 0.f;
   if (behind) {
     const int halfWidth = static_cast<int>(screen.x) / 2;
     p.x = p.x < static_cast<float>(halfWidth) ? bounds.max.x : bounds.min.x;
@@ -168,14 +176,18 @@ void MissionWaypoint::OnFrame() {
   p.x = Clamp(p.x, bounds.min.x, bounds.max.x);
   p.y = Clamp(p.y, bounds.min.y, bounds.max.y);
   int edgeAxis = -1;
-  if (p.x <= bounds.min.x || p.x >= bounds.max.x) edgeAxis = 0;
-  else if (p.y <= bounds.min.y || p.y >= bounds.max.y) edgeAxis = 1;
+  if (p.x <= bounds.min.x || p.x >= bounds.max.x)
+    edgeAxis = 0;
+  else if (p.y <= bounds.min.y || p.y >= bounds.max.y)
+    edgeAxis = 1;
 
   keepOut_.clear();
   for (const Ref<UiRect>& r : avoid) {
     const UiRect* rect = r.get();
-    if (!rect || !rect->object().activeInHierarchy() || Below(rect->object(), image->object())) continue;
-    if (const Text* text = rect->object().Get<Text>(); text && text->text().empty()) continue;  // shows nothing
+    if (!rect || !rect->object().activeInHierarchy() || Below(rect->object(), image->object()))
+      continue;
+    if (const Text* text = rect->object().Get<Text>(); text && text->text().empty())
+      continue;  // shows nothing
     const UiBox b = rect->ScreenBox();
     keepOut_.push_back({{b.min.x, screen.y - b.max.y}, {b.max.x, screen.y - b.min.y}});
   }

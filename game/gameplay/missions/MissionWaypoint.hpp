@@ -61,11 +61,11 @@ class MissionWaypoint : public Component {
   PC_COMPONENT(MissionWaypoint)
   MissionWaypoint();
 
-  Ref<UiImage> img;         // the marker
-  Ref<SceneObject> target;  // the world target
-  Ref<Text> meter;          // distance, whole metres and `unit`
-  Vec3 offset{0.f};         // added to the target's position before projecting (metres)
-  std::string unit = "m";   // written after the number, with a space
+  Ref<UiImage> img;                // the marker
+  Ref<SceneObject> target;         // the world target
+  Ref<Text> meter;                 // distance, whole metres and `unit`
+  Vec3 offset{0.f};                // added to the target's position before projecting (metres)
+  std::string unit = "m";          // written after the number, with a space
   std::vector<Ref<UiRect>> avoid;  // other widgets the marker keeps off while they show
 
   // Where the marker was last placed, screen pixels, origin bottom-left.

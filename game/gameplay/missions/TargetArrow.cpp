@@ -60,7 +60,8 @@ constexpr float kRidgeTail = 0.45f;  // height of the ridge at the tail ...
 constexpr float kRidgeHead = 0.75f;  // ... at the back of the head (its highest)
 
 float RidgeAt(float z) {
-  if (z <= kHeadBase) return kRidgeTail + (kRidgeHead - kRidgeTail) * (z - kTail) / (kHeadBase - kTail);
+  if (z <= kHeadBase)
+    return kRidgeTail + (kRidgeHead - kRidgeTail) * (z - kTail) / (kHeadBase - kTail);
   return kRidgeHead + (kEdge - kRidgeHead) * (z - kHeadBase) / (kTip - kHeadBase);
 }
 
@@ -97,7 +98,8 @@ MeshData TargetArrowShape() {
   const Vec3 down(0.f, -1.f, 0.f);
   // The flat underside: the shaft and the head.
   Face(m, {-kShaftHalf, 0.f, kTail}, {kShaftHalf, 0.f, kTail}, {kShaftHalf, 0.f, kHeadBase}, down);
-  Face(m, {-kShaftHalf, 0.f, kTail}, {kShaftHalf, 0.f, kHeadBase}, {-kShaftHalf, 0.f, kHeadBase}, down);
+  Face(m, {-kShaftHalf, 0.f, kTail}, {kShaftHalf, 0.f, kHeadBase}, {-kShaftHalf, 0.f, kHeadBase},
+       down);
   Face(m, {-kHeadHalf, 0.f, kHeadBase}, {kHeadHalf, 0.f, kHeadBase}, {0.f, 0.f, kTip}, down);
   for (std::size_t i = 0; i < outline.size(); ++i) {
     const Vec2 p = outline[i], q = outline[(i + 1) % outline.size()];
