@@ -322,15 +322,18 @@ TEST_F(GenelFixture, ASecondRetryOrGaragePressWhileTheSceneLoadsDoesNothing) {
     const char* first;
     const char* second;
   };
+  // TriggerGorevBitti is the finish screen's next mission: the finish's Continue.
   for (const Case c : {Case{"Retry", "Retry"}, Case{"Retry", "Garage"}, Case{"Garage", "Garage"},
-                       Case{"Garage", "Retry"}}) {
+                       Case{"Garage", "Retry"}, Case{"TriggerGorevBitti", "TriggerGorevBitti"},
+                       Case{"TriggerGorevBitti", "Garage"}}) {
     SCOPED_TRACE(std::string(c.first) + " then " + c.second);
     Start(keys::kModeCheckpoint);
-    genel().Pause();
+    const bool fromThePauseScreen = std::string(c.first) != "TriggerGorevBitti";
+    if (fromThePauseScreen) genel().Pause();
     const int builds = run.oyunBuilds;
     genel().Invoke(c.first);
     genel().Invoke(c.second);  // the same frame: before the loading overlay could stop it
-    const std::string target = std::string(c.first) == "Retry" ? "Oyun" : "Garage";
+    const std::string target = std::string(c.first) == "Garage" ? "Garage" : "Oyun";
     ASSERT_TRUE(run.StepUntil([&] { return run.oyunBuilds > builds || run.engine.activeSceneName() != "Oyun"; }, 50));
     run.Step(20);
     EXPECT_EQ(run.engine.activeSceneName(), target);
