@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# A new player's keys and presses, headless, as they come: a second mode key on the
-# garage's loading screen, the first E at the car's door, Enter and E while paused, back
+# A new player's keys and presses, headless, as they come: a second mode key and Enter on
+# the garage's loading screen, the first E at the car's door, Enter and E while paused, back
 # to the garage (the gameplay manager stays behind), and Escape during the garage's hold
 # before the gameplay scene shows.
 set -euo pipefail
@@ -10,10 +10,14 @@ trap 'rm -rf "$dir"' EXIT
 press() { printf '%s\n' "key down $1" 'step 1' "key up $1" 'step 2'; }
 
 session() {
-  # FREE DRIVE, then "2" (missions) while the loading screen shows.
-  printf '%s\n' 'wait scene Garage 10' 'advance 0.5' 'click GarageCanvas/FreeDrive' 'step 5'
+  # A car for sale on show and the coins for it; FREE DRIVE, then "2" (missions) and Enter
+  # (buy) while the loading screen shows.
+  printf '%s\n' 'wait scene Garage 10' 'advance 0.5' 'store set coin int 5000'
+  press Right
+  printf '%s\n' 'click GarageCanvas/FreeDrive' 'step 5'
   press 2
-  printf '%s\n' 'store get StartGO' 'wait scene Oyun 20' 'advance 11'
+  press Return
+  printf '%s\n' 'store get StartGO' 'store get car1' 'wait scene Oyun 20' 'advance 11'
   # Walk to the driver's door until GET IN shows, and press E once.
   printf '%s\n' 'key down Right' 'advance 1.2' 'key up Right' 'key down Up' \
     'wait active Canvas1/BoardButton 5' 'key up Up' 'advance 0.5'
@@ -43,6 +47,7 @@ lines() { grep "$1" <<<"$out"; }
 fail() { echo "$1"; exit 1; }
 
 grep -q '"key":"StartGO","ok":true,"value":1' <<<"$out" || fail "the second mode key changed the mode"
+grep -q '"key":"car1","ok":true,"value":0' <<<"$out" || fail "Enter on the loading screen bought the car on show"
 onFoot=$(lines '"path":"Karakter"' | grep -o '^{"active":[a-z]*' | cut -d: -f2 | tr '\n' ' ')
 [ "$onFoot" = "false false " ] || fail "the officer on foot after the first E / after E while paused: $onFoot"
 scales=$(lines '"cmd":"time"' | grep -o '"timeScale":[0-9.]*' | cut -d: -f2 | tr '\n' ' ')
