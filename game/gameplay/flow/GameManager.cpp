@@ -12,7 +12,7 @@ void GameManager::OnCreate() {
   if (!AloneOnARoot()) {
     // Keeping the object would keep whatever shares it (a scene manager and its mission
     // clock running on in the next scene).
-    log::Warningf("GameManager on '{}' keeps nothing across loads: it must sit alone on a root object of its own",
+    log::Warningf("GameManager on '{}' keeps nothing across loads: it needs a root object of its own",
                   object().Path());
     return;
   }

@@ -101,7 +101,7 @@ class Genel final : public Component {
   // Icon alpha and chatter; `restart` plays from the start even when already playing.
   void ShowTelsiz(bool on, bool restart);
 
-  int32_t mode_ = 0;          // "StartGO" as read at creation
+  int32_t mode_ = 0;  // "StartGO" as read at creation
   // The boarding logic, looked up at start among all objects: in parking mode its object
   // (the officer on foot) is hidden.
   Ref<Component> boarding_;

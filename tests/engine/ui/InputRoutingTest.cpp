@@ -39,8 +39,8 @@ struct Counter final : Component {
 struct InputRoutingTest : UiTest {
   Counter& counter = engine.CreateObject("Manager").Add<Counter>();
 
-  Button& Bound(const std::string& name, Vec2 centre, const std::string& handler, const std::string& control,
-                SceneObject* parent = nullptr) {
+  Button& Bound(const std::string& name, Vec2 centre, const std::string& handler,
+                const std::string& control, SceneObject* parent = nullptr) {
     Button& b = MakeButton(name, centre, Vec2(200.f, 100.f), parent);
     b.AddHandler(counter.object(), handler);
     b.SetControl(control);
@@ -172,7 +172,8 @@ TEST_F(InputRoutingTest, ASceneStillLoadingInTheBackgroundTakesNoInput) {
   ASSERT_NE(hidden, nullptr);
   Press("Escape");
   Tap(Vec2(1800.f, 1000.f));
-  EXPECT_EQ(hidden->calls, "") << "neither the key nor a finger reaches the scene behind the loading screen";
+  EXPECT_EQ(hidden->calls, "")
+      << "neither the key nor a finger reaches the scene behind the loading screen";
   load->allowSceneActivation = true;
   Frame();
   ASSERT_EQ(engine.activeSceneName(), "Oyun");
@@ -223,7 +224,8 @@ TEST_F(ModalTest, WhileItIsShownKeysAndFingersReachOnlyThePanel) {
   EXPECT_EQ(Take(), "") << "no call accepted, no leaving the car";
   Down(Vec2(700.f, 800.f));
   Frame();
-  EXPECT_TRUE(events->PointerOverUi(kMousePointerId)) << "a finger behind the panel meets the panel";
+  EXPECT_TRUE(events->PointerOverUi(kMousePointerId))
+      << "a finger behind the panel meets the panel";
   Up(Vec2(700.f, 800.f));
   Frame();
 

@@ -334,14 +334,17 @@ TEST_F(GenelFixture, ASecondRetryOrGaragePressWhileTheSceneLoadsDoesNothing) {
     genel().Invoke(c.first);
     genel().Invoke(c.second);  // the same frame: before the loading overlay could stop it
     const std::string target = std::string(c.first) == "Garage" ? "Garage" : "Oyun";
-    ASSERT_TRUE(run.StepUntil([&] { return run.oyunBuilds > builds || run.engine.activeSceneName() != "Oyun"; }, 50));
+    ASSERT_TRUE(run.StepUntil(
+        [&] { return run.oyunBuilds > builds || run.engine.activeSceneName() != "Oyun"; }, 50));
     run.Step(20);
     EXPECT_EQ(run.engine.activeSceneName(), target);
-    EXPECT_EQ(run.oyunBuilds, builds + (target == "Oyun" ? 1 : 0)) << "one load, the first one pressed";
+    EXPECT_EQ(run.oyunBuilds, builds + (target == "Oyun" ? 1 : 0))
+        << "one load, the first one pressed";
     EXPECT_EQ(run.engine.time().timeScale, 1.f);
     // No load is left waiting for ever: the next scene change completes.
     auto next = run.engine.LoadSceneAsync(target == "Oyun" ? "Garage" : "Oyun");
-    EXPECT_TRUE(run.StepUntil([&] { return next->isDone(); }, 10)) << "later scene changes complete";
+    EXPECT_TRUE(run.StepUntil([&] { return next->isDone(); }, 10))
+        << "later scene changes complete";
   }
 }
 
