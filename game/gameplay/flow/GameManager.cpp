@@ -12,8 +12,9 @@ void GameManager::OnCreate() {
   if (!AloneOnARoot()) {
     // Keeping the object would keep whatever shares it (a scene manager and its mission
     // clock running on in the next scene).
-    log::Warningf("GameManager on '{}' keeps nothing across loads: it needs a root object of its own",
-                  object().Path());
+    log::Warningf(
+        "GameManager on '{}' keeps nothing across loads: it needs a root object of its own",
+        object().Path());
     return;
   }
   StartSequence(KeepAcrossLoadsNextFrame(&object(), [this] {
