@@ -1,6 +1,7 @@
 #include "scenes/garage/GarageUi.hpp"
 
 #include "engine/ui/Canvas.hpp"
+#include "engine/ui/ModalPanel.hpp"
 #include "engine/ui/UiRect.hpp"
 #include "engine/ui/UiImage.hpp"
 #include "scenes/kit/SceneLink.hpp"
@@ -52,7 +53,7 @@ SceneObject& Notice(Scene& s, SceneObject& canvas, std::string name, std::string
   Label(s, box, "Title", title, Vec2(0.5f, 1.f), Vec2(0.f, -70.f), Vec2(860.f, 80.f), 58.f, TextAlign::MiddleCenter,
         colors::kGold);
   Label(s, box, "Body", body, Vec2(0.5f), Vec2(0.f, 10.f), Vec2(800.f, 120.f), 36.f);
-  notice.Add<ModalBlock>().behind = {&canvas};
+  notice.Add<ModalPanel>();  // while shown, keys and fingers reach only its buttons
   notice.SetActive(false);
   return notice;
 }
@@ -188,6 +189,7 @@ void BuildOverlays(Scene& s, SceneObject& canvas, const GarageUiTargets& t, cons
   Label(s, loading, "Title", tx.gameTitle, Vec2(0.5f), Vec2(0.f, 110.f), Vec2(1200.f, 130.f), 104.f,
         TextAlign::MiddleCenter, colors::kGold);
   Label(s, loading, "Text", tx.loading, Vec2(0.5f), Vec2(0.f, -60.f), Vec2(800.f, 90.f), 60.f);
+  loading.Add<ModalPanel>();  // while shown, no key or finger reaches the garage behind it
   loading.SetActive(false);
   ui.loading = &loading;
   levelSet.loading = &loading;

@@ -1,45 +1,7 @@
 #include "scenes/kit/Ui.hpp"
 
 #include "engine/ui/Canvas.hpp"
-#include "engine/ui/Interactable.hpp"
-#include "engine/ui/Joystick.hpp"
 #include "engine/ui/UiRect.hpp"
-
-namespace pc {
-namespace {
-
-bool Below(const SceneObject& o, const SceneObject& ancestor) {
-  for (const SceneObject* p = &o; p; p = p->parent())
-    if (p == &ancestor) return true;
-  return false;
-}
-
-}  // namespace
-
-void ModalBlock::OnEnable() {
-  blocked_.clear();
-  auto block = [&](Component& c) {
-    if (!c.enabled() || Below(c.object(), object())) return;
-    c.SetEnabled(false);
-    blocked_.emplace_back(&c);
-  };
-  for (const Ref<SceneObject>& root : behind) {
-    SceneObject* r = root.get();
-    if (!r) continue;
-    for (Interactable* w : r->GetAllInChildren<Interactable>(true)) block(*w);
-    for (Joystick* j : r->GetAllInChildren<Joystick>(true)) block(*j);
-  }
-}
-
-void ModalBlock::OnDisable() {
-  for (const Ref<Component>& c : blocked_)
-    if (Component* w = c.get()) w->SetEnabled(true);
-  blocked_.clear();
-}
-
-void ModalBlock::Inspect(Inspection& out) const { out.Add("blocked", static_cast<int64_t>(blocked_.size())); }
-
-}  // namespace pc
 
 namespace pc::kit {
 

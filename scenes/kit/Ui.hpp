@@ -6,8 +6,6 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/core/Component.hpp"
-#include "engine/core/Handle.hpp"
 #include "engine/core/Scene.hpp"
 #include "engine/core/SceneObject.hpp"
 #include "engine/ui/Button.hpp"
@@ -15,30 +13,6 @@
 #include "engine/ui/Text.hpp"
 #include "engine/ui/UiImage.hpp"
 #include "engine/ui/UiRect.hpp"
-
-namespace pc {
-
-// Makes a dialog answer alone: while its object shows, the widgets under `behind` (buttons,
-// held buttons, sticks; not those of the dialog itself) take no clicks and no keys, so a
-// key that both a dialog button and a button behind it answer does only the dialog's
-// thing. The widgets it switched off come back when the dialog hides; one that something
-// else switched off stays as it was.
-class ModalBlock final : public Component {
- public:
-  PC_COMPONENT(ModalBlock)
-  std::vector<Ref<SceneObject>> behind;
-
-  void Inspect(Inspection& out) const override;
-
- protected:
-  void OnEnable() override;
-  void OnDisable() override;
-
- private:
-  std::vector<Ref<Component>> blocked_;
-};
-
-}  // namespace pc
 
 namespace pc::kit {
 

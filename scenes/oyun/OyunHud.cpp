@@ -3,6 +3,7 @@
 #include "engine/anim/Animation.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/Joystick.hpp"
+#include "engine/ui/ModalPanel.hpp"
 #include "engine/ui/UiRect.hpp"
 #include "scenes/kit/Guidance.hpp"
 #include "scenes/kit/Ui.hpp"
@@ -143,12 +144,12 @@ OyunHud BuildOyunHud(Scene& s, const OyunHudTargets& t, const OyunTexts& tx) {
   h.arrestRewardText->object().SetActive(false);
 
   // --- Screens ---------------------------------------------------------------------
-  // Each is modal over the interface and the dispatch prompt.
+  // Each has the player's input to itself while it shows: the game behind it takes no key,
+  // button or finger.
   SceneObject& screens = ScreenCanvas(s, "Screens", 10);
   auto dialog = [&](std::string name, std::string_view title, Vec2 size) -> SceneObject& {
     SceneObject& d = Dialog(s, screens, std::move(name), title, size);
-    ModalBlock& block = d.Add<ModalBlock>();
-    block.behind = {&canvas1, &calls};
+    d.Add<ModalPanel>();
     return d;
   };
   SceneObject& pause = dialog("PauseScreen", tx.paused, {760.f, 620.f});
@@ -236,6 +237,7 @@ OyunHud BuildOyunHud(Scene& s, const OyunHudTargets& t, const OyunTexts& tx) {
   SceneObject& loadCanvas = ScreenCanvas(s, "LoadingCanvas", 20);
   SceneObject& loading = Backdrop(s, loadCanvas, "Loading", {0.02f, 0.03f, 0.06f, 1.f});
   Label(s, loading, "Text", tx.loading, kCentre, {0.f, 0.f}, {900.f, 120.f}, 72.f);
+  loading.Add<ModalPanel>();
   loading.SetActive(false);
   h.loading = &loading;
   return h;

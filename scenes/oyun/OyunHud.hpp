@@ -7,11 +7,14 @@
 //
 // Layout, on the 1920 x 1080 reference canvas (which is about 1660 units wide on a 4:3
 // screen and 980 high on a phone-shaped one): the top band holds the mission plate (left),
-// the countdown (middle), the radio and pause (right); under its middle come the call prompt
-// or the report banner (free drive), the fire banner or the way back (missions); the
-// arrest reward counts up in the middle of the screen; the driving and walking controls keep
-// to the bottom corners. Every dialog is modal (ModalBlock) and answers keys and controller
-// buttons: its first button the key of its kind, GARAGE the "decline" control.
+// the countdown (middle), the radio and pause (right); in free drive, which has neither
+// plate nor countdown, the report banner takes the band's middle and the call prompt hangs
+// under it; in a mission the fire banner or the way back sit just under the countdown. All
+// of it stays above the arrow over the car as the chase camera shows it. The arrest reward
+// counts up in the middle of the screen; the driving and walking controls keep to the
+// bottom corners; the target marker keeps off all of them. Every dialog and the loading
+// overlay are modal (ModalPanel); a dialog answers keys and controller buttons: its first
+// button the key of its kind, GARAGE the "decline" control.
 #include <string>
 
 #include "engine/core/Scene.hpp"

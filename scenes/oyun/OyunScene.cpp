@@ -185,11 +185,14 @@ void BuildOyunScene(Scene& s) {
   genel.karakterSpawns = officerSpawns;
   genel.pauseEkran = hud.pauseEkran;
   genel.loading = hud.loading;
+  // The pause screen, every other dialog and the loading overlay have the player's input
+  // while shown (the interface's builder makes them modal).
   genel.telsizImg = hud.telsizImg;
   genel.mainCar = &car;
   hud.nextMissionButton->AddHandler(manager, parking ? "ContinuePark" : "TriggerGorevBitti");
-  manager.Add<GameManager>();
   manager.Add<FPSLimiter>();
+  // Kept across loads on an object of its own: the manager and its clock end with the scene.
+  s.CreateObject("GameManager").Add<GameManager>();
 
   // The level label of checkpoint runs and parking missions.
   Text& levelLabel = kit::Label(s, *hud.canvas1, "LevelText", "", {0.f, 1.f}, {230.f, -140.f}, {400.f, 60.f}, 36.f);
