@@ -42,8 +42,7 @@ struct GarageTexts {
   std::string buy = "BUY", selected = "SELECTED", extras = "EXTRAS";
   // What the patrol car on show offers today.
   std::string extrasList =
-      "• Drive it in every mode\n• WATER cannon: SPRAY on fires\n• RADIO: police radio chatter\n"
-      "• GET OUT to walk, GET IN again";
+      "• Drives in every mode\n• WATER cannon, SPRAY\n• RADIO: police chatter\n• GET OUT to walk";
   std::string freeDrive = "FREE DRIVE", missions = "MISSIONS", parking = "PARKING";
   std::string parkingDone = "ALL PARKING MISSIONS DONE";
   std::string levelSet = "LEVEL SET";
