@@ -1,6 +1,7 @@
 #include "runtime/Game.hpp"
 
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 
@@ -15,14 +16,22 @@
 #include "engine/store/DataDirectory.hpp"
 #include "engine/store/SqliteStore.hpp"
 #include "runtime/EngineSystems.hpp"
+#include "runtime/FakeDeviceSetup.hpp"
 #include "scenes/Scenes.hpp"
 
 namespace pc {
 
 struct Game::Parts {
+  // Headless runs with a script: the log from the first line of start-up on, handed to
+  // the script's runner so that its first `log` shows how the run began.
+  std::unique_ptr<LogCapture> startLog;
   std::filesystem::path dataDir;
   std::unique_ptr<SqliteStore> store;
-  std::unique_ptr<RealDevice> device;
+  // A window plays on the real device; a headless run on the fakes, which its script
+  // may set (the automation "device" command).
+  std::unique_ptr<RealDevice> realDevice;
+  std::unique_ptr<HeadlessDevice> fakeDevice;
+  std::string setupError;  // why a headless run cannot start; empty when it can
   std::unique_ptr<Engine> engine;
   std::unique_ptr<EngineSystems> systems;  // goes before the engine
   // Windowed runs: the window opened at set-up (handed to the systems in RunWindowed),
@@ -35,6 +44,7 @@ const char* StartSceneName() { return "Intro"; }
 
 Game::Game(Options options) : options_(std::move(options)), parts_(std::make_unique<Parts>()) {
   Parts& p = *parts_;
+  if (options_.headless && !options_.script.empty()) p.startLog = std::make_unique<LogCapture>();
   log::SetEchoToStderr(!options_.quiet);
   p.dataDir = options_.dataDir.empty() ? DefaultDataDirectory() : options_.dataDir;
   std::error_code ec;
@@ -44,19 +54,29 @@ Game::Game(Options options) : options_(std::move(options)), parts_(std::make_uni
   log::Infof("Patrol City starting; data directory {}", p.dataDir.string());
 
   p.store = SqliteStore::Open(p.dataDir / kSaveFileName);
-  p.device = MakeRealDevice();
+  if (options_.headless) {
+    // The fake clock runs on the engine's real time: frames times the frame time.
+    Parts* parts = &p;
+    p.fakeDevice = std::make_unique<HeadlessDevice>(
+        std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now()),
+        [parts] { return parts->engine ? parts->engine->time().unscaledTime : 0.0; });
+    p.setupError = ApplyFakeDeviceEnvironment(*p.fakeDevice, [](const char* n) { return std::getenv(n); });
+  } else {
+    p.realDevice = MakeRealDevice();
+  }
 
   const uint64_t seed = options_.seed.value_or(static_cast<uint64_t>(
       std::chrono::steady_clock::now().time_since_epoch().count()));
   p.engine = std::make_unique<Engine>(EngineConfig{.seed = seed});
   Engine& e = *p.engine;
   e.SetStore(p.store.get());
-  DeviceServices dev = p.device->Services();
+  DeviceServices dev = p.fakeDevice ? p.fakeDevice->Services() : p.realDevice->Services();
   e.SetService<SystemLanguage>(&dev.language);
   e.SetService<UtcClock>(&dev.clock);
   e.SetService<NetworkReachability>(&dev.network);
   e.SetService<LinkOpener>(&dev.links);
-  SetCurrentCulture(Culture(dev.language.IsoLanguage()));
+  e.SetService<HeadlessDevice>(p.fakeDevice.get());
+  SetCurrentCulture(DeviceCulture(dev.language));
 
   if (!options_.headless) {
     // The window first: without a display there is nothing to play, and no sound device
@@ -99,6 +119,10 @@ Engine& Game::engine() { return *parts_->engine; }
 
 int Game::RunHeadless() {
   Engine& e = engine();
+  if (!parts_->setupError.empty()) {
+    log::Error(parts_->setupError);
+    return 2;
+  }
   const std::string first = options_.scene.empty() ? StartSceneName() : options_.scene;
   if (!e.HasScene(first)) {
     log::Errorf("no scene named '{}'", first);
@@ -110,7 +134,7 @@ int Game::RunHeadless() {
     e.RunFrames(static_cast<int>(options_.frames), options_.frameTime);
     return 0;
   }
-  ScriptRunner runner(e, std::cout, options_.frameTime);
+  ScriptRunner runner(e, std::cout, options_.frameTime, std::move(parts_->startLog));
   if (options_.script == "-") return runner.Run(std::cin) > 0 ? 1 : 0;
   std::ifstream in(options_.script);
   if (!in) {

@@ -31,6 +31,7 @@
 #include <vector>
 
 #include "engine/audio/AudioOutput.hpp"
+#include "engine/audio/PlayRecord.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/core/Handle.hpp"
 
@@ -85,6 +86,9 @@ class AudioSystem final : public EngineSystem {
   // Voices the output holds (OpenAL sources on a device); unheard voices are not counted.
   std::size_t liveVoices() const { return output_->liveVoices(); }
 
+  // The sounds started so far, with every backend (see PlayRecord).
+  const PlayRecord& plays() const { return plays_; }
+
   // --- Capture ------------------------------------------------------------------------
   const std::vector<AudioEvent>& events() const { return events_; }
   // The events of one kind, for one clip name when given.
@@ -132,6 +136,7 @@ class AudioSystem final : public EngineSystem {
   bool warnedNoListener_ = false;
   bool warnedNoVoice_ = false;
   std::vector<AudioEvent> events_;
+  PlayRecord plays_;
 };
 
 }  // namespace pc

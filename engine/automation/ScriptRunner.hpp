@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <istream>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -15,12 +16,16 @@
 namespace pc {
 
 class Engine;
+class FixtureCommands;
 class LogCapture;
 
 class ScriptRunner {
  public:
-  // `frameTime` is the fixed real time of one frame (seconds).
-  ScriptRunner(Engine& engine, std::ostream& out, double frameTime);
+  // `frameTime` is the fixed real time of one frame (seconds). `earlierLog`, when given,
+  // is a capture started before the runner (at the game's start-up): the first `log`
+  // returns its lines too. Without one, the log is captured from here on.
+  ScriptRunner(Engine& engine, std::ostream& out, double frameTime,
+               std::unique_ptr<LogCapture> earlierLog = nullptr);
   ~ScriptRunner();
   ScriptRunner(const ScriptRunner&) = delete;
   ScriptRunner& operator=(const ScriptRunner&) = delete;
@@ -55,6 +60,7 @@ class ScriptRunner {
   std::ostream& out_;
   double frameTime_;
   std::unique_ptr<LogCapture> logs_;
+  std::unique_ptr<FixtureCommands> fixtures_;  // children, count, set, sounds, device
   int failures_ = 0;
   bool quit_ = false;
 };
