@@ -13,14 +13,19 @@ std::string ApplyFakeDeviceEnvironment(HeadlessDevice& device, const EnvLookup& 
   };
   if (const std::string lang = value("PATROLCITY_FAKE_LANGUAGE"); !lang.empty())
     if (!device.language.Set(lang))
-      fail("PATROLCITY_FAKE_LANGUAGE='" + lang + "' is not a language or locale (\"tr\", \"tr-TR\")");
+      fail("PATROLCITY_FAKE_LANGUAGE='" + lang +
+           "' is not a language or locale (\"tr\", \"tr-TR\")");
   if (const std::string clock = value("PATROLCITY_FAKE_CLOCK"); !clock.empty()) {
-    if (const auto t = ParseUtcTime(clock)) device.clock.Set(*t);
-    else fail("PATROLCITY_FAKE_CLOCK='" + clock + "' is not a UTC time like 2026-12-25T10:00:00Z");
+    if (const auto t = ParseUtcTime(clock))
+      device.clock.Set(*t);
+    else
+      fail("PATROLCITY_FAKE_CLOCK='" + clock + "' is not a UTC time like 2026-12-25T10:00:00Z");
   }
   if (const std::string net = value("PATROLCITY_FAKE_NETWORK"); !net.empty()) {
-    if (net == "on" || net == "off") device.network.Set(net == "on");
-    else fail("PATROLCITY_FAKE_NETWORK='" + net + "' is neither on nor off");
+    if (net == "on" || net == "off")
+      device.network.Set(net == "on");
+    else
+      fail("PATROLCITY_FAKE_NETWORK='" + net + "' is neither on nor off");
   }
   return error;
 }

@@ -11,9 +11,9 @@
 
 namespace pc {
 
-using nlohmann::json;
 using answer::Fail;
 using answer::Ok;
+using nlohmann::json;
 
 namespace {
 
@@ -25,7 +25,9 @@ constexpr const char* kUsage =
 // far jump cannot overflow the clock's nanoseconds.
 bool StaysInClockYears(UtcClock::TimePoint t, double seconds) {
   using namespace std::chrono;
-  auto epochSeconds = [](sys_days d) { return double(duration_cast<std::chrono::seconds>(d.time_since_epoch()).count()); };
+  auto epochSeconds = [](sys_days d) {
+    return double(duration_cast<std::chrono::seconds>(d.time_since_epoch()).count());
+  };
   const double first = epochSeconds(sys_days{year{kFirstClockYear} / January / 1});
   const double end = epochSeconds(sys_days{year{kLastClockYear + 1} / January / 1});
   const double at = duration<double>(t.time_since_epoch()).count() + seconds;
@@ -54,7 +56,8 @@ json FixtureCommands::Device(const Args& a) {
   if (what == "language" && a.size() <= 3) {
     if (a.size() == 3) {
       if (!d->language.Set(a[2]))
-        return Fail("'" + a[2] + "' is not a language or locale (\"tr\", \"tr-TR\", \"zh-Hant-TW\")");
+        return Fail("'" + a[2] +
+                    "' is not a language or locale (\"tr\", \"tr-TR\", \"zh-Hant-TW\")");
       // As at start-up: the game formats numbers in the device's culture.
       SetCurrentCulture(DeviceCulture(d->language));
     }
@@ -70,7 +73,8 @@ json FixtureCommands::Device(const Args& a) {
       const auto t = ParseUtcTime(a[3]);
       if (!t)
         return Fail("'" + a[3] + "' is not a UTC time of the form 2026-12-25T10:00:00Z (years " +
-                    std::to_string(kFirstClockYear) + " to " + std::to_string(kLastClockYear) + ")");
+                    std::to_string(kFirstClockYear) + " to " + std::to_string(kLastClockYear) +
+                    ")");
       d->clock.Set(*t);
     } else if (a.size() == 4 && a[2] == "advance") {
       char* end = nullptr;

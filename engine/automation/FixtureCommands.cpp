@@ -7,9 +7,9 @@
 
 namespace pc {
 
-using nlohmann::json;
 using answer::Fail;
 using answer::Ok;
+using nlohmann::json;
 
 std::optional<json> FixtureCommands::Run(const Args& a) {
   const std::string& c = a[0];
@@ -77,8 +77,8 @@ json FixtureCommands::Set(const Args& a) {
     std::string types;
     for (const auto& comp : o->components())
       types += (types.empty() ? "" : ", ") + std::string(comp->TypeName());
-    return Fail("'" + a[1] + "' has no " + a[2] + " component (it has: " +
-                (types.empty() ? "none" : types) + ")");
+    return Fail("'" + a[1] + "' has no " + a[2] +
+                " component (it has: " + (types.empty() ? "none" : types) + ")");
   }
   SettableFields fields;
   c->Settable(fields);
@@ -87,7 +87,8 @@ json FixtureCommands::Set(const Args& a) {
     std::string names;
     for (const auto& f : fields.fields())
       names += (names.empty() ? "" : ", ") + f.name + " (" + SettableKindName(f.kind) + ")";
-    return Fail(a[2] + "." + a[3] + " cannot be set (settable: " + (names.empty() ? "none" : names) + ")");
+    return Fail(a[2] + "." + a[3] +
+                " cannot be set (settable: " + (names.empty() ? "none" : names) + ")");
   }
   if (std::string why = AssignField(*field, a[4]); !why.empty()) return Fail(why);
   json j = Ok();

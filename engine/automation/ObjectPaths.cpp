@@ -9,7 +9,9 @@ namespace {
 
 using Level = std::vector<std::unique_ptr<SceneObject>>;
 
-std::vector<Scene*> LiveScenes(Engine& e) { return {&e.activeScene(), &e.persistentScene()}; }
+std::vector<Scene*> LiveScenes(Engine& e) {
+  return {&e.activeScene(), &e.persistentScene()};
+}
 
 // The first object of the subtrees (inactive ones included) that `pred` accepts.
 template <class Pred>
@@ -32,7 +34,8 @@ SceneObject* FirstAnyInScenes(Engine& e, const Pred& pred) {
 SceneObject* PathBelow(const Level& level, std::string_view path) {
   const std::size_t slash = path.find('/');
   const std::string_view head = path.substr(0, slash);
-  const std::string_view rest = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+  const std::string_view rest =
+      slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
   for (const auto& o : level) {
     if (o->name() != head) continue;
     if (rest.empty()) return o.get();
@@ -63,7 +66,8 @@ SceneObject* FindIncludingInactive(Engine& e, std::string_view nameOrPath) {
 }
 
 SceneObject* ByTypeIncludingInactive(Engine& e, std::string_view typeName) {
-  return FirstAnyInScenes(e, [&](const SceneObject& o) { return o.GetByTypeName(typeName) != nullptr; });
+  return FirstAnyInScenes(
+      e, [&](const SceneObject& o) { return o.GetByTypeName(typeName) != nullptr; });
 }
 
 // "@A|@B": the first alternative that names an object.
@@ -108,7 +112,8 @@ SceneObject* ResolveActive(Engine& e, std::string_view path) {
   return e.Find(path);
 }
 
-void ForEachObject(Engine& e, bool includeInactive, const std::function<void(SceneObject&)>& visit) {
+void ForEachObject(Engine& e, bool includeInactive,
+                   const std::function<void(SceneObject&)>& visit) {
   std::function<void(const Level&)> walk = [&](const Level& level) {
     for (const auto& o : level) {
       if (!includeInactive && !o->activeSelf()) continue;

@@ -1,7 +1,7 @@
 #include "engine/core/Inspect.hpp"
 
-#include <charconv>
 #include <cctype>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 
@@ -11,10 +11,14 @@ namespace pc {
 
 const char* SettableKindName(SettableFields::Kind kind) {
   switch (kind) {
-    case SettableFields::Kind::Bool: return "bool";
-    case SettableFields::Kind::Int: return "int";
-    case SettableFields::Kind::Number: return "number";
-    case SettableFields::Kind::Text: return "text";
+    case SettableFields::Kind::Bool:
+      return "bool";
+    case SettableFields::Kind::Int:
+      return "int";
+    case SettableFields::Kind::Number:
+      return "number";
+    case SettableFields::Kind::Text:
+      return "text";
   }
   return "bool";
 }
@@ -43,8 +47,8 @@ std::string AssignField(const SettableFields::Field& field, std::string_view tex
       const std::string s(text);
       char* end = nullptr;
       const double v = s.empty() ? 0.0 : std::strtod(s.c_str(), &end);
-      if (s.empty() || std::isspace(static_cast<unsigned char>(s[0])) || end != s.c_str() + s.size() ||
-          !std::isfinite(v))
+      if (s.empty() || std::isspace(static_cast<unsigned char>(s[0])) ||
+          end != s.c_str() + s.size() || !std::isfinite(v))
         return fmt::format("{} takes a finite number, not '{}'", field.name, text);
       if (v < field.min || v > field.max)
         return fmt::format("{} takes a number from {} to {}, not {}", field.name, field.min,

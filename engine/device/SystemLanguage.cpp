@@ -6,10 +6,18 @@
 
 namespace pc {
 namespace {
-bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool IsAsciiDigit(char c) { return c >= '0' && c <= '9'; }
-char ToLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-char ToUpper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+bool IsAsciiLetter(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+bool IsAsciiDigit(char c) {
+  return c >= '0' && c <= '9';
+}
+char ToLower(char c) {
+  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+char ToUpper(char c) {
+  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
 
 bool AllOf(std::string_view s, bool (*pred)(char)) {
   for (char c : s)
@@ -81,7 +89,9 @@ std::string LocaleFromName(std::string_view name, bool strict) {
     for (char c : part) out.push_back(ToUpper(c));
     part = next();
   }
-  if (strict && (!part.empty() || !rest.empty())) return {};
+  const std::string_view whole = name.substr(0, cut);
+  const bool trailingSeparator = whole.back() == '_' || whole.back() == '-';
+  if (strict && (!part.empty() || !rest.empty() || trailingSeparator)) return {};
   return out;
 }
 
@@ -108,7 +118,9 @@ std::string LinuxSystemLanguage::LocaleName() const {
   return locale.empty() ? "en" : locale;
 }
 
-std::string LinuxSystemLanguage::IsoLanguage() const { return IsoLanguageFromLocaleName(LocaleName()); }
+std::string LinuxSystemLanguage::IsoLanguage() const {
+  return IsoLanguageFromLocaleName(LocaleName());
+}
 
 bool FakeSystemLanguage::Set(std::string_view locale) {
   std::string parsed = LocaleFromName(locale, /*strict=*/true);
@@ -117,6 +129,8 @@ bool FakeSystemLanguage::Set(std::string_view locale) {
   return true;
 }
 
-std::string FakeSystemLanguage::IsoLanguage() const { return IsoLanguageFromLocaleName(locale_); }
+std::string FakeSystemLanguage::IsoLanguage() const {
+  return IsoLanguageFromLocaleName(locale_);
+}
 
 }  // namespace pc

@@ -22,7 +22,9 @@ class SystemLanguage {
 };
 
 // The culture the game formats numbers in on this device: its locale.
-inline Culture DeviceCulture(const SystemLanguage& language) { return Culture(language.LocaleName()); }
+inline Culture DeviceCulture(const SystemLanguage& language) {
+  return Culture(language.LocaleName());
+}
 
 // "tr_TR.UTF-8@euro" -> "tr", "en-GB" -> "en"; "" for "C", "POSIX" or anything that does
 // not start with a two- or three-letter code.

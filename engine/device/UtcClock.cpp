@@ -12,8 +12,10 @@ using namespace std::chrono;
 
 namespace {
 
+// To the nearest microsecond: a counter summed from frame times (0.02 + 0.02 + ...) is a
+// hair off the true sum, and a floor would show 10:00:00.999 for 10:00:01.
 system_clock::duration FromSeconds(double s) {
-  return duration_cast<system_clock::duration>(duration<double>(s));
+  return round<microseconds>(duration<double>(s));
 }
 
 // Reads exactly `n` digits at `at`.
@@ -27,7 +29,9 @@ bool Digits(std::string_view text, std::size_t at, std::size_t n, int& out) {
   return true;
 }
 
-UtcClock::TimePoint First() { return sys_days{year{kFirstClockYear} / January / 1}; }
+UtcClock::TimePoint First() {
+  return sys_days{year{kFirstClockYear} / January / 1};
+}
 UtcClock::TimePoint Last() {
   return sys_days{year{kLastClockYear + 1} / January / 1} - seconds{1};
 }
@@ -60,8 +64,7 @@ std::optional<UtcClock::TimePoint> ParseUtcTime(std::string_view text) {
     while (at < text.size() && text[at] >= '0' && text[at] <= '9') ++at;
     const std::size_t n = at - begin;
     if (n == 0 || n > 9) return std::nullopt;
-    for (std::size_t i = 0; i < 9; ++i)
-      nanos = nanos * 10 + (i < n ? text[begin + i] - '0' : 0);
+    for (std::size_t i = 0; i < 9; ++i) nanos = nanos * 10 + (i < n ? text[begin + i] - '0' : 0);
   }
   if (at + 1 != text.size() || text[at] != 'Z') return std::nullopt;
   const year_month_day date{year{y}, month{static_cast<unsigned>(mo)},

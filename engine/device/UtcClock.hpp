@@ -37,7 +37,7 @@ class FakeUtcClock final : public UtcClock {
 // real (unscaled) time, so the clock moves by exactly the frame time each frame, goes on
 // while the game is paused, and reads the same in every run of a script. Set and Advance
 // move it as a player changing the device's clock would. Main thread (the counter is
-// read on each Now()).
+// read on each Now()). The time run on the counter is rounded to the microsecond.
 class SteppedUtcClock final : public UtcClock {
  public:
   // `seconds`: a counter that never goes back, in seconds; the clock reads `start` now.

@@ -7,9 +7,12 @@ namespace {
 
 const char* Prefix(MaterialKind kind) {
   switch (kind) {
-    case MaterialKind::Lit: return "lit:";
-    case MaterialKind::Glow: return "glow:";
-    case MaterialKind::Glass: return "glass:";
+    case MaterialKind::Lit:
+      return "lit:";
+    case MaterialKind::Glow:
+      return "glow:";
+    case MaterialKind::Glass:
+      return "glass:";
   }
   return "lit:";
 }
@@ -17,7 +20,8 @@ const char* Prefix(MaterialKind kind) {
 }  // namespace
 
 const MaterialPtr& MaterialCache::Get(MaterialKind kind, std::string_view name, Color color) {
-  Key key{kind, std::string(name),
+  Key key{kind,
+          std::string(name),
           {std::bit_cast<uint32_t>(color.r), std::bit_cast<uint32_t>(color.g),
            std::bit_cast<uint32_t>(color.b), std::bit_cast<uint32_t>(color.a)}};
   MaterialPtr& m = materials_[std::move(key)];
