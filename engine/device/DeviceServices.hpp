@@ -56,6 +56,13 @@ class FakeDevice {
 // opened.
 class HeadlessDevice {
  public:
+  // Where a headless run's clock starts unless told: a fixed time, so that a run and its
+  // save are the same every time (a state hash included), and in the past, so that a time
+  // stamp it saves never holds a later windowed run back. Midday keeps the date the same
+  // in every time zone.
+  static constexpr UtcClock::TimePoint kDefaultClockStart =
+      std::chrono::sys_days{std::chrono::year{2026} / std::chrono::January / 1} + std::chrono::hours{12};
+
   // `realSeconds`: the run's real time so far (the engine's unscaled time).
   HeadlessDevice(UtcClock::TimePoint clockStart, std::function<double()> realSeconds)
       : clock(clockStart, std::move(realSeconds)) {}
