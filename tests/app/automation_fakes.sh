@@ -12,6 +12,10 @@ fail() { echo "automation fakes: $*"; exit 1; }
 answer() { grep "^{\"$1\"" <<<"$out" | head -1; }   # the first answer whose first key is $1
 
 printf 'not a save at all, and long enough to be read as one: %0100d\n' 0 >"$dir/save.db"
+# A browser launcher that tells on itself: a headless run must never start one.
+mkdir "$dir/bin"
+printf '#!/bin/sh\necho "$@" >>"%s/browser-started"\n' "$dir" >"$dir/bin/xdg-open"
+chmod +x "$dir/bin/xdg-open"
 out=$(printf '%s\n' 'log' 'wait scene Garage 10' 'step 2' 'store set coin int 12500' 'load Garage' 'step 2' \
   'device' 'query GarageCanvas/Balance/coinText' \
   'sounds' 'click GarageCanvas/RateGame' 'click GarageCanvas/PolicyPrivacy' 'sounds' 'device links' \
@@ -20,7 +24,7 @@ out=$(printf '%s\n' 'log' 'wait scene Garage 10' 'step 2' 'store set coin int 12
   'count name Locked' 'count name Locked --inactive' 'query @Garage' 'children GarageCanvas/Locked' \
   'set GarageCanvas/FreeDrive Button interactable false' 'click GarageCanvas/FreeDrive' 'step 30' 'time' \
   'device language en-GB' 'load Garage' 'step 2' 'query GarageCanvas/Balance/coinText' 'quit' |
-  PATROLCITY_FAKE_LANGUAGE=tr-TR PATROLCITY_FAKE_CLOCK=2026-12-25T10:00:00Z \
+  PATH="$dir/bin:$PATH" PATROLCITY_FAKE_LANGUAGE=tr-TR PATROLCITY_FAKE_CLOCK=2026-12-25T10:00:00Z \
     "$bin" --headless --seed 1 --frame-time 0.02 --data-dir "$dir" --script - --quiet) ||
   { echo "$out" | grep '"ok":false'; fail "a command failed"; }
 
@@ -46,6 +50,8 @@ sounds=$(grep '"sounds":\[' <<<"$out" | sed -n 2p)
 grep -q '"source":"Sounds/Click"' <<<"$sounds" || fail "the click came from elsewhere: $sounds"
 links=$(grep '"links":\[' <<<"$out")
 [ "$(grep -o '"accepted":true' <<<"$links" | wc -l)" = 2 ] || fail "links: $links"
+sleep 0.2  # a launcher started in the background would have written by now
+[ ! -e "$dir/browser-started" ] || fail "a headless run opened a browser: $(cat "$dir/browser-started")"
 
 # The locked badge is hidden on an owned car: counted only with --inactive, listed all the same.
 counts=$(grep '"cmd":"count"' <<<"$out" | grep -o '"count":[0-9]*' | cut -d: -f2 | tr '\n' ' ')
