@@ -19,6 +19,10 @@
 #include "engine/platform/Window.hpp"
 #include "engine/store/DataDirectory.hpp"
 #include "engine/store/SqliteStore.hpp"
+#include "engine/ui/Canvas.hpp"
+#include "engine/ui/ScreenNotice.hpp"
+#include "engine/ui/Text.hpp"
+#include "engine/ui/UiImage.hpp"
 #include "runtime/ConfigApplier.hpp"
 #include "runtime/ContentCheck.hpp"
 #include "runtime/CrashHandler.hpp"
@@ -26,6 +30,7 @@
 #include "runtime/GameConfig.hpp"
 #include "runtime/StartupReport.hpp"
 #include "scenes/Scenes.hpp"
+#include "scenes/kit/Ui.hpp"
 
 namespace pc {
 
@@ -39,6 +44,7 @@ struct Game::Parts {
   std::unique_ptr<Engine> engine;
   std::unique_ptr<EngineSystems> systems;  // goes before the engine
   std::unique_ptr<ConfigApplier> applier;  // likewise
+  NoticeBanner* notice = nullptr;          // kept across scene loads; dies with the engine
   // Windowed runs: the window opened at set-up (handed to the systems in RunWindowed),
   // or why it could not be opened.
   std::unique_ptr<Window> window;
@@ -123,6 +129,23 @@ void MergeWindowSettings(Options& o, const WindowSettings& w) {
   if (!o.pauseOnFocusLossGiven) o.pauseOnFocusLoss = w.pauseOnFocusLoss;
 }
 
+// The notice banner, on a canvas over every scene's (ScreenNotice.hpp).
+NoticeBanner* BuildNoticeBanner(Engine& e) {
+  Scene& s = e.activeScene();
+  SceneObject& canvas = kit::ScreenCanvas(s, "NoticeCanvas", 1000);
+  canvas.Get<Canvas>()->scaler.referenceResolution = Vec2(1920.f, 1080.f);
+  canvas.Get<Canvas>()->scaler.matchWidthOrHeight = 0.5f;
+  SceneObject& banner = kit::Panel(s, canvas, "Notice", Vec2(0.5f, 1.f), Vec2(0.f, -300.f), Vec2(1000.f, 100.f),
+                                   Color{0.55f, 0.12f, 0.1f, 0.94f});
+  banner.Get<UiImage>()->raycastTarget = false;  // it never blocks what lies below
+  Text& text = kit::Label(s, banner, "Text", "", Vec2(0.5f), Vec2(0.f), Vec2(960.f, 90.f), 36.f);
+  NoticeBanner& n = banner.Add<NoticeBanner>();
+  n.text = &text;
+  banner.SetActive(false);
+  e.KeepAcrossLoads(canvas);
+  return &n;
+}
+
 // A crash on purpose, from a function of its own so the report has a name to show.
 [[gnu::noinline]] void CrashOnPurpose() {
   log::Warning("--crash-test: crashing on purpose");
@@ -200,11 +223,14 @@ Game::Game(Options options) : options_(std::move(options)), parts_(std::make_uni
   p.applier = std::make_unique<ConfigApplier>(e, p.config.camera);
 
   RegisterScenes(e);
+  p.notice = BuildNoticeBanner(e);
+  e.SetService<ScreenNotice>(p.notice);
   p.ready = true;
 }
 
 Game::~Game() {
   Parts& p = *parts_;
+  if (p.engine) p.engine->SetService<ScreenNotice>(nullptr);
   p.applier.reset();
   p.systems.reset();
   p.engine.reset();  // the components end here; some of them write the store

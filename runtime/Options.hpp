@@ -28,9 +28,11 @@ struct Options {
   bool vsync = true;
   bool pauseOnFocusLoss = false;
   bool quiet = false;              // no log echo on stderr
-  // Which window settings came from the command line: these win over the config file.
-  bool widthGiven = false, heightGiven = false, fullscreenGiven = false, vsyncGiven = false,
-       pauseOnFocusLossGiven = false;
+  // Which window settings are fixed for this run; the config file fills in the others.
+  // ParseOptions sets them for what the command line gave; Options made in code are taken
+  // as they stand.
+  bool widthGiven = true, heightGiven = true, fullscreenGiven = true, vsyncGiven = true,
+       pauseOnFocusLossGiven = true;
   bool crashTest = false;          // hidden: raise SIGSEGV once the game is up (tests)
 };
 
