@@ -120,15 +120,6 @@ GameConfig LoadPlayerConfig(const GamePaths& paths, bool& writable) {
   return loaded.config;
 }
 
-// The command line wins over the file, for this run only.
-void MergeWindowSettings(Options& o, const WindowSettings& w) {
-  if (!o.widthGiven) o.width = w.width;
-  if (!o.heightGiven) o.height = w.height;
-  if (!o.fullscreenGiven) o.fullscreen = w.fullscreen;
-  if (!o.vsyncGiven) o.vsync = w.vsync;
-  if (!o.pauseOnFocusLossGiven) o.pauseOnFocusLoss = w.pauseOnFocusLoss;
-}
-
 // The notice banner, on a canvas over every scene's (ScreenNotice.hpp).
 NoticeBanner* BuildNoticeBanner(Engine& e) {
   Scene& s = e.activeScene();
@@ -174,7 +165,7 @@ Game::Game(Options options) : options_(std::move(options)), parts_(std::make_uni
   if (!SetUpContent(options_)) return;
 
   p.config = LoadPlayerConfig(p.paths, p.configWritable);
-  if (!options_.headless) MergeWindowSettings(options_, p.config.window);
+  if (!options_.headless) FillWindowOptions(options_, p.config.window);
 
   p.store = SqliteStore::Open(p.paths.data / kSaveFileName);
   p.device = MakeRealDevice();

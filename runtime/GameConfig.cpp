@@ -171,6 +171,14 @@ json ConfigToJson(const GameConfig& c) {
   return j;
 }
 
+void FillWindowOptions(Options& o, const WindowSettings& w) {
+  if (!o.widthGiven) o.width = w.width;
+  if (!o.heightGiven) o.height = w.height;
+  if (!o.fullscreenGiven) o.fullscreen = w.fullscreen;
+  if (!o.vsyncGiven) o.vsync = w.vsync;
+  if (!o.pauseOnFocusLossGiven) o.pauseOnFocusLoss = w.pauseOnFocusLoss;
+}
+
 bool SaveConfig(const std::filesystem::path& file, const GameConfig& config) {
   std::error_code ec;
   std::filesystem::create_directories(file.parent_path(), ec);

@@ -73,4 +73,9 @@ bool SaveConfig(const std::filesystem::path& file, const GameConfig& config);
 
 nlohmann::json ConfigToJson(const GameConfig& config);
 
+struct Options;
+// The window options a command line left open (Options::widthGiven ...) taken from the
+// remembered settings; what it gave stays, for this run only.
+void FillWindowOptions(Options& options, const WindowSettings& remembered);
+
 }  // namespace pc

@@ -3,6 +3,9 @@
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
 #include <limits>
 
 namespace pc {
@@ -31,16 +34,21 @@ std::unique_ptr<CLI::App> MakeApp(Options& o, std::string& dataDir, uint64_t& se
       ->check(CLI::Range(0LL, kMaxFrames));
   app->add_option("--frame-time", o.frameTime, "real seconds per headless frame (default 1/60)")
       ->type_name("SECONDS")
-      ->check(CLI::Range(kMinFrameTime, kMaxFrameTime));
+      ->check(CLI::Range(kMinFrameTime, kMaxFrameTime))
+      ->check([](const std::string& s) {
+        // Range lets a NaN through: no comparison with it is false.
+        return std::isfinite(std::strtod(s.c_str(), nullptr)) ? std::string() : std::string("needs a number");
+      });
   app->add_option("--seed", seed, "seed of the game's random numbers (default: from the clock)")
       ->type_name("N")
-      // Checked as written: a minus sign would otherwise wrap round to a huge seed.
+      // Read digit by digit: a minus sign or a number past 2^64 - 1 would otherwise wrap.
       ->check([](const std::string& s) {
-        return s.find_first_not_of("0123456789") == std::string::npos && !s.empty()
+        uint64_t v = 0;
+        const auto r = std::from_chars(s.data(), s.data() + s.size(), v);
+        return !s.empty() && r.ec == std::errc() && r.ptr == s.data() + s.size()
                    ? std::string()
                    : std::string("needs a whole number from 0 to 18446744073709551615");
-      })
-      ->check(CLI::Range(uint64_t{0}, std::numeric_limits<uint64_t>::max()));
+      });
   app->add_option("--data-dir", dataDir,
                   "where the save, the log, the config and the caches live (default: $PATROLCITY_DATA_DIR, "
                   "else $XDG_DATA_HOME/patrolcity or ~/.local/share/patrolcity for the save and log, "
