@@ -138,7 +138,8 @@ NoticeBanner* BuildNoticeBanner(Engine& e) {
 }
 
 // A crash on purpose, from a function of its own so the report has a name to show.
-[[gnu::noinline]] void CrashOnPurpose() {
+// Not instrumented: under UBSan the null store would be reported (and aborted) before it faults.
+[[gnu::noinline, gnu::no_sanitize_undefined]] void CrashOnPurpose() {
   log::Warning("--crash-test: crashing on purpose");
   volatile int* volatile nowhere = nullptr;
   *nowhere = 1;

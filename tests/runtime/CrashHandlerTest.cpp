@@ -21,7 +21,7 @@ std::string Read(const std::filesystem::path& f) {
   return ss.str();
 }
 
-[[gnu::noinline]] void WriteThroughANullPointerOnPurpose() {
+[[gnu::noinline, gnu::no_sanitize_undefined]] void WriteThroughANullPointerOnPurpose() {
   volatile int* volatile nowhere = nullptr;
   *nowhere = 42;
 }
