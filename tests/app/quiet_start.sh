@@ -8,7 +8,9 @@ bin=$1
 if [ -z "${DISPLAY:-}" ]; then echo "quiet start: skipped (no display)"; exit 0; fi
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
-"$bin" --frames 10 --data-dir "$dir" 2>"$dir/stderr.txt"
+# Under the sanitizers, the leak check is the unit tests' (which suppress the GL driver's
+# and D-Bus's own allocations); here those would end the run with a report.
+ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" "$bin" --frames 10 --data-dir "$dir" 2>"$dir/stderr.txt"
 cat "$dir/stderr.txt"
 ! grep -q 'ALSA lib' "$dir/stderr.txt"
 ! grep -q 'AL lib:' "$dir/stderr.txt"

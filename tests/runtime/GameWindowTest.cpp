@@ -106,6 +106,7 @@ TEST_F(GameWindowTest, TheWindowIsRememberedAndTheCommandLineWinsForItsRun) {
   ASSERT_TRUE(SaveConfig(dir / "config.json", remembered));
   {
     Game game(ParseOptions({"--data-dir", dir.string(), "--frames", "5", "--seed", "1", "--quiet"}).options);
+    test::KeepGlDriversLoaded();
     ASSERT_EQ(game.RunWindowed(), 0);
     EXPECT_EQ(game.systems().window()->windowSize(), glm::ivec2(400, 300));
     EXPECT_EQ(game.systems().window()->position(), glm::ivec2(120, 90));
