@@ -1,7 +1,10 @@
 #pragma once
 // How the game's window (or its off-screen stand-in) is opened.
 #include <filesystem>
+#include <optional>
 #include <string>
+
+#include <glm/vec2.hpp>
 
 namespace pc {
 
@@ -11,6 +14,9 @@ struct WindowConfig {
   // off-screen, this is the size of the image drawn, in pixels.
   int width = 1280;
   int height = 720;
+  // Where the window's top-left corner goes, in screen units; none (or a place on no
+  // display, such as a screen that was unplugged since) centres it.
+  std::optional<glm::ivec2> position;
   // Fullscreen at width x height (SDL picks the closest display mode).
   bool fullscreen = false;
   bool resizable = true;
