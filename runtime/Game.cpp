@@ -18,6 +18,7 @@
 #include "engine/input/ScreenSize.hpp"
 #include "engine/platform/RunWindowed.hpp"
 #include "engine/platform/Window.hpp"
+#include "engine/render/Png.hpp"
 #include "engine/store/DataDirectory.hpp"
 #include "engine/store/SqliteStore.hpp"
 #include "engine/ui/Canvas.hpp"
@@ -208,6 +209,13 @@ Game::Game(Options options) : options_(std::move(options)), parts_(std::make_uni
     wc.fullscreen = options_.fullscreen;
     wc.pauseOnFocusLoss = options_.pauseOnFocusLoss;
     wc.screenshotDirectory = p.paths.data;
+    if (PngRead icon = ReadPng(ContentPath("icons/patrolcity.png"))) {
+      wc.iconWidth = icon.image.width;
+      wc.iconHeight = icon.image.height;
+      wc.iconRgba = std::move(icon.image.rgba);
+    } else {
+      log::Warningf("The window icon could not be read: {}", icon.error);
+    }
     if (p.config.window.x && p.config.window.y) wc.position = glm::ivec2(*p.config.window.x, *p.config.window.y);
     WindowOpenResult opened = Window::Open(wc);
     p.window = std::move(opened.window);

@@ -116,6 +116,12 @@ def main():
         with open(path, "wb") as f:
             f.write(png(size, render(size)))
         print(path)
+    # The window's own icon, read by the game from its content.
+    window_icon = os.path.join(os.path.dirname(OUT), "..", "data", "icons", "patrolcity.png")
+    os.makedirs(os.path.dirname(window_icon), exist_ok=True)
+    with open(window_icon, "wb") as f:
+        f.write(png(64, render(64)))
+    print(os.path.normpath(window_icon))
 
 
 if __name__ == "__main__":

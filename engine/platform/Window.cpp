@@ -97,6 +97,7 @@ std::string Window::OpenVisible() {
   window_ = SDL_CreateWindow(config_.title.c_str(), x, y, config_.width, config_.height, flags);
   if (!window_)
     return fmt::format("The window could not be created ({}). {}", SDL_GetError(), kHeadlessHint);
+  SetIcon();
   glContext_ = SDL_GL_CreateContext(window_);
   if (!glContext_)
     return fmt::format("No OpenGL 3.3 core context for the window ({}). {}", SDL_GetError(),
@@ -112,6 +113,19 @@ std::string Window::OpenVisible() {
   RefreshSize();
   LogContext(backend_);
   return {};
+}
+
+void Window::SetIcon() {
+  const WindowConfig& c = config_;
+  if (c.iconWidth <= 0 || c.iconHeight <= 0 ||
+      c.iconRgba.size() != static_cast<std::size_t>(c.iconWidth) * static_cast<std::size_t>(c.iconHeight) * 4)
+    return;
+  // SDL copies the pixels; the surface only borrows them for the call.
+  SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(c.iconRgba.data()), c.iconWidth,
+                                                         c.iconHeight, 32, c.iconWidth * 4, SDL_PIXELFORMAT_RGBA32);
+  if (!icon) return;
+  SDL_SetWindowIcon(window_, icon);
+  SDL_FreeSurface(icon);
 }
 
 std::string Window::OpenOffscreen() {

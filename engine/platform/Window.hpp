@@ -102,6 +102,7 @@ class Window final : public ScreenInfo {
   explicit Window(const WindowConfig& config);
   std::string OpenVisible();
   std::string OpenOffscreen();
+  void SetIcon();
   void RefreshSize();
 
   WindowConfig config_;

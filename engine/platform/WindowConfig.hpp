@@ -1,8 +1,10 @@
 #pragma once
 // How the game's window (or its off-screen stand-in) is opened.
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <glm/vec2.hpp>
 
@@ -29,6 +31,10 @@ struct WindowConfig {
   // Where F12 writes screenshots in the windowed loop (the game's data directory);
   // empty: F12 logs that there is nowhere to write.
   std::filesystem::path screenshotDirectory;
+  // The window's icon for the title bar and task switcher: RGBA, top row first,
+  // iconWidth * iconHeight * 4 bytes; none leaves the desktop's default.
+  std::vector<uint8_t> iconRgba;
+  int iconWidth = 0, iconHeight = 0;
 };
 
 }  // namespace pc

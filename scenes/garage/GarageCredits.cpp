@@ -4,6 +4,7 @@
 
 #include "engine/core/Content.hpp"
 #include "engine/core/Log.hpp"
+#include "engine/ui/ModalPanel.hpp"
 #include "scenes/garage/GarageUi.hpp"
 #include "scenes/kit/Ui.hpp"
 
@@ -51,6 +52,7 @@ SceneObject* BuildCreditsPanel(Scene& s, SceneObject& canvas, SceneObject* loadi
   }
   SceneObject& panel = kit::Backdrop(s, canvas, "CreditsPanel", Color{0.f, 0.f, 0.f, 0.7f});
   panel.Add<CreditsPanel>().loading = loading;
+  panel.Add<ModalPanel>();  // while open, the mode keys and arrows do not reach the garage behind
   SceneObject& window =
       kit::Panel(s, panel, "Window", Vec2(0.5f), Vec2(0.f), Vec2(1600.f, 900.f), Color{0.06f, 0.09f, 0.18f, 0.97f});
   kit::Label(s, window, "Title", "CREDITS", Vec2(0.5f, 1.f), Vec2(0.f, -60.f), Vec2(1500.f, 80.f), 58.f,
