@@ -30,7 +30,7 @@ out=$(printf '%s\n' 'log' 'wait scene Garage 10' 'step 2' 'store set coin int 12
 
 # The first log begins with the start-up, the damaged save among it.
 first=$(head -1 <<<"$out")
-grep -q 'Patrol City starting' <<<"$first" || fail "the first log misses the start-up: $first"
+grep -q 'Patrol City .*starting' <<<"$first" || fail "the first log misses the start-up: $first"
 grep -q 'is not a usable save.*moved it to' <<<"$first" || fail "the first log misses the moved save: $first"
 
 # Started in Turkish: the coins grouped with a dot; the clock from the environment, running on.
