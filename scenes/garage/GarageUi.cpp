@@ -4,6 +4,7 @@
 #include "engine/ui/ModalPanel.hpp"
 #include "engine/ui/UiRect.hpp"
 #include "engine/ui/UiImage.hpp"
+#include "scenes/garage/GarageCredits.hpp"
 #include "scenes/kit/SceneLink.hpp"
 #include "scenes/kit/Ui.hpp"
 
@@ -224,6 +225,7 @@ GarageUi BuildGarageUi(Scene& s, const GarageUiTargets& targets, const GarageTex
   BuildArrows(s, canvas, targets, ui);
   BuildPurchaseRow(s, canvas, targets, texts, ui);
   BuildModes(s, canvas, targets, texts, ui);
+  BuildCreditsButton(s, canvas, targets.click);  // its panel comes from the scene, over everything
   BuildOverlays(s, canvas, targets, texts, ui);
   return ui;
 }
