@@ -8,8 +8,11 @@
 //
 // The generator keeps no list of the suspects it spawns: each copy is a root of the
 // scene and lives on under its own component until its arrest sequence destroys it.
+// Whoever needs to find a suspect (the guidance) hears of each copy once, through
+// `onSuspectSpawned`, and keeps its own handle.
 //
 // Handlers: "Kabulet", "Reddet", "TekrarMenuGoster".
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -55,6 +58,9 @@ class Soygun : public Component {
   Ref<SceneObject> ekObje;                            // the report banner
   std::vector<ClipPtr> sesler;                        // dispatch sounds, one per accepted call
   Ref<Text> polisIhbarText;                           // receives the dispatch message
+  // Called with each suspect copy right after it is enabled, inside Kabulet. The callee
+  // must hold the copy by handle: it dies with its arrest, whenever that comes.
+  std::function<void(SceneObject& suspect)> onSuspectSpawned;
 
   // Waits a random time in [minSure, maxSure] (both ends possible), then shows the prompt.
   // Every started wait runs out on its own; none is ever cancelled.
