@@ -17,5 +17,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   pc::Game game(parsed.options);
-  return parsed.options.headless ? game.RunHeadless() : game.RunWindowed();
+  const int rc = parsed.options.headless ? game.RunHeadless() : game.RunWindowed();
+  const int closed = game.Close();  // the last save: its failure is the run's too
+  return rc != 0 ? rc : closed;
 }

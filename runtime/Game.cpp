@@ -3,6 +3,7 @@
 #include <chrono>
 #include <fstream>
 #include <iostream>
+#include <thread>
 
 #include "engine/automation/ScriptRunner.hpp"
 #include "engine/core/Engine.hpp"
@@ -15,12 +16,16 @@
 #include "engine/store/DataDirectory.hpp"
 #include "engine/store/SqliteStore.hpp"
 #include "runtime/EngineSystems.hpp"
+#include "runtime/SaveNotice.hpp"
 #include "scenes/Scenes.hpp"
 
 namespace pc {
 
 struct Game::Parts {
   std::filesystem::path dataDir;
+  std::unique_ptr<DataDirectoryLock> lock;  // declared first: released after the last save
+  std::string refused;
+  bool closed = false;
   std::unique_ptr<SqliteStore> store;
   std::unique_ptr<RealDevice> device;
   std::unique_ptr<Engine> engine;
@@ -40,7 +45,18 @@ Game::Game(Options options) : options_(std::move(options)), parts_(std::make_uni
   std::error_code ec;
   std::filesystem::create_directories(p.dataDir, ec);
   if (ec) log::Errorf("cannot create the data directory {}: {}", p.dataDir.string(), ec.message());
+  // One game per data directory: a second one would write over the first one's progress.
+  DataDirectoryLock::Result held = DataDirectoryLock::Acquire(p.dataDir);
+  if (held.heldByOther) {
+    p.refused = held.error + "; close it first, or start this one with another --data-dir";
+    log::Error(p.refused);  // not into the log file, which is the other game's
+    if (options_.quiet) std::cerr << "patrolcity: " << p.refused << "\n";
+    p.closed = true;
+    return;
+  }
+  p.lock = std::move(held.lock);
   log::OpenLogFile(p.dataDir / "patrolcity.log");
+  if (!p.lock) log::Warningf("{}; a second game on this directory could not be refused", held.error);
   log::Infof("Patrol City starting; data directory {}", p.dataDir.string());
 
   p.store = SqliteStore::Open(p.dataDir / kSaveFileName);
@@ -84,20 +100,53 @@ Game::Game(Options options) : options_(std::move(options)), parts_(std::make_uni
   e.time().vSyncCount = options_.vsync ? 1 : 0;
 
   RegisterScenes(e);
+  // Over every scene: the notice that progress is not being saved, and the save's retries.
+  e.persistentScene().CreateObject("SaveNotice").Add<SaveNotice>();
 }
 
 Game::~Game() {
+  Close();
+}
+
+const std::string& Game::refused() const { return parts_->refused; }
+
+int Game::Close() {
   Parts& p = *parts_;
+  if (p.closed) return 0;
+  p.closed = true;
   p.systems.reset();
   p.engine.reset();  // the components end here; some of them write the store
-  if (p.store) p.store->Save();
+  int rc = 0;
+  if (p.store) {
+    bool saved = false;
+    for (int attempt = 1; attempt <= kQuitSaveAttempts && !saved; ++attempt) {
+      saved = p.store->Save();
+      // A full disk or a busy file may clear in a moment; the player is leaving, so briefly.
+      if (!saved && attempt < kQuitSaveAttempts) std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
+    if (!saved) {
+      const std::string why = "progress could not be saved at quit: " + p.store->status().detail;
+      log::Error(why);
+      if (options_.quiet) std::cerr << "patrolcity: " << why << "\n";
+      rc = kExitNotSaved;
+    }
+    p.store.reset();
+  }
   log::Info("Patrol City stopped");
   log::CloseLogFile();
+  return rc;
 }
 
 Engine& Game::engine() { return *parts_->engine; }
 
 int Game::RunHeadless() {
+  if (!parts_->refused.empty()) return 2;
+  // The frame time is checked where it is used, whatever parsed it.
+  if (!FrameTimeInRange(options_.frameTime)) {
+    log::Errorf("the frame time {} s is outside {} to {} s", options_.frameTime, kMinFrameTime,
+                kMaxFrameTime);
+    return 2;
+  }
   Engine& e = engine();
   const std::string first = options_.scene.empty() ? StartSceneName() : options_.scene;
   if (!e.HasScene(first)) {
@@ -124,6 +173,7 @@ EngineSystems& Game::systems() { return *parts_->systems; }
 
 int Game::RunWindowed() {
   Parts& p = *parts_;
+  if (!p.refused.empty()) return 2;
   Engine& e = engine();
   const std::string first = options_.scene.empty() ? StartSceneName() : options_.scene;
   if (!e.HasScene(first)) {

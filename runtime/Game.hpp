@@ -2,6 +2,7 @@
 // Puts the game together: data directory, log file, store, device services, the engine
 // with its systems, and the scenes; then runs it headless or in a window.
 #include <memory>
+#include <string>
 
 #include "runtime/Options.hpp"
 
@@ -12,17 +13,28 @@ class EngineSystems;
 
 class Game {
  public:
+  // Refuses to start (see refused()) when another game holds the data directory.
   explicit Game(Options options);
-  ~Game();  // saves the store: an orderly exit keeps every change
+  ~Game();  // Close() unless it was called
   Game(const Game&) = delete;
   Game& operator=(const Game&) = delete;
 
   Engine& engine();
   EngineSystems& systems();
   const Options& options() const { return options_; }
-  // Process exit codes: 0 done, 1 a script command failed, 2 set-up failed.
+  // Process exit codes: 0 done, 1 a script command failed, 2 set-up failed (another game
+  // holds the data directory, a bad option, no display).
   int RunHeadless();
   int RunWindowed();
+  // Ends the run: the scenes' components end (some of them write the store), then the store
+  // is saved, tried kQuitSaveAttempts times. Returns 0, or kExitNotSaved (with an error line
+  // and a message on standard error) when the progress could not be saved. Once only.
+  int Close();
+  // Why the game did not start, or empty.
+  const std::string& refused() const;
+
+  static constexpr int kExitNotSaved = 3;
+  static constexpr int kQuitSaveAttempts = 3;
 
  private:
   struct Parts;

@@ -1,6 +1,7 @@
 #include "scenes/garage/GarageUi.hpp"
 
 #include "engine/ui/Canvas.hpp"
+#include "engine/ui/ModalPanel.hpp"
 #include "engine/ui/UiRect.hpp"
 #include "engine/ui/UiImage.hpp"
 #include "scenes/kit/SceneLink.hpp"
@@ -168,6 +169,7 @@ void BuildOverlays(Scene& s, SceneObject& canvas, const GarageUiTargets& t, Gara
   Label(s, loading, "Title", "PATROL CITY", Vec2(0.5f), Vec2(0.f, 110.f), Vec2(1200.f, 130.f), 104.f,
         TextAlign::MiddleCenter, colors::kGold);
   Label(s, loading, "Text", "LOADING...", Vec2(0.5f), Vec2(0.f, -60.f), Vec2(800.f, 90.f), 60.f);
+  loading.Add<ModalPanel>();  // while shown, no key or finger reaches the garage behind it
   loading.SetActive(false);
   ui.loading = &loading;
   levelSet.loading = &loading;

@@ -15,6 +15,7 @@
 #include "engine/render/Camera.hpp"
 #include "engine/render/Light.hpp"
 #include "engine/store/PersistentStore.hpp"
+#include "engine/ui/ModalPanel.hpp"
 #include "engine/ui/UiRect.hpp"
 #include "engine/vehicle/CarController.hpp"
 #include "game/core/Keys.hpp"
@@ -193,11 +194,16 @@ void BuildOyunScene(Scene& s) {
   genel.karakterSpawns = officerSpawns;
   genel.pauseEkran = hud.pauseEkran;
   genel.loading = hud.loading;
+  // While shown, the pause screen and the loading overlay have the player's input: the
+  // game behind them takes no key, button or finger.
+  hud.pauseEkran->Add<ModalPanel>();
+  hud.loading->Add<ModalPanel>();
   genel.telsizImg = hud.telsizImg;
   genel.mainCar = &car;
   hud.nextMissionButton->AddHandler(manager, parking ? "ContinuePark" : "TriggerGorevBitti");
-  manager.Add<GameManager>();
   manager.Add<FPSLimiter>();
+  // Kept across loads on an object of its own: the manager and its clock end with the scene.
+  s.CreateObject("GameManager").Add<GameManager>();
 
   // One label names the mission: the plate's. The checkpoint runs' and mode 3's level
   // counters ("Checkpoint", "SucluCar") would show a second, different number beside it,
