@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 #include <string>
 
 #include "engine/core/Math.hpp"
@@ -154,6 +155,7 @@ struct SkipCase {
   const char* name;
   const char* key;  // null: a tap in the middle of the screen
 };
+void PrintTo(const SkipCase& c, std::ostream* os) { *os << c.name; }
 
 class FlyInSkipTest : public OyunMissionsTest, public ::testing::WithParamInterface<SkipCase> {
  protected:
