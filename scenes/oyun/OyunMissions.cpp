@@ -291,7 +291,7 @@ struct LevelBuilder {
     return m;
   }
 
-  void Checkpoints(SceneObject& level, int n, const LevelPlan& plan, FinishNew* finish) {
+  CheckpointRun& Checkpoints(SceneObject& level, int n, const LevelPlan& plan, FinishNew* finish) {
     auto& run = s.CreateObject("CheckpointRun", &level);
     CheckpointRun& chain = run.Add<CheckpointRun>();
     if (finish) chain.finish = &finish->object();
@@ -328,6 +328,7 @@ struct LevelBuilder {
       c.carRig7 = car.bodies[6];
       chain.gates.emplace_back(&c);
     }
+    return chain;
   }
 
 };
@@ -347,7 +348,8 @@ BuiltLevels BuildLevels(Scene& s, const std::array<LevelPlan, kLevelObjects>& pl
     SceneObject& level = s.CreateObject(fmt::format("Level{}", n), &root);
     level.SetActive(false);
     b.Finish(level, n, plan, out);
-    if (plan.kind == LevelKind::Checkpoints) b.Checkpoints(level, n, plan, out.finish[static_cast<std::size_t>(n)]);
+    if (plan.kind == LevelKind::Checkpoints)
+      out.run[static_cast<std::size_t>(n)] = &b.Checkpoints(level, n, plan, out.finish[static_cast<std::size_t>(n)]);
     out.level[static_cast<std::size_t>(n)] = &level;
   }
   LevelsGenel& lg = root.Add<LevelsGenel>();

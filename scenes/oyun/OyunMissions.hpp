@@ -14,6 +14,7 @@
 namespace pc {
 
 class AudioSource;
+class CheckpointRun;
 class Component;
 class FinishNew;
 class Rigidbody;
@@ -59,6 +60,9 @@ struct BuiltLevels {
   std::array<SceneObject*, kLevelObjects> level{};  // inactive; LevelsGenel enables one
   std::array<FinishNew*, kLevelObjects> finish{};
   std::array<SceneObject*, kLevelObjects> finishCollider{};  // the finish volume
+  // A checkpoint run's gates in order; its NextTarget() is the gate to head for, then the
+  // finish (null for the levels without a run).
+  std::array<CheckpointRun*, kLevelObjects> run{};
   SceneObject* targetHome = nullptr;   // way-back guidance of fire levels
   SceneObject* backStation = nullptr;
 };

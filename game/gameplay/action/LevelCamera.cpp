@@ -55,6 +55,9 @@ void LevelCamera::OnStart() {
   if (mainCam) mainCam->farClip = kHiddenFarClip;
   StartSequence(Rise());
   endOfIntro_ = StartSequence(EndOfIntro());
+  started_ = true;
+  // A press in the scene's very first frame comes before this start: the cut follows it.
+  if (skipAsked_) Skip();
 }
 
 Sequence LevelCamera::Rise() {
@@ -76,6 +79,10 @@ Sequence LevelCamera::EndOfIntro() {
 }
 
 void LevelCamera::Skip() {
+  if (!started_) {
+    skipAsked_ = true;
+    return;
+  }
   if (introOver_) return;
   StopSequence(endOfIntro_);
   Cut();

@@ -62,6 +62,8 @@ class LevelCamera : public Component {
 
   float targetY_ = 10.f;  // metres of the rise
   bool introOver_ = false;
+  bool started_ = false;
+  bool skipAsked_ = false;  // Skip came before the start
   SequenceHandle endOfIntro_;
 };
 

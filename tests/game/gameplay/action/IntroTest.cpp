@@ -233,6 +233,17 @@ TEST_F(LevelCameraSkipTest, ASkipCutsAtOnceToTheSameStateAndTheTenSecondCutNever
   EXPECT_NEAR(Height(), 10.f * 13.5f / 25.f, 0.1f);
 }
 
+TEST_F(LevelCameraSkipTest, ASkipBeforeTheStartCutsAsSoonAsTheFlyInHasStarted) {
+  LevelCamera& lc = Add(25.f);
+  lc.Skip();  // a tap in the scene's first frame, before the start steps
+  Run(1);
+  EXPECT_TRUE(lc.introOver());
+  EXPECT_EQ(State(), (CutState{true, false, false, false, true, 300.f, 1}));
+  RunSeconds(11);
+  EXPECT_TRUE(canvas.activeSelf()) << "the interface is not hidden again";
+  EXPECT_EQ(counter.calls, 1);
+}
+
 TEST(SkipIntroBindingsTest, ReturnKeypadEnterAndSpacePressTheSkipControlAddedOnce) {
   Engine engine;
   auto input = InputSystem::Install(engine);
