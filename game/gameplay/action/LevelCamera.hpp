@@ -42,7 +42,7 @@ class LevelCamera : public Component {
   Ref<SceneObject> BreakingNew;  // the news overlay, found by the tag "BreakingNew"
   Ref<SceneObject> levelCam;     // the fly-in camera object (scene)
   Ref<SceneObject> skipButton;   // the scene's full-screen skip button; hidden at the cut
-  HandlerBindings onIntroOver;    // run once at the cut, after the view is back
+  HandlerBindings onIntroOver;   // run once at the cut, after the view is back
   float duration = 25.f;         // seconds of the rise
 
   // Cuts the fly-in now; does nothing once it is over (button handler "Skip").

@@ -30,7 +30,9 @@ using test::OyunWorld;
 // Seconds a cautious player has left at the finish, at the least.
 constexpr float kSpareSeconds = 20.f;
 
-float Yaw(Vec2 d) { return std::atan2(d.x, d.y) * 57.29578f; }
+float Yaw(Vec2 d) {
+  return std::atan2(d.x, d.y) * 57.29578f;
+}
 float Wrap(float a) {
   while (a > 180.f) a -= 360.f;
   while (a < -180.f) a += 360.f;
@@ -44,10 +46,12 @@ struct RoadGrid {
 
   RoadGrid() {
     const CityLayout c = LoadCityLayout();
-    for (int i = 0; i <= std::max(c.columns, c.rows); ++i) roads.push_back(c.pitch() * static_cast<float>(i));
+    for (int i = 0; i <= std::max(c.columns, c.rows); ++i)
+      roads.push_back(c.pitch() * static_cast<float>(i));
   }
   float Nearest(float v) const {
-    return *std::min_element(roads.begin(), roads.end(), [v](float a, float b) { return std::fabs(a - v) < std::fabs(b - v); });
+    return *std::min_element(roads.begin(), roads.end(),
+                             [v](float a, float b) { return std::fabs(a - v) < std::fabs(b - v); });
   }
   // The crossings at both ends of the road a point is on, and the point on the road.
   std::pair<std::vector<Vec2>, Vec2> Segment(Vec2 p) const {
@@ -67,7 +71,9 @@ struct RoadGrid {
     const auto [lo, hi] = bounds(p.x);
     return {{Vec2(lo, rz), Vec2(hi, rz)}, Vec2(p.x, rz)};
   }
-  static int Direction(Vec2 a, Vec2 b) { return (static_cast<int>(std::lround(Yaw(b - a) / 90.f)) % 4 + 4) % 4; }
+  static int Direction(Vec2 a, Vec2 b) {
+    return (static_cast<int>(std::lround(Yaw(b - a) / 90.f)) % 4 + 4) % 4;
+  }
 
   std::vector<Vec2> Route(Vec2 start, float headingYaw, Vec2 goal) const {
     const auto [from, onRoad] = Segment(start);
@@ -211,11 +217,15 @@ struct MissionDriveTest : OyunWorld, ::testing::WithParamInterface<int> {
     for (int leg = 0; leg < 8 && !over(); ++leg) {
       const SceneObject* target = run ? run->NextTarget() : &finish->object();
       const int passed = run ? run->gatesPassed() : 0;
-      const std::vector<Vec2> route = grid.Route(Flat(Car().position()), Heading(Car()), Flat(target->position()));
-      DriveAlong(route, [&] {
-        if (!over()) out.left = finish->remainingTime();
-        return over() || (run && run->gatesPassed() != passed);
-      }, 150.f);
+      const std::vector<Vec2> route =
+          grid.Route(Flat(Car().position()), Heading(Car()), Flat(target->position()));
+      DriveAlong(
+          route,
+          [&] {
+            if (!over()) out.left = finish->remainingTime();
+            return over() || (run && run->gatesPassed() != passed);
+          },
+          150.f);
     }
     out.won = finish->completed() && !finish->isTimeOver();
     return out;
@@ -231,7 +241,8 @@ TEST_P(MissionDriveTest, ACautiousNewPlayerWinsItByKeysWithTimeToSpare) {
 }
 
 INSTANTIATE_TEST_SUITE_P(PlainAndCheckpointMissions, MissionDriveTest,
-                         ::testing::Values(1, 3, 4, 6, 7, 9, 10, 12, 13, 15, 16, 18, 19, 21, 22, 24));
+                         ::testing::Values(1, 3, 4, 6, 7, 9, 10, 12, 13, 15, 16, 18, 19, 21, 22,
+                                           24));
 
 }  // namespace
 }  // namespace pc

@@ -48,7 +48,8 @@ struct OyunMissionsTest : OyunWorld {
   bool DriveInto(const Vec3& target, const Vec3& heading, F done, float back = 12.f) {
     SceneObject& car = Car();
     const Vec3 d = glm::normalize(Vec3(heading.x, 0.f, heading.z));
-    car.SetPositionAndRotation(Vec3(target.x, car.position().y, target.z) - d * back, LookRotation(d));
+    car.SetPositionAndRotation(Vec3(target.x, car.position().y, target.z) - d * back,
+                               LookRotation(d));
     car.Get<Rigidbody>()->SetVelocity(d * 10.f);
     input->KeyDown("Up");
     const bool ok = RunUntil(done, 6.0);
@@ -94,7 +95,8 @@ TEST_P(CheckpointMissionTest, GatesLeadToTheFinishAndTheWinMovesTheSeriesOn) {
   Run(5);
   EXPECT_EQ(store.GetInt(keys::kLevels), mission + 1);
   EXPECT_EQ(store.GetInt(keys::kCheckpoint), 1) << "the run is counted";
-  EXPECT_EQ(store.GetInt(keys::kCoin), 100 + reward + bonus) << "the mission's reward and the run's bonus";
+  EXPECT_EQ(store.GetInt(keys::kCoin), 100 + reward + bonus)
+      << "the mission's reward and the run's bonus";
   EXPECT_TRUE(On("Screens/FinishScreen"));
   EXPECT_TRUE(On("Screens/FinishScreen/Box/CheckpointBonus"));
   EXPECT_EQ(TextAt("Screens/FinishScreen/Box/CheckpointBonus/Value"), std::to_string(bonus));
@@ -106,7 +108,8 @@ TEST_P(CheckpointMissionTest, GatesLeadToTheFinishAndTheWinMovesTheSeriesOn) {
 
   const int before = builds;
   ASSERT_TRUE(engine.CallHandler(*engine.Find("Manager"), "TriggerGorevBitti"));
-  ASSERT_TRUE(RunUntil([&] { return builds > before && Active("Levels/Level" + std::to_string(mission + 1)); }, 5));
+  ASSERT_TRUE(RunUntil(
+      [&] { return builds > before && Active("Levels/Level" + std::to_string(mission + 1)); }, 5));
   Run(2);
   EXPECT_EQ(TextAt("Canvas1/MissionText"), "MISSION " + std::to_string(mission + 1));
 }
@@ -155,7 +158,9 @@ struct SkipCase {
   const char* name;
   const char* key;  // null: a tap in the middle of the screen
 };
-void PrintTo(const SkipCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const SkipCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class FlyInSkipTest : public OyunMissionsTest, public ::testing::WithParamInterface<SkipCase> {
  protected:
@@ -165,8 +170,12 @@ class FlyInSkipTest : public OyunMissionsTest, public ::testing::WithParamInterf
   };
   State Now() {
     const Camera* main = engine.FindWithTag("MainCamera")->Get<Camera>();
-    return {On("Canvas1"), On("NewsCanvas/BreakingNew"), On("NewsCanvas/SkipIntro"),
-            engine.FindFirst<LevelCamera>()->introOver(), main->farClip, Finish()->remainingTime()};
+    return {On("Canvas1"),
+            On("NewsCanvas/BreakingNew"),
+            On("NewsCanvas/SkipIntro"),
+            engine.FindFirst<LevelCamera>()->introOver(),
+            main->farClip,
+            Finish()->remainingTime()};
   }
 };
 
@@ -236,7 +245,8 @@ TEST_F(OyunMissionsTest, AParkingMissionShowsItsOwnNumberOnThePlateAndTheFinishS
   Run(2);
   EXPECT_EQ(store.GetInt(keys::kLevelsPark), 4);
   EXPECT_TRUE(On("Screens/FinishScreen"));
-  EXPECT_EQ(TextAt("Screens/FinishScreen/Box/Mission"), "MISSION 3") << "the mission just completed";
+  EXPECT_EQ(TextAt("Screens/FinishScreen/Box/Mission"), "MISSION 3")
+      << "the mission just completed";
   EXPECT_EQ(TextAt("Canvas1/MissionText"), "MISSION 3");
 }
 
@@ -256,7 +266,8 @@ struct PlannedCity : ::testing::Test {
       plans = PlanLevels(city);
       cityPlaces = FirePlaces(s, city);
       for (int n = 0; n < kLevelObjects; ++n)
-        firePlaces[static_cast<std::size_t>(n)] = LevelFirePlaces(s, plans[static_cast<std::size_t>(n)], cityPlaces);
+        firePlaces[static_cast<std::size_t>(n)] =
+            LevelFirePlaces(s, plans[static_cast<std::size_t>(n)], cityPlaces);
     });
     engine.LoadScene("City");
     engine.Frame(0.02);
@@ -269,7 +280,8 @@ struct PlannedCity : ::testing::Test {
     return total;
   }
   static float Countdown(const LevelPlan& p) {
-    return std::clamp(glm::length(Vec2(p.finish.x - p.start.x, p.finish.z - p.start.z)) / 3.f, 20.f, 120.f);
+    return std::clamp(glm::length(Vec2(p.finish.x - p.start.x, p.finish.z - p.start.z)) / 3.f, 20.f,
+                      120.f);
   }
 };
 
@@ -310,7 +322,8 @@ TEST_F(PlannedCity, AFireMissionsFireBurnsOnItsWay) {
       float best = 1e9f, at = 0.f, along = 0.f;
       Vec3 a = p.start;
       for (const Vec3& b : p.route) {
-        const Vec2 ab(b.x - a.x, b.z - a.z), ap(place->position().x - a.x, place->position().z - a.z);
+        const Vec2 ab(b.x - a.x, b.z - a.z),
+            ap(place->position().x - a.x, place->position().z - a.z);
         const float t = std::clamp(glm::dot(ap, ab) / glm::dot(ab, ab), 0.f, 1.f);
         const float d = glm::length(ap - ab * t);
         if (d < best) best = d, at = along + t * glm::length(ab);

@@ -198,8 +198,9 @@ struct LevelCameraSkipTest : LevelCameraTest {
     return lc;
   }
   CutState State() const {
-    return {canvas.activeSelf(), news.activeSelf(), flyCam.activeSelf(), skip.activeSelf(),
-            fadeClip.IsPlaying("FadeOut"), mainCamera.farClip, counter.calls};
+    return {
+        canvas.activeSelf(),           news.activeSelf(),  flyCam.activeSelf(), skip.activeSelf(),
+        fadeClip.IsPlaying("FadeOut"), mainCamera.farClip, counter.calls};
   }
 };
 

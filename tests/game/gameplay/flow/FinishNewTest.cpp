@@ -328,7 +328,8 @@ TEST(FinishCountdownTest, AHeldCountdownIsShownInFullAndRunsFromStartCountdownOn
   GameRun run(store);
   run.layout.finishDistance = 150.f;  // 50 s
   run.extra = [](Scene&, test::OyunRefs& r) {
-    for (SceneObject* level : r.level) level->FindChild("Finish")->Get<FinishNew>()->countdownHeld = true;
+    for (SceneObject* level : r.level)
+      level->FindChild("Finish")->Get<FinishNew>()->countdownHeld = true;
   };
   run.Load("Oyun");
   FinishNew* finish = run.finish();
