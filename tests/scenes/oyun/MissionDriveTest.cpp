@@ -20,12 +20,12 @@
 #include "game/gameplay/flow/FinishNew.hpp"
 #include "game/gameplay/missions/Checkpoint.hpp"
 #include "scenes/city/CityLayout.hpp"
-#include "tests/scenes/oyun/OyunWorld.hpp"
+#include "tests/scenes/oyun/MissionScene.hpp"
 
 namespace pc {
 namespace {
 
-using test::OyunWorld;
+using test::MissionScene;
 
 // Seconds a cautious player has left at the finish, at the least.
 constexpr float kSpareSeconds = 20.f;
@@ -127,7 +127,7 @@ struct Outcome {
   float left = 0.f;       // seconds left just before the finish
 };
 
-struct MissionDriveTest : OyunWorld, ::testing::WithParamInterface<int> {
+struct MissionDriveTest : MissionScene, ::testing::WithParamInterface<int> {
   RoadGrid grid;
   std::set<std::string> held;
 

@@ -22,16 +22,16 @@
 #include "scenes/city/CityBuilder.hpp"
 #include "scenes/city/CityLayout.hpp"
 #include "scenes/oyun/OyunMissions.hpp"
-#include "tests/scenes/oyun/OyunWorld.hpp"
+#include "tests/scenes/oyun/MissionScene.hpp"
 
 namespace pc {
 namespace {
 
-using test::OyunWorld;
+using test::MissionScene;
 
 const char* const kCar = "Cars/test/PoliceCar1";
 
-struct OyunMissionsTest : OyunWorld {
+struct OyunMissionsTest : MissionScene {
   SceneObject& Car() { return *engine.Find(kCar); }
   FinishNew* Finish() {
     SceneObject* t = engine.FindWithTag("Target");

@@ -23,15 +23,15 @@
 
 namespace pc::test {
 
-inline constexpr double kOyunDt = 0.02;
+inline constexpr double kMissionDt = 0.02;
 
-struct OyunScreen final : ScreenInfo {
+struct MissionScreen final : ScreenInfo {
   Vec2 size{1920.f, 1080.f};
   Vec2 ScreenSize() const override { return size; }
 };
 
-struct OyunWorld : ::testing::Test {
-  OyunScreen screen;
+struct MissionScene : ::testing::Test {
+  MissionScreen screen;
   MemoryStore store;
   Engine engine{EngineConfig{.seed = 5}};
   PhysicsWorld physics;
@@ -43,7 +43,7 @@ struct OyunWorld : ::testing::Test {
   std::unique_ptr<AudioSystem> audio;
   int builds = 0;  // how many times "Oyun" was built
 
-  OyunWorld() {
+  MissionScene() {
     log::SetEchoToStderr(false);
     engine.SetService<ScreenInfo>(&screen);
     engine.SetStore(&store);
@@ -60,7 +60,7 @@ struct OyunWorld : ::testing::Test {
     });
     engine.RegisterScene("Garage", [](Scene& s) { s.CreateObject("GarageRoot"); });
   }
-  ~OyunWorld() override {
+  ~MissionScene() override {
     audio.reset();
     particles.reset();
     animation.reset();
@@ -74,13 +74,13 @@ struct OyunWorld : ::testing::Test {
     store.SetInt(keys::kLevels, level);
     store.SetInt(keys::kLevelsPark, parkLevel);
     engine.LoadScene("Oyun");
-    engine.RunFrames(3, kOyunDt);
+    engine.RunFrames(3, kMissionDt);
   }
-  void Run(int frames) { engine.RunFrames(frames, kOyunDt); }
-  void RunSeconds(double seconds) { Run(static_cast<int>(seconds / kOyunDt + 0.5)); }
+  void Run(int frames) { engine.RunFrames(frames, kMissionDt); }
+  void RunSeconds(double seconds) { Run(static_cast<int>(seconds / kMissionDt + 0.5)); }
   template <class F>
   bool RunUntil(F done, double seconds) {
-    for (int i = 0; i < static_cast<int>(seconds / kOyunDt + 0.5); ++i) {
+    for (int i = 0; i < static_cast<int>(seconds / kMissionDt + 0.5); ++i) {
       Run(1);
       if (done()) return true;
     }
