@@ -1,10 +1,13 @@
 #pragma once
-// Puts the game together: data directory, log file, store, device services, the engine
-// with its systems, and the scenes; then runs it headless or in a window.
+// Puts the game together: the paths (runtime/Paths.hpp), the log, the crash handler, the
+// content (found and checked before anything is built from it), the config file, the
+// store, device services, the engine with its systems, and the scenes; then runs it
+// headless or in a window.
 #include <memory>
 #include <string>
 
 #include "runtime/Options.hpp"
+#include "runtime/Paths.hpp"
 
 namespace pc {
 
@@ -19,9 +22,13 @@ class Game {
   Game(const Game&) = delete;
   Game& operator=(const Game&) = delete;
 
+  // False when set-up failed before the engine was made (no content, broken content): the
+  // reason has been logged and shown; the run exits with code 2.
+  bool ready() const;
   Engine& engine();
   EngineSystems& systems();
   const Options& options() const { return options_; }
+  const GamePaths& paths() const;
   // Process exit codes: 0 done, 1 a script command failed, 2 set-up failed (another game
   // holds the data directory, a bad option, no display).
   int RunHeadless();

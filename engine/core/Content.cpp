@@ -12,7 +12,17 @@
 
 namespace pc {
 
+namespace {
+std::filesystem::path& ChosenDirectory() {
+  static std::filesystem::path chosen;
+  return chosen;
+}
+}  // namespace
+
+void SetContentDirectory(std::filesystem::path directory) { ChosenDirectory() = std::move(directory); }
+
 std::filesystem::path ContentDirectory() {
+  if (!ChosenDirectory().empty()) return ChosenDirectory();
   if (const char* env = std::getenv("PATROLCITY_CONTENT_DIR"); env && *env) return env;
   return std::filesystem::path(PC_SOURCE_DIR) / "data";
 }

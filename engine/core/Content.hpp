@@ -1,7 +1,9 @@
 #pragma once
-// Where the game's content data (JSON under data/) is read from:
-// $PATROLCITY_CONTENT_DIR when set, else the data/ folder of the source tree the binary
-// was built from. Content is read at start-up or in a scene builder, never per frame.
+// Where the game's content data (JSON and sounds under data/) is read from: the directory
+// the game set at start-up (the runtime finds it next to its binary, see
+// runtime/ContentCheck.hpp); before that, and in tests, $PATROLCITY_CONTENT_DIR when set,
+// else the data/ folder of the source tree the binary was built from. Content is read at
+// start-up or in a scene builder, never per frame.
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -13,6 +15,8 @@
 namespace pc {
 
 std::filesystem::path ContentDirectory();
+// Sets the directory every later look-up uses; empty goes back to the default above.
+void SetContentDirectory(std::filesystem::path directory);
 // ContentDirectory() / relative.
 std::filesystem::path ContentPath(const std::filesystem::path& relative);
 // Reads and parses a JSON content file; logs an error naming the file and returns nothing

@@ -6,6 +6,7 @@
 #include "engine/core/Engine.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/device/LinkOpener.hpp"
+#include "engine/ui/ScreenNotice.hpp"
 
 namespace pc {
 namespace {
@@ -21,6 +22,11 @@ const char* KeyOf(LinkSetting which) {
 }
 
 constexpr const char* kLinksFile = "settings/links.json";
+
+// Said on screen as well as in the log: a button that does nothing visible looks broken.
+void Tell(Engine& engine, std::string_view text) {
+  if (auto* notice = engine.service<ScreenNotice>()) notice->Show(text);
+}
 
 }  // namespace
 
@@ -60,13 +66,21 @@ std::string LinkAddress(LinkSetting which) {
 
 bool OpenLinkSetting(Engine& engine, LinkSetting which) {
   const std::string url = LinkAddress(which);
-  if (url.empty()) return false;
+  if (url.empty()) {
+    Tell(engine, "This link is not set up in this copy of the game.");
+    return false;
+  }
   auto* opener = engine.service<LinkOpener>();
   if (!opener) {
     log::Warningf("no way to open links here; not opening {}", url);
+    Tell(engine, "Links cannot be opened here.");
     return false;
   }
-  return opener->Open(url);
+  if (!opener->Open(url)) {
+    Tell(engine, "The link could not be opened.");
+    return false;
+  }
+  return true;
 }
 
 }  // namespace pc

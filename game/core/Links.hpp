@@ -25,7 +25,8 @@ std::array<std::string, kLinkSettingCount> LinksFromJson(const nlohmann::json& d
 
 // The address of a link; empty (with an error logged) when the settings lack it.
 std::string LinkAddress(LinkSetting which);
-// Opens it in the player's browser; false when there is no address, no opener or it failed.
+// Opens it in the player's browser; false when there is no address, no opener or it failed,
+// and then the ScreenNotice service (when there is one) says so on screen.
 bool OpenLinkSetting(Engine& engine, LinkSetting which);
 
 }  // namespace pc

@@ -4,6 +4,7 @@
 #include "engine/ui/ModalPanel.hpp"
 #include "engine/ui/UiRect.hpp"
 #include "engine/ui/UiImage.hpp"
+#include "scenes/garage/GarageCredits.hpp"
 #include "scenes/kit/SceneLink.hpp"
 #include "scenes/kit/Ui.hpp"
 
@@ -204,6 +205,7 @@ GarageUi BuildGarageUi(Scene& s, const GarageUiTargets& targets) {
   BuildArrows(s, canvas, targets, ui);
   BuildPurchaseRow(s, canvas, targets, ui);
   BuildModes(s, canvas, targets, ui);
+  BuildCreditsButton(s, canvas, targets.click);  // its panel comes from the scene, over everything
   BuildOverlays(s, canvas, targets, ui);
   return ui;
 }
