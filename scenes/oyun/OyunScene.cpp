@@ -27,7 +27,6 @@
 #include "game/gameplay/flow/FinishNew.hpp"
 #include "game/gameplay/flow/GameManager.hpp"
 #include "game/gameplay/flow/Genel.hpp"
-#include "game/gameplay/flow/LevelText.hpp"
 #include "game/gameplay/missions/GuidanceTarget.hpp"
 #include "game/gameplay/missions/TargetArrow.hpp"
 #include "game/gameplay/missions/ParkingMission.hpp"
@@ -80,7 +79,10 @@ void BuildOyunScene(Scene& s) {
   const Stored stored(s.engine().store());
   const bool missions = stored.mode == keys::kModeCheckpoint;
   const bool parking = stored.mode == keys::kModeParking;
-  const int levelIndex = std::clamp(stored.level, 0, kLevelObjects - 1);
+  // The level object of the stored mission; -1 for a number the series does not have (an
+  // edited or older save): then the scene runs without mission objects.
+  const int levelIndex = stored.level >= 0 && stored.level < kLevelObjects ? stored.level : -1;
+  const bool mission = missions && levelIndex >= 0;
 
   // --- World ----------------------------------------------------------------------
   kit::BuildDaylight(s).Add<NavWarmup>();
@@ -92,7 +94,7 @@ void BuildOyunScene(Scene& s) {
   // Where the car starts: the mission's start, the parking lot, or the station.
   Vec3 start = city.stationFront;
   Vec3 heading = city.stationHeading;
-  if (missions) {
+  if (mission) {
     start = plans[static_cast<std::size_t>(levelIndex)].start;
     heading = plans[static_cast<std::size_t>(levelIndex)].startHeading;
   } else if (parking) {
@@ -160,24 +162,31 @@ void BuildOyunScene(Scene& s) {
   for (std::size_t i = 0; i < cars.cars.size() && i < mc.bodies.size(); ++i)
     mc.bodies[i] = cars.cars[i]->Get<Rigidbody>();
   Genel& genel = manager.Add<Genel>();
-  const BuiltLevels levels = BuildLevels(s, plans, mc, &genel, hud, ms, missions ? levelIndex : -1);
+  const BuiltLevels levels = BuildLevels(s, plans, mc, &genel, hud, ms);
+  FinishNew* finish = mission ? levels.finish[static_cast<std::size_t>(levelIndex)] : nullptr;
   // The numbered missions exist only in their mode: elsewhere no finish, countdown or
   // beacon runs.
   levels.root->SetActive(missions);
   // Open world has no mission number to show.
   if (SceneObject* plate = hud.canvas1->FindChild("MissionPlate")) plate->SetActive(stored.mode != keys::kModeOpenWorld);
   hud.missionText->object().SetActive(stored.mode != keys::kModeOpenWorld);
-  std::vector<SceneObject*> places = FirePlaces(s, city);
+  // Only a fire mission has a fire, on its way.
+  const std::vector<SceneObject*> cityFirePlaces = FirePlaces(s, city);
+  const std::vector<SceneObject*> places =
+      mission ? LevelFirePlaces(s, plans[static_cast<std::size_t>(levelIndex)], cityFirePlaces)
+              : std::vector<SceneObject*>{};
   const BuiltDispatch calls = BuildDispatch(s, dispatch, city, hud, &car);
   BuildPedestrians(s, city, 28);
 
   genel.carRB = cars.body;
   genel.myButton = hud.leaveButton;
-  genel.missionText = hud.missionText;
+  // The numbered missions' label; a parking mission writes its own number there.
+  if (!parking) genel.missionText = hud.missionText;
   genel.soygunScript = calls.soygun;
   genel.parkCity = park.root;
   genel.parkDisable = {hud.waterButtons};
-  genel.FireNewPrefab = FireTemplate(2 + stored.level % 3);
+  // Two to four burning wrecks, in turn over the fire missions (every third mission).
+  genel.FireNewPrefab = FireTemplate(2 + (stored.level / 3) % 3);
   for (SceneObject* p : places) genel.Waypoints1.emplace_back(p);
   genel.motor = &motor;
   genel.karakter = officer.root;
@@ -194,11 +203,9 @@ void BuildOyunScene(Scene& s) {
   // Kept across loads on an object of its own: the manager and its clock end with the scene.
   s.CreateObject("GameManager").Add<GameManager>();
 
-  // The level label of checkpoint runs and parking missions.
-  Text& levelLabel = kit::Label(s, *hud.canvas1, "LevelText", "", {0.f, 1.f}, {230.f, -140.f}, {400.f, 60.f}, 36.f);
-  LevelText& lt = levelLabel.object().Add<LevelText>();
-  lt.own = &levelLabel.object();
-  lt.yazi = &levelLabel;
+  // One label names the mission: the plate's. The checkpoint runs' and mode 3's level
+  // counters ("Checkpoint", "SucluCar") would show a second, different number beside it,
+  // so the scene has no LevelText.
 
   // Guidance: the screen marker and the arrow over the car point at what there is to find
   // now, as the guidance component chooses it.
@@ -206,7 +213,7 @@ void BuildOyunScene(Scene& s) {
       s, car, {hud.targetMarker, hud.targetMeters, OyunTexts{}.metres, {hud.canvas1, hud.dispatchCanvas}});
   guidance.fireBanner = hud.fireBanner;
   guidance.endScreens = {hud.finishScreen, hud.timeOverUI, hud.failedMenu, hud.checkpointFinal};
-  if (missions) {
+  if (mission) {
     const auto li = static_cast<std::size_t>(levelIndex);
     if (plans[li].kind == LevelKind::Fire)
       guidance.fireTags = {"NewFireGenel", "NewFireGenel2", "NewFireGenel3", "NewFireGenel4"};
@@ -232,17 +239,18 @@ void BuildOyunScene(Scene& s) {
     cannon.turret = suAt;
     cannon.jet = jet->Get<ParticleSystem>();
     cannon.driver = cars.driver;
-    if (missions) {
+    if (mission) {
       SuFirlat& su = jet->Add<SuFirlat>();
       const LevelPlan& plan = plans[static_cast<std::size_t>(levelIndex)];
       su.OtoyolOk = plan.motorway;
-      if (FinishNew* f = levels.finish[static_cast<std::size_t>(levelIndex)]) su.finishScript = f;
+      if (finish) su.finishScript = finish;
       su.FinishCollider = levels.finishCollider[static_cast<std::size_t>(levelIndex)];
-      su.TargetHome = levels.level[static_cast<std::size_t>(levelIndex)]->FindChild("Guide");
-      su.BackStation = &arrow;
-      // The way back to the station is a fire mission's; a checkpoint run keeps its own
-      // countdown in that place.
-      if (plan.kind != LevelKind::Checkpoints) su.DistancePanel = hud.distancePanel;
+      // The way back to the station belongs to a fire mission only.
+      if (plan.kind == LevelKind::Fire) {
+        su.TargetHome = levels.level[static_cast<std::size_t>(levelIndex)]->FindChild("Guide");
+        su.BackStation = &arrow;
+        su.DistancePanel = hud.distancePanel;
+      }
     }
   }
   SpeedReadout& speed = hud.speedText->object().Add<SpeedReadout>();
@@ -258,7 +266,8 @@ void BuildOyunScene(Scene& s) {
     pm.Elapsed1 = hud.elapsed1;
     pm.Elapsed2 = hud.elapsed2;
     pm.coinText = hud.finishCoinText;
-    pm.missionText = hud.missionText;  // the parking mission's own number
+    pm.missionText = hud.missionText;  // the parking mission's own number ...
+    pm.finishMissionText = hud.finishMissionText;  // ... on the finish screen too
     pm.loading = hud.loading;
   }
 
@@ -295,6 +304,20 @@ void BuildOyunScene(Scene& s) {
   fc.farClip = 600.f;
   LevelCamera& lc = fly.Add<LevelCamera>();
   lc.levelCam = &flyCam;
+  // A tap, a click, Enter or Space skips it; the hint stays clear of the news banner.
+  if (SceneObject* newsCanvas = hud.breakingNew->parent()) {
+    SceneObject& skip = kit::Backdrop(s, *newsCanvas, "SkipIntro", {0.f, 0.f, 0.f, 0.f});
+    Button& b = skip.Add<Button>();
+    b.AddHandler(fly, "Skip");
+    b.SetControl(kSkipIntroControl);
+    kit::Label(s, skip, "Hint", "TAP TO SKIP", {1.f, 0.f}, {-200.f, 210.f}, {360.f, 60.f}, 34.f);
+    lc.skipButton = &skip;
+  }
+  // The mission's countdown runs from the end of the fly-in, however it ends.
+  if (finish) {
+    finish->countdownHeld = true;
+    lc.onIntroOver.Add(finish->object(), "StartCountdown");
+  }
 }
 
 }  // namespace pc

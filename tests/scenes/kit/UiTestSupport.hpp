@@ -17,11 +17,14 @@
 
 namespace pc::test {
 
-// Something that draws: an active image, or an active text with something to say.
+// Something that draws: an active image that is not fully transparent (a clear full-screen
+// hit area, such as the fly-in's tap-to-skip, shows nothing), or an active text with
+// something to say.
 inline bool Draws(const SceneObject& o) {
   if (!o.activeInHierarchy() || !o.Get<UiRect>()) return false;
   if (const Text* t = o.Get<Text>()) return !t->text().empty();
-  return o.Get<UiImage>() != nullptr;
+  const UiImage* image = o.Get<UiImage>();
+  return image && image->drawnColor().a > 0.f;
 }
 
 // The screen box (pixels) of everything `o` and the objects below it draw; false when
