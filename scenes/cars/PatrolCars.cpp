@@ -114,6 +114,8 @@ SceneObject& BuildCar(Scene& s, SceneObject& parent, int index, const CarEntry& 
     const float axle = k.length * 0.5f - 0.85f;
     ctl.settings.wheels = CarSettings::FourWheels(k.width * 0.5f - 0.12f, axle, -axle, 0.f);
   }
+  // On its wheels from the first step: the origin at this car's own height over the road.
+  car.SetPosition(at.position + Up() * RestRideHeight(ctl.settings));
   car.Add<ArabaCrash>();
 
   cars::BuildChassis(s, car, entry, k);

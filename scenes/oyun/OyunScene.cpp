@@ -99,7 +99,7 @@ void BuildOyunScene(Scene& s) {
     heading = park.startHeading;
   }
   PatrolCars cars = BuildPatrolCars(s, PatrolCarIndex(stored.car),
-                                    CarPlacement{start + Vec3(0.f, 0.7f, 0.f), HeadingOf(heading)});
+                                    CarPlacement{start, HeadingOf(heading)});
   SceneObject& car = *cars.car;
   // The interior views stay findable for a camera switcher but draw nothing until one
   // switches them on: only the chase camera and the water-cannon view draw.
