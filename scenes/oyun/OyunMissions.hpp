@@ -1,6 +1,5 @@
 #pragma once
-// The mission content of the gameplay scene: the fire template and its candidate places,
-// the level objects "Level0" ... "Level24" of the numbered missions (each with a finish
+// The mission content of the gameplay scene: the level objects "Level0" ... "Level24" of the numbered missions (each with a finish
 // tagged "Target" and a mission of its own), and the parking course.
 #include <array>
 #include <memory>
@@ -59,12 +58,6 @@ struct BuiltLevels {
 BuiltLevels BuildLevels(Scene& s, const std::array<LevelPlan, kLevelObjects>& plans,
                         const MissionCar& car, Component* genel, const OyunHud& hud,
                         const MissionSounds& sounds, int currentLevel);
-
-// The fire of a numbered mission: up to four burning spots (wrecks on fire) around its
-// root, each with flames, smoke and the tagged object the water hits.
-std::shared_ptr<const ObjectTemplate> FireTemplate(int spots = 2);
-// Candidate places for the fire, on the sidewalk corners away from the station.
-std::vector<SceneObject*> FirePlaces(Scene& s, const CityInfo& city);
 
 struct BuiltParking {
   SceneObject* root = nullptr;  // "ParkCity", inactive until the parking mode enables it

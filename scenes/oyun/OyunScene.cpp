@@ -166,7 +166,9 @@ void BuildOyunScene(Scene& s) {
   // Open world has no mission number to show.
   if (SceneObject* plate = hud.canvas1->FindChild("MissionPlate")) plate->SetActive(stored.mode != keys::kModeOpenWorld);
   hud.missionText->object().SetActive(stored.mode != keys::kModeOpenWorld);
-  std::vector<SceneObject*> places = FirePlaces(s, city);
+  // The fire's places lie on the way of the mission being played.
+  const LevelPlan& firePlan = plans[static_cast<std::size_t>(levelIndex)];
+  std::vector<SceneObject*> places = FirePlaces(s, city, {firePlan.start, firePlan.finish, firePlan.motorway});
   const BuiltDispatch calls = BuildDispatch(s, dispatch, city, hud, &car);
   BuildPedestrians(s, city, 28);
 
@@ -176,7 +178,7 @@ void BuildOyunScene(Scene& s) {
   genel.soygunScript = calls.soygun;
   genel.parkCity = park.root;
   genel.parkDisable = {hud.waterButtons};
-  genel.FireNewPrefab = FireTemplate(2 + stored.level % 3);
+  genel.FireNewPrefab = FireTemplate(FireSpotsForLevel(stored.level));
   for (SceneObject* p : places) genel.Waypoints1.emplace_back(p);
   genel.motor = &motor;
   genel.karakter = officer.root;
