@@ -74,6 +74,8 @@ OyunHud BuildOyunHud(Scene& s, const OyunHudTargets& t) {
   HoldButton(s, driving, "Handbrake", "P", kBottomRight, {-410.f, 290.f}, {120.f, 110.f}, "handbrake", 1.f);
   h.leaveButton = &PushButton(s, driving, "LeaveButton", "GET OUT", kBottomRight, {-170.f, 660.f}, {260.f, 130.f},
                               t.genel, "ArabadanInGenel", c::kButton, "enterExit");
+  PushButton(s, driving, "ResetButton", "RESET", kBottomLeft, {150.f, 330.f}, {190.f, 90.f}, t.carReset, "ResetCar",
+             c::kButtonGrey, "resetCar");
   h.speedText = &Label(s, driving, "Speed", "0 km/h", kBottom, {0.f, 60.f}, {360.f, 80.f}, 52.f);
   h.waterButtons = &Group(s, driving, "WaterCannon");
   PushButton(s, *h.waterButtons, "WaterOn", "WATER", kBottomRight, {-170.f, 400.f}, {220.f, 110.f}, t.waterCam,

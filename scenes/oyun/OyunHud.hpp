@@ -17,6 +17,7 @@ struct OyunHudTargets {
   SceneObject* genel = nullptr;     // Genel's object: pause, radio, board, leave, retry ...
   SceneObject* soygun = nullptr;    // the dispatch generator: accept and decline
   SceneObject* waterCam = nullptr;  // SuAtCamera's object: the water-cannon view
+  SceneObject* carReset = nullptr;  // the car's CarReset: back on the road
 };
 
 struct OyunHud {

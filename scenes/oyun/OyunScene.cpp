@@ -31,6 +31,7 @@
 #include "game/gameplay/missions/MissionWaypoint.hpp"
 #include "game/gameplay/missions/ParkingMission.hpp"
 #include "game/gameplay/missions/TargetArrow.hpp"
+#include "game/vehicle/CarReset.hpp"
 #include "scenes/cars/PatrolCars.hpp"
 #include "scenes/city/CityBuilder.hpp"
 #include "scenes/kit/Daylight.hpp"
@@ -114,14 +115,17 @@ void BuildOyunScene(Scene& s) {
   // The exit point beside the driver's door.
   Marker(s, &car, "Teleport", {-2.4f, -0.6f, 0.2f}).SetTag("Teleport");
 
-  // Officer and motorbike start as a pair beside the car.
+  // Officer and motorbike start as a pair: the officer beside the car, the motorbike on its
+  // wheels on the road behind it, in its lane (5.5 m to the side stood it on the kerb).
   SceneObject& spawns = s.CreateObject("Spawns");
   std::vector<Ref<SceneObject>> officerSpawns, bikeSpawns;
+  const Vec3 backward = carRot * Vec3(0.f, 0.f, -1.f);
   for (int i = 0; i < 3; ++i) {
-    const Vec3 back = carRot * Vec3(0.f, 0.f, -1.f) * (2.f + 2.5f * static_cast<float>(i));
+    const Vec3 back = backward * (2.f + 2.5f * static_cast<float>(i));
     SceneObject& o = Marker(s, &spawns, fmt::format("Karakter{}", i), start - right * 3.2f + back);
     o.SetRotation(carRot);
-    SceneObject& m = Marker(s, &spawns, fmt::format("Motor{}", i), start - right * 5.5f + back);
+    SceneObject& m = Marker(s, &spawns, fmt::format("Motor{}", i),
+                            start - right * 0.8f + backward * (7.f + 3.f * static_cast<float>(i)));
     m.SetRotation(carRot);
     officerSpawns.emplace_back(&o);
     bikeSpawns.emplace_back(&m);
@@ -133,7 +137,10 @@ void BuildOyunScene(Scene& s) {
   SceneObject& manager = s.CreateObject("Manager");
   SceneObject& dispatch = CreateDispatchObject(s);
   SceneObject& waterView = s.CreateObject("WaterCannonView");
-  const OyunHud hud = BuildOyunHud(s, {&manager, &dispatch, &waterView});
+  // A stuck car is put back on the nearest lane of the city's car routes.
+  CarReset& reset = car.Add<CarReset>();
+  for (SceneObject* lane : city.carRoutes) reset.lanes.emplace_back(lane);
+  const OyunHud hud = BuildOyunHud(s, {&manager, &dispatch, &waterView, &car});
 
   SceneObject& sounds = s.CreateObject("Sounds");
   MissionSounds ms;

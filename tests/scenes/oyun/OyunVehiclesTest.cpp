@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "engine/physics/Rigidbody.hpp"
 #include "engine/vehicle/CarController.hpp"
 #include "game/dispatch/calls/Soygun.hpp"
+#include "game/gameplay/flow/Genel.hpp"
 #include "tests/scenes/oyun/OyunWorld.hpp"
 
 namespace pc {
@@ -70,6 +72,66 @@ TEST_F(OyunWorld, EverySuspectVehicleAppearsOnItsWheelsOnTheRoadAndStaysThere) {
         << "it drives off";
     engine.Destroy(&v);
     Step();
+  }
+}
+
+}  // namespace
+}  // namespace pc
+
+namespace pc {
+namespace {
+
+TEST_F(OyunWorld, AtTheWheelTheResetKeyPutsAStuckCarBackOnItsWheelsOnTheRoad) {
+  Start(keys::kModeOpenWorld);
+  Seconds(10.5f);  // past the fly-in, which hides the interface
+  SceneObject& car = *engine.Find("Cars/test/PoliceCar1");
+  Rigidbody& body = *car.Get<Rigidbody>();
+  auto pressT = [&] {
+    input->KeyDown("T");
+    Step();
+    input->KeyUp("T");
+    Step();
+  };
+  // On foot the driving controls are away: the key does nothing.
+  car.SetPositionAndRotation(car.position() + Vec3(0.f, 0.4f, 9.f), Euler(0.f, 20.f, 90.f));
+  Step(5);
+  const Vec3 tipped = car.position();
+  pressT();
+  EXPECT_LT(glm::length(car.position() - tipped), 0.5f);
+
+  engine.FindFirst<Genel>()->DurumDegistirGenel();  // at the wheel, the car on its side
+  Seconds(1.f);
+  ASSERT_LT(glm::dot(car.up(), Up()), 0.5f) << "it lies on its side on the sidewalk";
+  pressT();
+  EXPECT_GT(glm::dot(car.up(), Up()), 0.999f) << "upright";
+  const float heading = Yaw(car.forward());
+  const float offAxis = std::fmod(heading + 45.f, 90.f) - 45.f;
+  EXPECT_NEAR(offAxis, 0.f, 1.f) << "facing along a lane of the grid, " << heading;
+  EXPECT_LT(glm::length(Vec2(car.position().x, car.position().z) - Vec2(tipped.x, tipped.z)), 12.f) << "nearby";
+  Seconds(1.f);
+  EXPECT_EQ(car.Get<CarController>()->wheelsOnGround(), 4);
+  EXPECT_LT(glm::length(body.velocity()), 0.2f) << "at rest";
+  EXPECT_NE(engine.Find("Canvas1/Driving/ResetButton"), nullptr) << "and the screen has its button";
+}
+
+}  // namespace
+}  // namespace pc
+
+namespace pc {
+namespace {
+
+TEST_F(OyunWorld, TheMotorbikeStandsOnItsWheelsOnTheRoadNotOnAKerb) {
+  for (const int level : {1, 5, 8}) {
+    SCOPED_TRACE("mission " + std::to_string(level));
+    Start(keys::kModeCheckpoint, 0, level, 2);
+    const SceneObject& bike = *engine.Find("motor");
+    // Its origin is on the ground between its wheels; the blocks' sidewalks are 0.1 m up.
+    EXPECT_NEAR(bike.position().y, 0.f, 0.01f);
+    for (const auto& block : engine.Find("City")->children()) {
+      if (block->name().rfind("Block_", 0) != 0) continue;
+      const Vec3 d = bike.position() - block->position();
+      EXPECT_FALSE(std::fabs(d.x) < 32.5f && std::fabs(d.z) < 32.5f) << "on the sidewalk of " << block->name();
+    }
   }
 }
 
