@@ -108,9 +108,9 @@ int FireSpotsForLevel(int level) { return 2 + ((std::max(level, 0) / 3) % 3); }
 std::vector<SceneObject*> FirePlaces(Scene& s, const CityInfo& city, const FireRoute& route) {
   // Sidewalk at the visual top of the pavement, the motorway's paint on the asphalt.
   constexpr float kSidewalkTop = 0.1f, kMotorwayTop = 0.012f;
-  // On the motorway: wrecks on the hard shoulder, this far out from the route's lane (its
-  // edge 11 m off the lane line; the lane's cars pass 1 m clear of the nearer wrecks), a
-  // place every 40 m.
+  // On the motorway: the row this far out from the lane line the route ends on, which
+  // puts the outer wrecks on the hard shoulder inside the carriageway's edge (5.5 m out)
+  // and leaves a car on the lane line half a metre past the nearer ones; a place every 40 m.
   constexpr float kShoulder = 4.5f, kMotorwayStep = 40.f;
   struct Place {
     Vec3 at;
@@ -122,23 +122,22 @@ std::vector<SceneObject*> FirePlaces(Scene& s, const CityInfo& city, const FireR
     // is further out still. The fire is past the first road down to the motorway east of
     // the start, with room after the turn to stop short of it.
     Vec3 cityCentre = city.stationFront;
-    float firstOpening = route.start.x;
-    bool opening = false;
+    float firstRoadDown = route.start.x;
+    bool found = false;
     if (!city.intersections.empty()) {
       cityCentre = Vec3(0.f);
       for (const Vec3& x : city.intersections) {
         cityCentre += x;
-        if (x.x >= route.start.x && (!opening || x.x < firstOpening)) firstOpening = x.x, opening = true;
+        if (x.x >= route.start.x && (!found || x.x < firstRoadDown)) firstRoadDown = x.x, found = true;
       }
       cityCentre /= static_cast<float>(city.intersections.size());
     }
     const Vec3 lane = city.motorwayEnd;
-    const Vec3 out(0.f, 0.f, lane.z < cityCentre.z ? -1.f : 1.f);
-    const float from = std::max({firstOpening + kFireClearOfStart * 0.7f, route.start.x + kFireClearOfStart,
-                                 city.motorwayStart.x});
+    const Vec3 outward(0.f, 0.f, lane.z < cityCentre.z ? -1.f : 1.f);
+    const float from = std::max(firstRoadDown + kFireClearOfStart, city.motorwayStart.x);
     const float to = route.finish.x - kFireClearOfFinish;
     for (float x = from; x <= to; x += kMotorwayStep)
-      candidates.push_back({Vec3(x, kMotorwayTop, lane.z) + out * kShoulder, AlongFacing(Right(), -out)});
+      candidates.push_back({Vec3(x, kMotorwayTop, lane.z) + outward * kShoulder, AlongFacing(Right(), -outward)});
   } else {
     const Vec3 lo = glm::min(route.start, route.finish) - Vec3(kFireRouteMargin);
     const Vec3 hi = glm::max(route.start, route.finish) + Vec3(kFireRouteMargin);

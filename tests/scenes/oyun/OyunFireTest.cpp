@@ -185,7 +185,7 @@ TEST_F(FireWorld, TheWaterViewLooksAlongTheJetAndShowsAllOfIt) {
   EXPECT_NEAR(landing->y / screen.y, 0.5f, 0.2f);
 }
 
-TEST_F(FireWorld, AFireOfTwoThreeOrFourSpotsGoesOutFromTwentyFiveMetresWellWithinTheClock) {
+TEST_F(FireWorld, AFireOfTwoThreeOrFourSpotsGoesOutFromTwentyFiveMetresInUnderFiveSecondsASpot) {
   struct Case {
     int level;
     int spots;
