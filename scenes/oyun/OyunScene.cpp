@@ -28,13 +28,14 @@
 #include "game/gameplay/flow/GameManager.hpp"
 #include "game/gameplay/flow/Genel.hpp"
 #include "game/gameplay/flow/LevelText.hpp"
-#include "game/gameplay/missions/MissionWaypoint.hpp"
+#include "game/gameplay/missions/GuidanceTarget.hpp"
 #include "game/gameplay/missions/ParkingMission.hpp"
 #include "game/gameplay/missions/TargetArrow.hpp"
 #include "game/vehicle/CarReset.hpp"
 #include "scenes/cars/PatrolCars.hpp"
 #include "scenes/city/CityBuilder.hpp"
 #include "scenes/kit/Daylight.hpp"
+#include "scenes/kit/Guidance.hpp"
 #include "scenes/kit/NavWarmup.hpp"
 #include "scenes/kit/Props.hpp"
 #include "scenes/kit/Ui.hpp"
@@ -193,11 +194,14 @@ void BuildOyunScene(Scene& s) {
   genel.karakterSpawns = officerSpawns;
   genel.pauseEkran = hud.pauseEkran;
   genel.loading = hud.loading;
+  // The pause screen, every other dialog and the loading overlay have the player's input
+  // while shown (the interface's builder makes them modal).
   genel.telsizImg = hud.telsizImg;
   genel.mainCar = &car;
   hud.nextMissionButton->AddHandler(manager, parking ? "ContinuePark" : "TriggerGorevBitti");
-  manager.Add<GameManager>();
   manager.Add<FPSLimiter>();
+  // Kept across loads on an object of its own: the manager and its clock end with the scene.
+  s.CreateObject("GameManager").Add<GameManager>();
 
   // The level label of checkpoint runs and parking missions.
   Text& levelLabel = kit::Label(s, *hud.canvas1, "LevelText", "", {0.f, 1.f}, {230.f, -140.f}, {400.f, 60.f}, 36.f);
@@ -205,26 +209,27 @@ void BuildOyunScene(Scene& s) {
   lt.own = &levelLabel.object();
   lt.yazi = &levelLabel;
 
-  // Guidance: the screen marker and the arrow over the car point at the mission's target.
-  SceneObject* target = nullptr;
-  if (missions) target = levels.finish[static_cast<std::size_t>(levelIndex)] ? &levels.finish[static_cast<std::size_t>(levelIndex)]->object() : nullptr;
-  if (parking) target = park.root->FindChild("FreeBay");
-  SceneObject& markerObj = hud.targetMarker->object();
-  // On the car: the distance shown is the car's to the target.
-  MissionWaypoint& wp = car.Add<MissionWaypoint>();
-  wp.img = hud.targetMarker;
-  wp.target = target;
-  wp.offset = Vec3(0.f, 3.f, 0.f);
-  wp.meter = &kit::Label(s, markerObj, "Meters", "", {0.5f, 0.f}, {0.f, -30.f}, {320.f, 44.f}, 30.f);
-  markerObj.SetActive(target != nullptr);
-  SceneObject& arrow = s.CreateObject("TargetArrow", &car);
-  arrow.SetLocalPosition({0.f, 2.4f, 0.f});
-  Box(s, &arrow, "Shaft", {0.f, 0.f, 0.3f}, {0.25f, 0.12f, 1.1f}, Looks::Glow("ArrowGold", {1.f, 0.8f, 0.15f, 1.f}));
-  Box(s, &arrow, "Head", {0.f, 0.f, 1.f}, {0.6f, 0.12f, 0.4f}, Looks::Glow("ArrowGold", {1.f, 0.8f, 0.15f, 1.f}));
-  arrow.Add<TargetArrow>().target = target;
-  arrow.SetActive(target != nullptr);
-  if (missions && levels.finish[static_cast<std::size_t>(levelIndex)])
-    levels.finish[static_cast<std::size_t>(levelIndex)]->deactiveObject = &arrow;
+  // Guidance: the screen marker and the arrow over the car point at what there is to find
+  // now, as the guidance component chooses it.
+  GuidanceTarget& guidance = kit::BuildGuidance(
+      s, car, {hud.targetMarker, hud.targetMeters, OyunTexts{}.metres, {hud.canvas1, hud.dispatchCanvas}});
+  guidance.fireBanner = hud.fireBanner;
+  guidance.endScreens = {hud.finishScreen, hud.timeOverUI, hud.failedMenu, hud.checkpointFinal};
+  if (missions) {
+    const auto li = static_cast<std::size_t>(levelIndex);
+    if (plans[li].kind == LevelKind::Fire)
+      guidance.fireTags = {"NewFireGenel", "NewFireGenel2", "NewFireGenel3", "NewFireGenel4"};
+    if (SceneObject* run = levels.level[li]->FindChild("CheckpointRun"))
+      for (const auto& m : run->children())
+        if (m->name().rfind("Marker", 0) == 0) guidance.gates.emplace_back(m.get());
+    guidance.finishes.emplace_back(levels.finishCollider[li]);  // open once the mission lets it be reached
+  }
+  if (parking) guidance.finishes.emplace_back(park.root->FindChild("FreeBay"));
+  calls.soygun->onSuspectSpawned = [g = Ref<GuidanceTarget>(&guidance)](SceneObject& suspect) {
+    SceneObject* marker = suspect.FindChild("Marker");  // the red marker over every suspect
+    if (GuidanceTarget* target = g.get()) target->AddSuspect(marker ? *marker : suspect);
+  };
+  SceneObject& arrow = guidance.arrow->object();
 
   // --- The patrol car's own parts ---------------------------------------------------
   SceneObject* jet = car.FindChild("SuAt/Jet");
@@ -244,7 +249,9 @@ void BuildOyunScene(Scene& s) {
       su.FinishCollider = levels.finishCollider[static_cast<std::size_t>(levelIndex)];
       su.TargetHome = levels.level[static_cast<std::size_t>(levelIndex)]->FindChild("Guide");
       su.BackStation = &arrow;
-      su.DistancePanel = hud.distancePanel;
+      // The way back to the station is a fire mission's; a checkpoint run keeps its own
+      // countdown in that place.
+      if (plan.kind != LevelKind::Checkpoints) su.DistancePanel = hud.distancePanel;
     }
   }
   SpeedReadout& speed = hud.speedText->object().Add<SpeedReadout>();

@@ -71,6 +71,7 @@ void Soygun::Kabulet() {
       // A root of the scene, not a child of the generator: the suspect outlives it.
       SceneObject& copy = engine().Instantiate(t.object, t.position, t.rotation);
       copy.SetActive(true);
+      if (onSuspectSpawned) onSuspectSpawned(copy);
     }
   }
 

@@ -7,13 +7,16 @@
 // the scene runs.
 //
 // The generator keeps no list of the suspects it spawns: each copy is a root of the
-// scene and lives on under its own component until its arrest sequence destroys it. A
-// suspect on the run shows it by an active child tagged "Suspect" (kSuspectTag; the suspect
-// components make it and switch it off when their arrest starts): accepting a call first
-// removes the parent of every such child, the suspects of earlier calls that got away, so
-// that they do not gather in the city. One whose arrest is running is left to finish.
+// scene and lives on under its own component until its arrest sequence destroys it.
+// Whoever needs to find a suspect (the guidance) hears of each copy once, through
+// `onSuspectSpawned`, and keeps its own handle. A suspect on the run shows it by an active
+// child tagged "Suspect" (kSuspectTag; the suspect components make it and switch it off
+// when their arrest starts): accepting a call first removes the parent of every such
+// child, the suspects of earlier calls that got away, so that they do not gather in the
+// city. One whose arrest is running is left to finish.
 //
 // Handlers: "Kabulet", "Reddet", "TekrarMenuGoster".
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -60,6 +63,9 @@ class Soygun : public Component {
   Ref<SceneObject> ekObje;                            // the report banner
   std::vector<ClipPtr> sesler;                        // dispatch sounds, one per accepted call
   Ref<Text> polisIhbarText;                           // receives the dispatch message
+  // Called with each suspect copy right after it is enabled, inside Kabulet. The callee
+  // must hold the copy by handle: it dies with its arrest, whenever that comes.
+  std::function<void(SceneObject& suspect)> onSuspectSpawned;
 
   // Waits a random time in [minSure, maxSure] (both ends possible), then shows the prompt.
   // Every started wait runs out on its own; none is ever cancelled.

@@ -1,11 +1,16 @@
 // The intro jingle and black screen, and the gameplay scene's 10-second fly-in.
 #include <gtest/gtest.h>
 
+#include <SDL2/SDL_events.h>
+#include <SDL2/SDL_gamecontroller.h>
+
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/anim/AnimationSystem.hpp"
 #include "engine/audio/AudioSystem.hpp"
+#include "engine/input/InputSystem.hpp"
 #include "game/gameplay/action/GirisIntro.hpp"
 #include "game/gameplay/action/LevelCamera.hpp"
 #include "tests/game/gameplay/action/ActionTestSupport.hpp"
@@ -41,6 +46,79 @@ TEST_F(GirisIntroTest, JingleAfterAFifthOfASecondBlackScreenAfterThreePointTwo) 
   Run(2);
   EXPECT_TRUE(black.activeSelf());
   EXPECT_FALSE(screen.activeSelf());
+}
+
+// The player cuts the intro short: every kind of fresh press does it, at once.
+struct SkipCase {
+  const char* name;
+  void (*press)(InputSystem&);
+};
+
+struct GirisIntroSkipTest : GirisIntroTest, ::testing::WithParamInterface<SkipCase> {
+  std::unique_ptr<InputSystem> input = InputSystem::Install(engine);
+  ~GirisIntroSkipTest() override { input.reset(); }
+};
+
+TEST_P(GirisIntroSkipTest, APressSkipsToTheBlackScreenAndStopsTheJingle) {
+  SceneObject& screen = engine.CreateObject("Intro");
+  SceneObject& black = engine.CreateObject("SiyahEkran");
+  black.SetActive(false);
+  auto& jingle = engine.CreateObject("Jingle").Add<AudioSource>();
+  jingle.playOnAwake = false;
+  jingle.SetClip(AudioClip::FromFloat("intro", 8000, std::vector<float>(8000 * 5, 0.f)));
+  auto& intro = engine.CreateObject("GirisIntro").Add<GirisIntro>();
+  intro.anaObject = &screen;
+  intro.intro1 = &jingle;
+  intro.siyahEkran = &black;
+  Run(25);  // half a second: the jingle plays
+  ASSERT_TRUE(jingle.isPlaying());
+  ASSERT_FALSE(intro.done());
+  GetParam().press(*input);
+  Run(1);
+  EXPECT_TRUE(intro.done());
+  EXPECT_TRUE(black.activeSelf());
+  EXPECT_FALSE(screen.activeSelf());
+  EXPECT_FALSE(jingle.isPlaying());
+  RunSeconds(4.0);  // the intro's own end does not come again
+  EXPECT_TRUE(black.activeSelf());
+  EXPECT_FALSE(jingle.isPlaying());
+}
+
+void ControllerButton(InputSystem& in, uint32_t type, int code) {
+  SDL_Event e{};
+  e.type = type;
+  if (type == SDL_CONTROLLERDEVICEADDED) e.cdevice.which = code;
+  else e.cbutton.button = static_cast<uint8_t>(code);
+  in.HandleSdlEvent(e);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Presses, GirisIntroSkipTest,
+    ::testing::Values(SkipCase{"Key", [](InputSystem& in) { in.KeyDown("Space"); }},
+                      SkipCase{"Click", [](InputSystem& in) { in.PointerDown(kMousePointerId, {400.f, 300.f}); }},
+                      SkipCase{"Touch", [](InputSystem& in) { in.PointerDown(0, {10.f, 10.f}); }},
+                      SkipCase{"ControllerButton",
+                               [](InputSystem& in) {
+                                 ControllerButton(in, SDL_CONTROLLERDEVICEADDED, 0);
+                                 ControllerButton(in, SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_B);
+                               }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(GirisIntroTest, AKeyHeldFromBeforeDoesNotSkipNorDoesAnythingOnceSkippingIsOff) {
+  std::unique_ptr<InputSystem> input = InputSystem::Install(engine);
+  SceneObject& black = engine.CreateObject("SiyahEkran");
+  black.SetActive(false);
+  auto& intro = engine.CreateObject("GirisIntro").Add<GirisIntro>();
+  intro.siyahEkran = &black;
+  intro.skippable = false;
+  input->KeyDown("Return");
+  Run(10);
+  EXPECT_FALSE(intro.done());
+  intro.skippable = true;
+  Run(10);  // still held, no new press
+  EXPECT_FALSE(intro.done());
+  input->KeyUp("Return");
+  input.reset();
 }
 
 TEST_F(GirisIntroTest, MissingPiecesLeaveTheirStepsUndone) {
