@@ -207,7 +207,7 @@ void BuildMenuLevelScene(Scene& s) {
     if (plan.start) start = *plan.start, heading = plan.heading;
   }
   PatrolCars cars = BuildPatrolCars(s, PatrolCarIndex(whichCar),
-                                    CarPlacement{start + Vec3(0.f, 0.7f, 0.f), HeadingOf(heading)});
+                                    CarPlacement{start, HeadingOf(heading)});
   // Only the chase camera draws: the interior views stay off.
   for (Camera* cam : cars.car->GetAllInChildren<Camera>(true))
     if (cam->object().tag().rfind("IcCamera", 0) == 0) cam->SetEnabled(false);

@@ -77,6 +77,8 @@ OyunHud BuildOyunHud(Scene& s, const OyunHudTargets& t, const OyunTexts& tx) {
   // Usable only while the car nearly stands; otherwise drawn in the solid disabled tint.
   h.leaveButton = &PushButton(s, driving, "LeaveButton", tx.getOut, kBottomRight, {-170.f, 660.f}, {260.f, 130.f},
                               t.genel, "ArabadanInGenel", c::kButton, "enterExit");
+  PushButton(s, driving, "ResetButton", tx.reset, kBottomLeft, {150.f, 330.f}, {190.f, 90.f}, t.carReset, "ResetCar",
+             c::kButtonGrey, "resetCar");
   h.speedText = &Label(s, driving, "Speed", tx.speed, kBottom, {0.f, 60.f}, {360.f, 80.f}, 52.f);
   h.waterButtons = &Group(s, driving, "WaterCannon");
   PushButton(s, *h.waterButtons, "WaterOn", tx.water, kBottomRight, {-170.f, 400.f}, {220.f, 110.f}, t.waterCam,

@@ -36,6 +36,7 @@ struct OyunTexts {
   std::string steerLeft = "<", steerRight = ">", brake = "BRAKE", gas = "GAS", handbrake = "P";
   std::string speed = "0 km/h";
   std::string water = "WATER", waterView = "VIEW", spray = "SPRAY";
+  std::string reset = "RESET";  // the car back on the road
   std::string backToStation = "BACK TO THE STATION";
   std::string fire = "FIRE";
   std::string fireHint = "Follow the marker, then WATER and hold SPRAY";
@@ -55,6 +56,7 @@ struct OyunHudTargets {
   SceneObject* genel = nullptr;     // Genel's object: pause, radio, board, leave, retry ...
   SceneObject* soygun = nullptr;    // the dispatch generator: accept and decline
   SceneObject* waterCam = nullptr;  // SuAtCamera's object: the water-cannon view
+  SceneObject* carReset = nullptr;  // the car's CarReset: back on the road
 };
 
 struct OyunHud {

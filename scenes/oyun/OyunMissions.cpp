@@ -7,17 +7,14 @@
 
 #include "engine/core/Engine.hpp"
 #include "engine/core/Math.hpp"
-#include "engine/particles/ParticleSystem.hpp"
 #include "engine/physics/Collider.hpp"
 #include "engine/physics/Rigidbody.hpp"
-#include "engine/render/Light.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/UiRect.hpp"
 #include "game/gameplay/flow/FinishNew.hpp"
 #include "game/gameplay/flow/Genel.hpp"
 #include "game/gameplay/flow/LevelsGenel.hpp"
 #include "game/gameplay/missions/Checkpoint.hpp"
-#include "scenes/kit/ParticleView.hpp"
 #include "scenes/kit/Props.hpp"
 #include "scenes/kit/Ui.hpp"
 
@@ -408,88 +405,6 @@ std::vector<SceneObject*> LevelFirePlaces(Scene& s, const LevelPlan& plan,
   // Without a city place on the way, the fire burns on the kerb of the route.
   if (out.empty())
     for (const float f : {0.4f, 0.5f, 0.6f}) onTheWay(f, 8.75f);
-  return out;
-}
-
-namespace {
-
-ParticleSettings FlameSettings() {
-  ParticleSettings p;
-  p.startLifetime = 1.1f;
-  p.startSpeed = 3.f;
-  p.startSize = 0.7f;
-  p.spreadAngle = 22.f;
-  p.rateOverTime = 45.f;
-  p.maxParticles = 120;
-  p.startColor = {1.f, 0.8f, 0.2f, 1.f};
-  p.endColor = {0.9f, 0.15f, 0.05f, 1.f};
-  return p;
-}
-
-ParticleSettings SmokeSettings() {
-  ParticleSettings p;
-  p.startLifetime = 3.5f;
-  p.startSpeed = 1.6f;
-  p.startSize = 1.4f;
-  p.spreadAngle = 15.f;
-  p.rateOverTime = 8.f;
-  p.maxParticles = 40;
-  p.startColor = {0.3f, 0.3f, 0.3f, 0.7f};
-  p.endColor = {0.5f, 0.5f, 0.5f, 0.f};
-  return p;
-}
-
-// A particle plume rising from `height` metres over a spot, named and tagged `name` (the
-// fire mission finds its flames and smoke by that tag).
-SceneObject& Plume(Scene& s, SceneObject& spot, const std::string& name, float height,
-                   const ParticleSettings& settings, const MaterialPtr& look) {
-  SceneObject& o = s.CreateObject(name, &spot);
-  o.SetTag(name);
-  o.SetLocalPosition({0.f, height, 0.f});
-  o.SetLocalRotation(Euler(-90.f, 0.f, 0.f));  // emit upwards
-  o.Add<ParticleSystem>(settings);
-  o.Add<ParticleView>().material = look;
-  return o;
-}
-
-}  // namespace
-
-std::shared_ptr<const ObjectTemplate> FireTemplate(int spots) {
-  spots = std::clamp(spots, 1, 4);
-  return std::make_shared<const ObjectTemplate>(ObjectTemplate{"FireNew", [spots](SceneObject& root) {
-    Scene& s = *root.scene();
-    const MaterialPtr wreck = Looks::Lit("Wreck", {0.12f, 0.1f, 0.09f, 1.f});
-    const MaterialPtr flame = Looks::Glow("Flame", {1.f, 0.55f, 0.1f, 1.f});
-    const MaterialPtr smoke = Looks::Glass("Smoke", {0.25f, 0.25f, 0.27f, 0.55f});
-    static const ParticleSettings kFlames = FlameSettings();
-    static const ParticleSettings kSmoke = SmokeSettings();
-    for (int k = 1; k <= spots; ++k) {
-      const std::string suffix = k == 1 ? "" : std::to_string(k);
-      SceneObject& spot = s.CreateObject("Spot" + std::to_string(k), &root);
-      spot.SetTag("NewFireGenel" + suffix);
-      const float a = 2.4f * static_cast<float>(k - 1);
-      const float r = k > 1 ? 2.5f : 0.f;  // the first spot in the middle, the others round it
-      spot.SetLocalPosition({std::cos(a) * r, 0.f, std::sin(a) * r});
-      // The burning wreck is what the water hits.
-      SceneObject& hit = Box(s, &spot, "Wreck", {0.f, 0.7f, 0.f}, {1.8f, 1.4f, 3.6f}, wreck, Solid::Static);
-      hit.SetTag("Fire" + suffix);
-      Light& glow = Plume(s, spot, "NewFire" + suffix, 1.5f, kFlames, flame).Add<Light>(LightType::Point);
-      glow.color = {1.f, 0.55f, 0.2f, 1.f};
-      glow.intensity = 2.f;
-      glow.range = 9.f;
-      Plume(s, spot, "NewSmoke" + suffix, 2.5f, kSmoke, smoke);
-    }
-  }});
-}
-
-std::vector<SceneObject*> FirePlaces(Scene& s, const CityInfo& city) {
-  SceneObject& root = s.CreateObject("FirePlaces");
-  std::vector<SceneObject*> out;
-  int i = 0;
-  for (const Vec3& p : city.sidewalkPoints) {
-    if (Flat(p, city.stationFront) < 60.f || Flat(p, city.parkingCenter) < 50.f) continue;
-    out.push_back(&Marker(s, &root, fmt::format("Place{}", i++), p + Vec3(0.f, 0.1f, 0.f)));
-  }
   return out;
 }
 

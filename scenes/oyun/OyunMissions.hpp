@@ -1,8 +1,8 @@
 #pragma once
-// The mission content of the gameplay scene: the fire template and its candidate places,
-// the level objects "Level0" ... "Level24" of the numbered missions (each with a finish
-// tagged "Target" and a mission of its own: a drive, a fire or a checkpoint run), and the
-// parking course.
+// The mission content of the gameplay scene: the level objects "Level0" ... "Level24" of
+// the numbered missions (each with a finish tagged "Target" and a mission of its own: a
+// drive, a fire or a checkpoint run), the places of a fire mission's fire on its way, and
+// the parking course. The fire itself is in OyunProps.
 #include <array>
 #include <memory>
 #include <vector>
@@ -76,11 +76,6 @@ BuiltLevels BuildLevels(Scene& s, const std::array<LevelPlan, kLevelObjects>& pl
                         const MissionCar& car, Component* genel, const OyunHud& hud,
                         const MissionSounds& sounds);
 
-// The fire of a numbered mission: up to four burning spots (wrecks on fire) around its
-// root, each with flames, smoke and the tagged object the water hits.
-std::shared_ptr<const ObjectTemplate> FireTemplate(int spots = 2);
-// Candidate places for the fire, on the sidewalk corners away from the station.
-std::vector<SceneObject*> FirePlaces(Scene& s, const CityInfo& city);
 // The places among `cityPlaces` where the fire of a fire mission may burn: beside its
 // route, between a quarter and three quarters of the way; on the motorway, in the lane
 // ahead. None for the other missions (they have no fire). Markers of their own under

@@ -28,8 +28,9 @@
 #include "game/gameplay/flow/GameManager.hpp"
 #include "game/gameplay/flow/Genel.hpp"
 #include "game/gameplay/missions/GuidanceTarget.hpp"
-#include "game/gameplay/missions/TargetArrow.hpp"
 #include "game/gameplay/missions/ParkingMission.hpp"
+#include "game/gameplay/missions/TargetArrow.hpp"
+#include "game/vehicle/CarReset.hpp"
 #include "scenes/cars/PatrolCars.hpp"
 #include "scenes/city/CityBuilder.hpp"
 #include "scenes/kit/Daylight.hpp"
@@ -102,7 +103,7 @@ void BuildOyunScene(Scene& s) {
     heading = park.startHeading;
   }
   PatrolCars cars = BuildPatrolCars(s, PatrolCarIndex(stored.car),
-                                    CarPlacement{start + Vec3(0.f, 0.7f, 0.f), HeadingOf(heading)});
+                                    CarPlacement{start, HeadingOf(heading)});
   SceneObject& car = *cars.car;
   // The interior views stay findable for a camera switcher but draw nothing until one
   // switches them on: only the chase camera and the water-cannon view draw.
@@ -117,14 +118,17 @@ void BuildOyunScene(Scene& s) {
   // The exit point beside the driver's door.
   Marker(s, &car, "Teleport", {-2.4f, -0.6f, 0.2f}).SetTag("Teleport");
 
-  // Officer and motorbike start as a pair beside the car.
+  // Officer and motorbike start as a pair: the officer beside the car, the motorbike on its
+  // wheels on the road behind it, in its lane (5.5 m to the side stood it on the kerb).
   SceneObject& spawns = s.CreateObject("Spawns");
   std::vector<Ref<SceneObject>> officerSpawns, bikeSpawns;
+  const Vec3 backward = carRot * Vec3(0.f, 0.f, -1.f);
   for (int i = 0; i < 3; ++i) {
-    const Vec3 back = carRot * Vec3(0.f, 0.f, -1.f) * (2.f + 2.5f * static_cast<float>(i));
+    const Vec3 back = backward * (2.f + 2.5f * static_cast<float>(i));
     SceneObject& o = Marker(s, &spawns, fmt::format("Karakter{}", i), start - right * 3.2f + back);
     o.SetRotation(carRot);
-    SceneObject& m = Marker(s, &spawns, fmt::format("Motor{}", i), start - right * 5.5f + back);
+    SceneObject& m = Marker(s, &spawns, fmt::format("Motor{}", i),
+                            start - right * 0.8f + backward * (7.f + 3.f * static_cast<float>(i)));
     m.SetRotation(carRot);
     officerSpawns.emplace_back(&o);
     bikeSpawns.emplace_back(&m);
@@ -136,7 +140,10 @@ void BuildOyunScene(Scene& s) {
   SceneObject& manager = s.CreateObject("Manager");
   SceneObject& dispatch = CreateDispatchObject(s);
   SceneObject& waterView = s.CreateObject("WaterCannonView");
-  const OyunHud hud = BuildOyunHud(s, {&manager, &dispatch, &waterView});
+  // A stuck car is put back on the nearest lane of the city's car routes.
+  CarReset& reset = car.Add<CarReset>();
+  for (SceneObject* lane : city.carRoutes) reset.lanes.emplace_back(lane);
+  const OyunHud hud = BuildOyunHud(s, {&manager, &dispatch, &waterView, &car});
 
   SceneObject& sounds = s.CreateObject("Sounds");
   MissionSounds ms;
@@ -170,11 +177,14 @@ void BuildOyunScene(Scene& s) {
   // Open world has no mission number to show.
   if (SceneObject* plate = hud.canvas1->FindChild("MissionPlate")) plate->SetActive(stored.mode != keys::kModeOpenWorld);
   hud.missionText->object().SetActive(stored.mode != keys::kModeOpenWorld);
-  // Only a fire mission has a fire, on its way.
-  const std::vector<SceneObject*> cityFirePlaces = FirePlaces(s, city);
-  const std::vector<SceneObject*> places =
-      mission ? LevelFirePlaces(s, plans[static_cast<std::size_t>(levelIndex)], cityFirePlaces)
-              : std::vector<SceneObject*>{};
+  // Only a fire mission has a fire: among the kerb places of its streets, those beside its
+  // route, between a quarter and three quarters of the way.
+  std::vector<SceneObject*> places;
+  if (mission) {
+    const LevelPlan& firePlan = plans[static_cast<std::size_t>(levelIndex)];
+    if (firePlan.kind == LevelKind::Fire)
+      places = LevelFirePlaces(s, firePlan, FirePlaces(s, city, {firePlan.start, firePlan.finish, firePlan.motorway}));
+  }
   const BuiltDispatch calls = BuildDispatch(s, dispatch, city, hud, &car);
   BuildPedestrians(s, city, 28);
 
@@ -185,8 +195,8 @@ void BuildOyunScene(Scene& s) {
   genel.soygunScript = calls.soygun;
   genel.parkCity = park.root;
   genel.parkDisable = {hud.waterButtons};
-  // Two to four burning wrecks, in turn over the fire missions (every third mission).
-  genel.FireNewPrefab = FireTemplate(2 + (stored.level / 3) % 3);
+  // Two to four burning wrecks, in turn over the fire missions.
+  genel.FireNewPrefab = FireTemplate(FireSpotsForLevel(stored.level));
   for (SceneObject* p : places) genel.Waypoints1.emplace_back(p);
   genel.motor = &motor;
   genel.karakter = officer.root;

@@ -22,6 +22,7 @@
 #include "scenes/city/CityBuilder.hpp"
 #include "scenes/city/CityLayout.hpp"
 #include "scenes/oyun/OyunMissions.hpp"
+#include "scenes/oyun/OyunProps.hpp"
 #include "tests/scenes/oyun/MissionScene.hpp"
 
 namespace pc {
@@ -257,17 +258,17 @@ struct PlannedCity : ::testing::Test {
   Engine engine;
   CityInfo city;
   std::array<LevelPlan, kLevelObjects> plans;
-  std::vector<SceneObject*> cityPlaces;
   std::array<std::vector<SceneObject*>, kLevelObjects> firePlaces;
   PlannedCity() {
     log::SetEchoToStderr(false);
     engine.RegisterScene("City", [this](Scene& s) {
       city = BuildCity(s, LoadCityLayout());
       plans = PlanLevels(city);
-      cityPlaces = FirePlaces(s, city);
-      for (int n = 0; n < kLevelObjects; ++n)
+      for (int n = 0; n < kLevelObjects; ++n) {
+        const LevelPlan& plan = plans[static_cast<std::size_t>(n)];
         firePlaces[static_cast<std::size_t>(n)] =
-            LevelFirePlaces(s, plans[static_cast<std::size_t>(n)], cityPlaces);
+            LevelFirePlaces(s, plan, FirePlaces(s, city, {plan.start, plan.finish, plan.motorway}));
+      }
     });
     engine.LoadScene("City");
     engine.Frame(0.02);
