@@ -4,6 +4,7 @@
 #include <cmath>
 #include <sstream>
 
+#include "engine/automation/ScreenCommand.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Math.hpp"
@@ -189,6 +190,7 @@ json ScriptRunner::Dispatch(const Args& a) {
   if (c == "query") return Query(a);
   if (c == "log") return Logs();
   if (c == "screenshot") return Screenshot(a);
+  if (c == "screen") return DescribeScreen(engine_, Args(a.begin() + 1, a.end()));
   if (c == "timescale") {
     double s;
     if (a.size() != 2 || !ParseDouble(a[1], s) || s < 0) return Fail("usage: timescale <value>");

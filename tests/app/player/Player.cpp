@@ -1,0 +1,412 @@
+#include "tests/app/player/Player.hpp"
+
+#include "tests/app/player/Navigator.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include <fmt/format.h>
+
+namespace pc::player {
+
+namespace {
+
+// Slower than this while the throttle is held, for this long: the car is stuck.
+constexpr double kStuckKmh = 3;
+constexpr double kStuckSeconds = 1.2;
+// Backing off: this long in reverse with opposite lock.
+constexpr double kBackOffSeconds = 1.6;
+// After this many back-offs without getting going, the reset key.
+constexpr int kBackOffsBeforeReset = 3;
+// The marker may vanish for a moment (a scene switch of the camera); longer is a fault.
+constexpr double kMarkerGoneSeconds = 4;
+// Not this much closer over this long, with the marker off to a side: circling the target.
+constexpr double kCirclingMetres = 3;
+constexpr double kCirclingSeconds = 12;
+
+std::string Quote(const std::string& s) {
+  std::string out = "\"";
+  for (char c : s) {
+    if (c == '"' || c == '\\') out += '\\';
+    out += c;
+  }
+  return out + "\"";
+}
+
+double Sign(double v) { return v < 0 ? -1.0 : 1.0; }
+
+bool InCar(const View& v) { return v.Button("GET OUT") != nullptr && v.SpeedKmh().has_value(); }
+
+}  // namespace
+
+Player::Player(GameProcess& game, std::string dataDir, double frameTime, bool shots)
+    : game_(game), dataDir_(std::move(dataDir)), frameTime_(frameTime), shots_(shots) {}
+
+// --- What the player does --------------------------------------------------------------
+
+View Player::Look() {
+  const nlohmann::json a = game_.Send("screen");
+  if (!a.value("ok", false)) Fail("the screen could not be read: " + a.value("error", std::string("?")));
+  View v(a);
+  v.time = gameTime_;
+  last_ = v;
+  return v;
+}
+
+void Player::Frames(int n) {
+  if (n <= 0) return;
+  const nlohmann::json a = game_.Send(fmt::format("step {}", n));
+  frames_ += n;
+  if (a.contains("time")) gameTime_ = a["time"].get<double>();
+}
+
+void Player::Pass(double seconds) { Frames(static_cast<int>(std::lround(seconds / frameTime_))); }
+
+void Player::Key(const std::string& key, bool down) {
+  if (held_.count(key) == (down ? 1u : 0u)) return;
+  game_.Send(fmt::format("key {} {}", down ? "down" : "up", Quote(key)));
+  if (down)
+    held_.insert(key);
+  else
+    held_.erase(key);
+}
+
+void Player::ReleaseAll() {
+  const std::set<std::string> keys = held_;
+  for (const std::string& k : keys) Key(k, false);
+}
+
+void Player::Tap(const std::string& key) {
+  Key(key, true);
+  Frames(3);
+  Key(key, false);
+  Frames(1);
+}
+
+void Player::Click(const View& v, const std::string& caption) {
+  const Widget* w = v.Button(caption);
+  if (!w) {
+    Fault(fmt::format("wanted to tap {} but no such button is on screen; the screen showed:\n{}", caption,
+                      v.Describe()));
+    return;
+  }
+  if (!w->interactable) {
+    Fault(fmt::format("the {} button is on screen but does not take presses", caption));
+    return;
+  }
+  const nlohmann::json a = game_.Send("click " + Quote(w->path));
+  frames_ += 2;  // down and up, a frame each
+  if (!a.value("ok", false)) Fault(fmt::format("tapping {} failed: {}", caption, a.value("error", std::string("?"))));
+}
+
+void Player::Screenshot(const std::string& name) {
+  // The first screenshot starts off-screen drawing, and every later frame is drawn: slow.
+  if (!shots_) return;
+  const std::string file = fmt::format("{}/{:02d}-{}.png", dataDir_, ++shotCount_, name);
+  game_.Send("screenshot " + Quote(file));  // a run without a renderer answers an error: no picture then
+}
+
+std::optional<View> Player::WaitUntil(const std::function<bool(const View&)>& holds, double timeout, double tick) {
+  const double until = clock() + timeout;
+  for (;;) {
+    View v = Look();
+    if (holds(v)) return v;
+    if (clock() >= until) return std::nullopt;
+    Pass(tick);
+  }
+}
+
+void Player::Tick(const std::vector<Axis>& axes, bool throttle, bool brake, int frames) {
+  Key("Up", throttle);
+  Key("Down", brake);
+  int pending = 0;
+  for (int f = 0; f < frames; ++f) {
+    for (const Axis& a : axes) {
+      const double v = std::clamp(a.value, -1.0, 1.0);
+      const int on = static_cast<int>(std::lround(std::fabs(v) * frames));
+      const std::string side = v < 0 ? a.negative : a.positive;
+      const std::string other = v < 0 ? a.positive : a.negative;
+      const bool sideDown = f < on;
+      if ((held_.count(side) != 0) != sideDown || held_.count(other)) {
+        Frames(pending);
+        pending = 0;
+        Key(other, false);
+        Key(side, sideDown);
+      }
+    }
+    ++pending;
+  }
+  Frames(pending);
+}
+
+// --- Skills ----------------------------------------------------------------------------
+
+View Player::WaitForGarage(double timeout) {
+  auto v = WaitUntil([](const View& s) { return s.Button("FREE DRIVE") && s.Button("MISSIONS") && s.Button("PARKING"); },
+                     timeout);
+  if (!v) Fail(fmt::format("the garage's mode buttons did not show within {} s", timeout));
+  return *v;
+}
+
+View Player::StartMode(const std::string& caption) {
+  View g = WaitForGarage();
+  Click(g, caption);
+  // The loading screen, the city, the fly-in: then the pause button is on screen.
+  auto v = WaitUntil([](const View& s) { return s.Button("II") != nullptr; }, 40, 0.2);
+  if (!v) Fail(fmt::format("{} was pressed in the garage; 40 s later play had not begun", caption));
+  return *v;
+}
+
+void Player::WalkToCar() {
+  if (InCar(last_)) return;
+  // The officer starts beside the car; these are the ways to look for its door, each
+  // walked out and back.
+  struct Way {
+    std::vector<std::string> keys, back;
+  };
+  const std::vector<Way> ways{{{"Up", "Right"}, {"Down", "Left"}}, {{"Up"}, {"Down"}},
+                              {{"Up", "Left"}, {"Down", "Right"}}, {{"Right"}, {"Left"}},
+                              {{"Left"}, {"Right"}}, {{"Down"}, {"Up"}}};
+  const auto atDoor = [](const View& s) { return s.Button("GET IN") != nullptr || InCar(s); };
+  for (const Way& way : ways) {
+    for (const std::string& k : way.keys) Key(k, true);
+    auto v = WaitUntil(atDoor, 3.0);
+    ReleaseAll();
+    if (v) {
+      Pass(0.3);  // come to a stop at the door
+      if (!atDoor(Look())) continue;
+      return;
+    }
+    for (const std::string& k : way.back) Key(k, true);
+    v = WaitUntil(atDoor, 3.0);
+    ReleaseAll();
+    if (v) return;
+  }
+  Fail("walked about the start for 36 s and the GET IN button never showed");
+}
+
+void Player::Board() {
+  for (int attempt = 1; attempt <= 3; ++attempt) {
+    View before = Look();
+    if (InCar(before)) return;
+    if (!before.Button("GET IN")) WalkToCar();
+    Tap("E");
+    if (WaitUntil(InCar, 2.0)) return;
+    View after = last_;
+    Fault(fmt::format("pressed E beside the car with GET IN on screen (press {}); 2 s later the screen {}:\n{}",
+                      attempt, after.Button("GET IN") ? "still shows GET IN" : "shows no driving controls",
+                      after.Describe()));
+  }
+  // A player would tap the button on screen at last.
+  View v = Look();
+  if (v.Button("GET IN")) {
+    Click(v, "GET IN");
+    if (WaitUntil(InCar, 2.0)) return;
+  }
+  Fail("could not get into the car: neither E nor the GET IN button did anything");
+}
+
+void Player::Stop() {
+  for (int i = 0; i < 60; ++i) {
+    View v = Look();
+    const double kmh = v.SpeedKmh().value_or(0);
+    if (kmh < 1) break;
+    Tick({}, false, true);  // the brake; released before a standstill turns it into reverse
+  }
+  Tick({}, false, false);
+}
+
+void Player::Unstick(double steer, int attempt) {
+  if (attempt >= kBackOffsBeforeReset) {
+    // Backing off keeps failing: the car is on its side or wedged. The reset key puts it
+    // back on its wheels on the road.
+    ReleaseAll();
+    const double before = clock();
+    Tap("T");
+    Pass(1.0);
+    std::fprintf(stderr, "[player] %.1f s: pressed T (reset) after %d back-offs\n", before, attempt);
+    return;
+  }
+  const int ticks = static_cast<int>(std::lround(kBackOffSeconds / (kTickFrames * frameTime_)));
+  for (int i = 0; i < ticks; ++i) Tick({{"Left", "Right", -Sign(steer)}}, false, true);
+  Tick({}, false, false);
+}
+
+View Player::Drive(const DriveGoal& goal) {
+  const double start = clock();
+  double slowSince = -1;
+  int backOffs = 0;
+  double markerGoneSince = -1;
+  double bestMetres = 1e9, bestAt = start;
+  std::optional<Navigator> nav;
+  for (;;) {
+    View v = Look();
+    if (goal.reached(v)) {
+      Tick({}, false, false, 1);
+      return v;
+    }
+    if (clock() - start > goal.timeout)
+      Fail(fmt::format("drove {:.0f} s towards {} without reaching it; the screen showed:\n{}", goal.timeout,
+                       goal.what, v.Describe()));
+    if (!InCar(v)) {
+      if (v.Button("GET IN")) {
+        Board();
+        continue;
+      }
+      // A dialog, the loading screen or a fade: wait for it.
+      Tick({}, false, false);
+      continue;
+    }
+    // The chase camera's view: 60 degrees high, as wide as the screen's shape makes it.
+    if (!nav) nav.emplace(std::tan(30.0 * 3.14159265358979 / 180.0) * v.width / v.height, goal.cruiseKmh);
+    const double kmh = v.SpeedKmh().value_or(0);
+    const Widget* m = v.Marker();
+    if (!m) {
+      if (markerGoneSince < 0) markerGoneSince = clock();
+      if (clock() - markerGoneSince > kMarkerGoneSeconds)
+        Fail(fmt::format("driving to {}: no guidance marker on screen for {:.0f} s; the screen showed:\n{}", goal.what,
+                         kMarkerGoneSeconds, v.Describe()));
+      Tick({}, false, kmh > 5);
+      continue;
+    }
+    markerGoneSince = -1;
+    const double metres = v.MarkerMetres().value_or(1e6);
+    const double half = v.width / 2;
+    const double share = (m->cx - half) / half;
+    const bool pinned = m->cx <= m->w / 2 + 1 || m->cx >= v.width - m->w / 2 - 1;  // off screen, or behind
+    const Command cmd = nav->Next(Reading{clock(), metres, kmh, share, pinned});
+    double steer = cmd.steer;
+    double wanted = cmd.kmh;
+    if (goal.park) wanted = std::min(wanted, std::max(4.0, metres * 2.5));
+    bool throttle = kmh < wanted - 2;
+    bool brake = kmh > wanted + 6;
+
+    if (goal.stopWithinMetres > 0 && metres <= goal.stopWithinMetres) {
+      Stop();
+      return Look();
+    }
+    if (goal.park && metres < 6 && pinned) {
+      // Overshot the bay: back up into it, the wheel turned the other way.
+      steer = -steer;
+      throttle = false;
+      brake = true;  // reverse at a standstill
+    }
+    if (goal.park && metres < 0.8) {
+      throttle = false;
+      brake = kmh > 0.5;
+      steer = 0;
+    }
+
+    // Stuck: the throttle held and the car does not move.
+    if ((throttle || (goal.park && brake)) && kmh < kStuckKmh) {
+      if (slowSince < 0) slowSince = clock();
+      if (clock() - slowSince > kStuckSeconds && !(goal.park && metres < 2)) {
+        if (trace) {
+          std::fprintf(stderr, "[drive %.1f] stuck at %.1f m: backing off (%d)\n", clock(), metres, backOffs);
+          Screenshot("stuck");
+        }
+        Unstick(steer, backOffs++);
+        nav->Forget();
+        slowSince = -1;
+        continue;
+      }
+    } else {
+      slowSince = -1;
+      if (kmh > 15) backOffs = 0;
+    }
+    // Circling: no closer for a long while with the target off to a side.
+    if (metres < bestMetres - kCirclingMetres) {
+      bestMetres = metres;
+      bestAt = clock();
+    } else if (clock() - bestAt > kCirclingSeconds && (pinned || std::fabs(share) > 0.4) && !goal.park) {
+      if (trace) std::fprintf(stderr, "[drive %.1f] no closer than %.1f m for %.0f s: backing off\n", clock(),
+                              bestMetres, kCirclingSeconds);
+      Unstick(steer, 0);
+      nav->Forget();
+      bestAt = clock();
+      bestMetres = metres;
+      continue;
+    }
+    if (trace && static_cast<long long>(clock() * 10) % 5 == 0)
+      std::fprintf(stderr, "[drive %.1f] marker x %.0f (share %+.2f%s) %.1f m, %.0f km/h, bearing %s -> %s steer %+.2f%s%s\n",
+                   clock(), m->cx, share, pinned ? ", pinned" : "", metres, kmh,
+                   nav->bearing() ? fmt::format("{:+.0f}", *nav->bearing()).c_str() : "?", cmd.why, steer,
+                   throttle ? " gas" : "", brake ? " brake" : "");
+    Tick({{"Left", "Right", steer}}, throttle, brake);
+  }
+}
+
+View Player::Spray(const std::function<bool(const View&)>& done, double timeout) {
+  Stop();
+  Tap("V");
+  auto view = WaitUntil([](const View& s) { return s.Button("SPRAY") != nullptr; }, 2.0);
+  if (!view) Fault("pressed V in the car: the SPRAY button did not show");
+  const double start = clock();
+  for (;;) {
+    View v = Look();
+    if (done(v)) {
+      Key("F", false);
+      Tap("V");
+      Tick({}, false, false);
+      return v;
+    }
+    if (clock() - start > timeout) {
+      ReleaseAll();
+      Fail(fmt::format("sprayed for {:.0f} s and the fire was not out; the screen showed:\n{}", timeout,
+                       v.Describe()));
+    }
+    const Widget* m = v.Marker();
+    double yaw = 0, pitch = 0;
+    if (m) {
+      const double half = v.width / 2;
+      yaw = std::clamp((m->cx - half) / half / 0.2, -1.0, 1.0);
+      // The jet falls in an arc: aim the marker a little below the centre of the view.
+      const double aimY = v.height * 0.55;
+      pitch = std::clamp((aimY - m->cy) / (v.height / 2) / 0.2, -1.0, 1.0);
+    }
+    Key("F", true);
+    Tick({{"Left", "Right", yaw}, {"Down", "Up", pitch}}, false, false);
+  }
+}
+
+void Player::BackToGarage() {
+  ReleaseAll();
+  View v = Look();
+  if (!v.Button("GARAGE")) {
+    Tap("Escape");
+    auto paused = WaitUntil([](const View& s) { return s.Button("GARAGE") != nullptr; }, 2.0);
+    if (!paused) {
+      Fault("pressed Escape in play: no pause screen with a GARAGE button came");
+      v = Look();
+      if (const Widget* pause = v.Button("II")) {
+        (void)pause;
+        Click(v, "II");
+      }
+      paused = WaitUntil([](const View& s) { return s.Button("GARAGE") != nullptr; }, 2.0);
+      if (!paused) Fail("neither Escape nor the II button opened the pause screen");
+    }
+    v = *paused;
+  }
+  Click(v, "GARAGE");
+  WaitForGarage();
+}
+
+// --- Faults ----------------------------------------------------------------------------
+
+void Player::Fault(const std::string& what) {
+  const std::string line = fmt::format("[{} at {:.1f} s of play] {}", context, clock(), what);
+  std::fprintf(stderr, "FAULT %s\n", line.c_str());
+  faults_.push_back(line);
+  Screenshot("fault");
+}
+
+void Player::Fail(const std::string& what) {
+  ReleaseAll();
+  Screenshot("failure");
+  throw PlayFailure(fmt::format("[{} at {:.1f} s of play] {}", context, clock(), what));
+}
+
+std::string Player::ScreenText() const { return last_.Describe(); }
+
+}  // namespace pc::player
