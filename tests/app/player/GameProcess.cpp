@@ -67,6 +67,7 @@ GameProcess::~GameProcess() {
     Quit();
   } catch (...) {
   }
+  if (log_) std::fclose(log_);
 }
 
 void GameProcess::Remember(std::string entry) {
@@ -114,10 +115,16 @@ nlohmann::json GameProcess::Send(const std::string& command, double timeoutSecon
                                command, timeoutSeconds));
   }
   Remember("> " + command + "\n  " + answer.substr(0, kAnswerShown));
+  if (log_) std::fprintf(log_, "> %s\n%s\n", command.c_str(), answer.c_str());
   nlohmann::json j = nlohmann::json::parse(answer, nullptr, false);
   if (j.is_discarded() || !j.is_object())
     throw GameLost("the game answered '" + command + "' with something that is not JSON: " + answer.substr(0, 200));
   return j;
+}
+
+void GameProcess::LogTo(const std::string& file) {
+  if (log_) std::fclose(log_);
+  log_ = file.empty() ? nullptr : std::fopen(file.c_str(), "w");
 }
 
 int GameProcess::Quit() {

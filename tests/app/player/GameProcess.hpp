@@ -2,7 +2,9 @@
 // The game binary run headless as a child process, driven through its automation script
 // on standard input: one command a line, one JSON answer a line on standard output. The
 // game's log goes to its data directory; its standard error is kept in `stderr.txt` there.
+#include <cstdio>
 #include <deque>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -31,6 +33,8 @@ class GameProcess {
   // first: printed when a session fails.
   std::vector<std::string> Transcript() const { return {recent_.begin(), recent_.end()}; }
   long long commandsSent() const { return sent_; }
+  // Writes every command and its whole answer to this file from now on ("" stops).
+  void LogTo(const std::string& file);
 
   // Ends the session (`quit`) and returns the exit code; -1 when it had to be killed.
   int Quit();
@@ -44,6 +48,7 @@ class GameProcess {
   int fromGame_ = -1;
   std::string buffer_;
   std::deque<std::string> recent_;
+  std::FILE* log_ = nullptr;
   long long sent_ = 0;
   int exitCode_ = -2;
 };

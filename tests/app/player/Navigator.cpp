@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <fmt/format.h>
+
 namespace pc::player {
 
 namespace {
@@ -10,127 +12,232 @@ namespace {
 constexpr double kPi = 3.14159265358979323846;
 double Degrees(double radians) { return radians * 180.0 / kPi; }
 double Radians(double degrees) { return degrees * kPi / 180.0; }
+double Wrap(double deg) {
+  deg = std::fmod(deg + 180.0, 360.0);
+  if (deg < 0) deg += 360.0;
+  return deg - 180.0;
+}
+Vec2d Dir(double deg) { return {std::sin(Radians(deg)), std::cos(Radians(deg))}; }
+Vec2d operator+(Vec2d a, Vec2d b) { return {a.x + b.x, a.y + b.y}; }
+Vec2d operator-(Vec2d a, Vec2d b) { return {a.x - b.x, a.y - b.y}; }
+Vec2d operator*(Vec2d a, double k) { return {a.x * k, a.y * k}; }
+double Dot(Vec2d a, Vec2d b) { return a.x * b.x + a.y * b.y; }
+double Length(Vec2d a) { return std::sqrt(Dot(a, a)); }
+double AngleOf(Vec2d a) { return Degrees(std::atan2(a.x, a.y)); }
+double Sign(double v) { return v < 0 ? -1.0 : 1.0; }
 
-// The distance rate is read over at least this much travel: the distance label may show
-// whole metres only.
-constexpr double kWindowMetres = 10;
-constexpr double kWindowSeconds = 3;
-// Full lock once the marker is this share of half the screen off the centre.
-constexpr double kFullLockShare = 0.35;
-// A 90-degree turn at turning speed takes about this much street.
-constexpr double kTurnMetres = 6;
-constexpr double kTurnKmh = 18;
-// Slow down for the turn from this far before it.
-constexpr double kSlowMetres = 30;
-// The chase camera closes this share of its heading gap a second.
+// The feel for the car: heading change per metre at full lock, slowly, and the share of the
+// lock left at top speed; the wheels reach full lock in a third of a second.
+constexpr double kDegreesPerMetre = 12;
+constexpr double kLockAtTopSpeed = 0.25;
+constexpr double kTopSpeedKmh = 170;
+constexpr double kWheelRate = 3;  // lock shares a second
+// The chase camera: this far behind the car, closing this share of its heading gap a second.
+constexpr double kCameraBehind = 6.5;
 constexpr double kCameraDamping = 3;
+
+// Out of view, the target is placed from its distance at two points this far apart.
+constexpr double kBaselineMetres = 10;
+
+// Driving.
+constexpr double kFullLockDegrees = 20;     // homing: full lock this far off the target
+constexpr double kSwingDamping = 1.0 / 40;  // ... less for each degree a second it swings
+constexpr double kHoldDegrees = 12;         // on a street: full lock this far off its line
+constexpr double kTurnAt = 3;               // the turn begins this far before the target lies square
+constexpr double kTurnWithin = 8;           // ... and may begin this far past it
+constexpr double kTurnKmh = 16;
+constexpr double kSlowFrom = 30;            // metres before a turn the driver slows
+constexpr double kTurnDone = 8;             // degrees off the new street: the turn is done
+constexpr double kRetryMetres = 7;          // a blocked turn is tried again this far on
 
 }  // namespace
 
-void Navigator::Forget() {
-  window_.clear();
-  along_.reset();
-  travelled_ = 0;
-  lastBearing_.reset();
-  mode_ = Mode::Street;
+void Navigator::Frame(double steerKey, double kmh, bool reversing, double dt) {
+  wheel_ += std::clamp(steerKey - wheel_, -kWheelRate * dt, kWheelRate * dt);
+  const double ds = kmh / 3.6 * dt * (reversing ? -1.0 : 1.0);
+  const double lock = 1.0 - (1.0 - kLockAtTopSpeed) * std::min(kmh / kTopSpeedKmh, 1.0);
+  heading_ += kDegreesPerMetre * lock * wheel_ * ds;
+  pos_ = pos_ + Dir(heading_) * ds;
+  camHeading_ += Wrap(heading_ - camHeading_) * std::min(1.0, kCameraDamping * dt);
+  travelled_ += std::fabs(ds);
 }
 
-std::optional<double> Navigator::CosFromTravel() const {
-  if (window_.size() < 2) return std::nullopt;
-  const Sample& a = window_.front();
-  const Sample& b = window_.back();
-  const double driven = b.travelled - a.travelled;
-  if (driven < kWindowMetres * 0.6) return std::nullopt;
-  return std::clamp(-(b.metres - a.metres) / driven, -1.0, 1.0);
+double Navigator::BearingFromCamera(const Vec2d& t) const {
+  const Vec2d cam = pos_ - Dir(camHeading_) * kCameraBehind;
+  return Wrap(AngleOf(t - cam) - camHeading_);
+}
+
+void Navigator::Estimate(const Reading& r) {
+  // How far off the picture of the target may be: it grows with the driving done since it
+  // was last fixed (the feel for the car is not exact).
+  if (target_) targetError_ += 0.03 * (travelled_ - errorAt_);
+  errorAt_ = travelled_;
+  const double quantum = r.metres == std::floor(r.metres) ? 1.0 : 0.05;  // whole metres, or finer
+  if (!r.pinned) {
+    const double seen = Degrees(std::atan(r.share * tanHalf_));
+    const Vec2d cam = pos_ - Dir(camHeading_) * kCameraBehind;
+    if (!target_) {
+      target_ = cam + Dir(camHeading_ + seen) * (r.metres + kCameraBehind * std::cos(Radians(seen)));
+      targetError_ = 1 + r.metres * 0.03;
+    } else {
+      const double error = Wrap(seen - BearingFromCamera(*target_));
+      if (r.metres > 30) {
+        // Far off, a bearing that differs is the driver's heading that drifted.
+        heading_ -= 0.3 * error;
+        camHeading_ -= 0.3 * error;
+      } else {
+        // Close by, it is where the target is (or where it went).
+        const double turn = 0.5 * error;
+        const Vec2d rel = *target_ - cam;
+        const double c = std::cos(Radians(turn)), s = std::sin(Radians(turn));
+        // Clockwise by `turn` degrees in this frame (x right, y ahead).
+        target_ = cam + Vec2d{rel.x * c + rel.y * s, -rel.x * s + rel.y * c};
+      }
+      targetError_ = std::min(targetError_, 1 + r.metres * 0.03);
+    }
+    firstOutOfView_.reset();
+  } else {
+    if (!firstOutOfView_) {
+      firstOutOfView_ = Sample{r.metres, travelled_, pos_};
+    } else {
+      // Two distances from two places: the target is where both circles meet, on the side
+      // the marker shows. Worth it only when the places lie far enough apart for the
+      // distance's resolution, and better than the picture there is.
+      const Sample& a = *firstOutOfView_;
+      const Vec2d base = pos_ - a.pos;
+      const double span = Length(base);
+      const double expected = 2 + r.metres * quantum / std::max(span, 1.0);
+      if (span >= kBaselineMetres && (!target_ || expected < 0.8 * targetError_)) {
+        const double d0 = a.metres, d1 = r.metres;
+        const double along = (d0 * d0 - d1 * d1 + span * span) / (2 * span);
+        const double across = std::sqrt(std::max(0.0, d0 * d0 - along * along));
+        const Vec2d u = base * (1.0 / span);
+        const Vec2d n{u.y, -u.x};  // right of the line a -> here
+        const Vec2d foot = a.pos + u * along;
+        const Vec2d right = foot + n * across, left = foot - n * across;
+        const double side = Sign(r.share);
+        const auto bearing = [&](Vec2d t) { return Wrap(AngleOf(t - pos_) - heading_); };
+        target_ = Sign(bearing(right)) == side ? right : left;
+        targetError_ = expected;
+      }
+    }
+    // Out of view means at least half the view off the heading, on the marker's side.
+    if (target_) {
+      const double predicted = BearingFromCamera(*target_);
+      const double edge = Degrees(std::atan(tanHalf_));
+      if (std::fabs(predicted) < edge || Sign(predicted) != Sign(r.share)) {
+        const double wanted = Sign(r.share) * (edge + 2);
+        const double error = Wrap(wanted - predicted);
+        heading_ -= 0.3 * error;
+        camHeading_ -= 0.3 * error;
+      }
+    }
+  }
+  // The distance shown is the truth along the line to the target.
+  if (target_) {
+    const Vec2d rel = *target_ - pos_;
+    const double n = Length(rel);
+    if (n > 0.1) target_ = pos_ + rel * (r.metres / n);
+  }
+}
+
+void Navigator::Blocked() {
+  if (mode_ == Mode::Turn) {
+    const bool uTurn = std::fabs(Wrap(turnTo_ - std::round(turnTo_ / 90) * 90)) < 1 &&
+                       std::fabs(Wrap(turnTo_ - heading_)) > 100;
+    if (++turnBlocks_ >= 2 && !uTurn) {
+      // No side street here: on along this one, and try again a few metres on.
+      mode_ = Mode::Street;
+      noTurnBefore_ = travelled_ + kRetryMetres;
+    }
+  } else if (mode_ == Mode::Home && target_ && Length(*target_ - pos_) > closeMetres) {
+    mode_ = Mode::Street;
+    noTurnBefore_ = travelled_ + kRetryMetres;
+  }
 }
 
 Command Navigator::Next(const Reading& r) {
-  const double dt = lastTime_ < 0 ? 0 : std::max(0.0, r.time - lastTime_);
   lastTime_ = r.time;
-  const double step = r.kmh / 3.6 * dt;
-  travelled_ += step;
-  window_.push_back(Sample{r.time, r.metres, travelled_});
-  while (window_.size() > 2 && (window_.back().travelled - window_[1].travelled >= kWindowMetres ||
-                                r.time - window_.front().time > kWindowSeconds))
-    window_.pop_front();
-
-  const double side = r.share < 0 ? -1.0 : 1.0;
-  const std::optional<double> cosTravel = CosFromTravel();
+  Estimate(r);
+  const std::optional<double> seenBefore = lastSeen_;
+  const double seenBeforeAt = lastSeenAt_;
   if (!r.pinned) {
-    bearing_ = Degrees(std::atan(r.share * tanHalf_));
-  } else if (cosTravel) {
-    bearing_ = side * Degrees(std::acos(*cosTravel));
+    lastSeen_ = Degrees(std::atan(r.share * tanHalf_));
+    lastSeenAt_ = r.time;
   } else {
-    bearing_.reset();
+    lastSeen_.reset();
   }
-  const double b = bearing_ ? std::fabs(*bearing_) : 90.0;
-  const double lateral = r.metres * std::sin(Radians(b));
-
-  // How far along this street the target lies square to the side.
-  if (along_) *along_ -= step;
-  if (!r.pinned) {
-    along_ = r.metres * std::cos(Radians(b));
-  } else if (cosTravel && *cosTravel > 0.25) {
-    along_ = r.metres * *cosTravel;
+  Command c;
+  const double axis = std::round(heading_ / 90) * 90;  // the street the car is on
+  const auto hold = [&](double line) { return std::clamp(Wrap(line - heading_) / kHoldDegrees, -1.0, 1.0); };
+  if (!target_) {
+    // Not placed yet: on along the street until the distance tells where it is.
+    c.steer = hold(axis);
+    c.kmh = std::min(cruise_, 40.0);
+    c.why = "street (placing the target)";
+    return c;
   }
-
-  // How fast the bearing swings (degrees a second): the camera trails the car's heading by
-  // about that over its damping rate, so a turn ends that much early.
-  double swing = 0;
-  if (bearing_ && lastBearing_ && dt > 0) swing = (*bearing_ - *lastBearing_) / dt;
-  lastBearing_ = r.pinned ? std::nullopt : bearing_;
+  const Vec2d rel = *target_ - pos_;
+  const double along = Dot(rel, Dir(axis)), across = Dot(rel, Dir(axis + 90));
+  const double bearing = Wrap(AngleOf(rel) - heading_);
 
   const bool close = r.metres < closeMetres;
-  const bool onStreet = !r.pinned && b < 25 && lateral < onStreetMetres;
-  if (close || onStreet) {
-    mode_ = Mode::Home;
-  } else if (mode_ == Mode::Home && r.pinned) {
-    mode_ = Mode::Street;  // it fell out of view: along the street until it lies square
-    window_.clear();
-    along_.reset();
+  const bool onStreet = std::fabs(across) < onStreetMetres && along > 0;
+  if (close || (onStreet && mode_ != Mode::Turn)) mode_ = Mode::Home;
+  if (mode_ == Mode::Home && !close && !onStreet && std::fabs(across) > onStreetMetres + 6) mode_ = Mode::Street;
+
+  if (mode_ == Mode::Street && travelled_ >= noTurnBefore_) {
+    if (along < kTurnAt && along > -kTurnWithin && std::fabs(across) >= onStreetMetres) {
+      mode_ = Mode::Turn;
+      turnTo_ = axis + 90 * Sign(across);
+      turnBlocks_ = 0;
+    } else if (along <= -kTurnWithin) {
+      mode_ = Mode::Turn;  // back round
+      turnTo_ = axis + 180 * Sign(across);
+      turnBlocks_ = 0;
+    }
   }
 
-  Command c;
   switch (mode_) {
-    case Mode::Home:
-      c.steer = r.pinned ? side : std::clamp(r.share / kFullLockShare, -1.0, 1.0);
-      c.kmh = r.pinned || std::fabs(r.share) > 0.5 ? 25 : cruise_;
-      c.why = "home";
-      break;
-    case Mode::Turn: {
-      c.steer = side_;
-      c.kmh = kTurnKmh;
-      c.why = "turn";
-      const double trail = std::fabs(swing) / kCameraDamping;
-      if ((!r.pinned && b < std::max(4.0, trail)) || r.time - turnSince_ > 8) {
-        // Round the corner: the target is ahead on this street now.
-        mode_ = Mode::Home;
-        c.steer = 0;
-        window_.clear();
-        along_.reset();
+    case Mode::Home: {
+      // Towards the marker, damped by how fast it swings: the camera trails the car.
+      double b = bearing;
+      double swing = 0;
+      if (!r.pinned) {
+        b = Degrees(std::atan(r.share * tanHalf_));
+        if (seenBefore && r.time > seenBeforeAt) swing = Wrap(b - *seenBefore) / (r.time - seenBeforeAt);
       }
+      c.steer = std::clamp(b / kFullLockDegrees + swing * kSwingDamping, -1.0, 1.0);
+      c.kmh = std::fabs(bearing) > 30 ? 25 : cruise_;
+      c.why = close ? "home (close)" : "home (on this street)";
+      break;
+    }
+    case Mode::Turn: {
+      const double left = Wrap(turnTo_ - heading_);
+      c.steer = std::fabs(left) > 150 ? Sign(turnTo_ - axis) : Sign(left);
+      c.kmh = kTurnKmh;
+      c.why = fmt::format("turn to {:.0f}", turnTo_);
+      if (std::fabs(left) < kTurnDone) mode_ = Mode::Street;
       break;
     }
     case Mode::Street: {
-      c.steer = 0;
+      c.steer = hold(axis);
       c.kmh = cruise_;
-      c.why = "street";
-      const bool passed = cosTravel && *cosTravel < 0.1;
-      const bool square = along_ && *along_ < kTurnMetres;
-      if (passed || square) {
-        mode_ = Mode::Turn;
-        side_ = side;
-        turnSince_ = r.time;
-        c.steer = side_;
-        c.kmh = kTurnKmh;
-        c.why = passed ? "turn (passed)" : "turn (square)";
-      } else if (along_ && *along_ < kSlowMetres) {
-        c.kmh = kTurnKmh + (*along_ - kTurnMetres) / (kSlowMetres - kTurnMetres) * 20;
+      if (std::fabs(across) >= onStreetMetres) {
+        if (along > kTurnAt && along < kSlowFrom)
+          c.kmh = kTurnKmh + (along - kTurnAt) / (kSlowFrom - kTurnAt) * (cruise_ - kTurnKmh) * 0.5;
+        if (along <= kTurnAt) c.kmh = kTurnKmh;
       }
+      c.why = fmt::format("street {:.0f} (target {:.0f} m on, {:.0f} m aside)", axis, along, across);
       break;
     }
   }
   return c;
+}
+
+std::string Navigator::Describe() const {
+  std::string t = target_ ? fmt::format("({:.0f},{:.0f})", target_->x, target_->y) : "?";
+  return fmt::format("at ({:.0f},{:.0f}) heading {:.0f}, target {}", pos_.x, pos_.y, heading_, t);
 }
 
 }  // namespace pc::player

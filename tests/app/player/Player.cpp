@@ -1,7 +1,5 @@
 #include "tests/app/player/Player.hpp"
 
-#include "tests/app/player/Navigator.hpp"
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -50,6 +48,7 @@ View Player::Look() {
   if (!a.value("ok", false)) Fail("the screen could not be read: " + a.value("error", std::string("?")));
   View v(a);
   v.time = gameTime_;
+  if (auto kmh = v.SpeedKmh()) lastKmh_ = *kmh;
   last_ = v;
   return v;
 }
@@ -120,6 +119,11 @@ std::optional<View> Player::WaitUntil(const std::function<bool(const View&)>& ho
 void Player::Tick(const std::vector<Axis>& axes, bool throttle, bool brake, int frames) {
   Key("Up", throttle);
   Key("Down", brake);
+  // The brake pedal becomes reverse at a standstill; the throttle ends it.
+  if (lastKmh_ < 1) {
+    if (brake && !throttle) reversing_ = true;
+    if (throttle) reversing_ = false;
+  }
   int pending = 0;
   for (int f = 0; f < frames; ++f) {
     for (const Axis& a : axes) {
@@ -134,6 +138,10 @@ void Player::Tick(const std::vector<Axis>& axes, bool throttle, bool brake, int 
         Key(other, false);
         Key(side, sideDown);
       }
+    }
+    if (nav_) {
+      const double steerKey = (held_.count("Right") ? 1.0 : 0.0) - (held_.count("Left") ? 1.0 : 0.0);
+      nav_->Frame(steerKey, lastKmh_, reversing_, frameTime_);
     }
     ++pending;
   }
@@ -240,6 +248,10 @@ View Player::Drive(const DriveGoal& goal) {
   double markerGoneSince = -1;
   double bestMetres = 1e9, bestAt = start;
   std::optional<Navigator> nav;
+  struct Detach {
+    Navigator*& slot;
+    ~Detach() { slot = nullptr; }
+  } detach{nav_};
   for (;;) {
     View v = Look();
     if (goal.reached(v)) {
@@ -258,9 +270,12 @@ View Player::Drive(const DriveGoal& goal) {
       Tick({}, false, false);
       continue;
     }
-    // The chase camera's view: 60 degrees high, as wide as the screen's shape makes it.
-    if (!nav) nav.emplace(std::tan(30.0 * 3.14159265358979 / 180.0) * v.width / v.height, goal.cruiseKmh);
-    const double kmh = v.SpeedKmh().value_or(0);
+    if (!nav) {
+      // The chase camera's view: 60 degrees high, as wide as the screen's shape makes it.
+      nav.emplace(std::tan(30.0 * 3.14159265358979 / 180.0) * v.width / v.height, goal.cruiseKmh);
+      nav_ = &*nav;
+    }
+    const double kmh = lastKmh_;
     const Widget* m = v.Marker();
     if (!m) {
       if (markerGoneSince < 0) markerGoneSince = clock();
@@ -274,7 +289,11 @@ View Player::Drive(const DriveGoal& goal) {
     const double metres = v.MarkerMetres().value_or(1e6);
     const double half = v.width / 2;
     const double share = (m->cx - half) / half;
-    const bool pinned = m->cx <= m->w / 2 + 1 || m->cx >= v.width - m->w / 2 - 1;  // off screen, or behind
+    // At a screen edge (the marker, or its distance label held inside the screen): the
+    // target is out of view, or behind.
+    const Widget* label = v.Named("Meters");
+    const auto atEdge = [&](const Widget* w) { return w && (w->x <= 1 || w->x + w->w >= v.width - 1); };
+    const bool pinned = atEdge(m) || atEdge(label);
     const Command cmd = nav->Next(Reading{clock(), metres, kmh, share, pinned});
     double steer = cmd.steer;
     double wanted = cmd.kmh;
@@ -303,11 +322,12 @@ View Player::Drive(const DriveGoal& goal) {
       if (slowSince < 0) slowSince = clock();
       if (clock() - slowSince > kStuckSeconds && !(goal.park && metres < 2)) {
         if (trace) {
-          std::fprintf(stderr, "[drive %.1f] stuck at %.1f m: backing off (%d)\n", clock(), metres, backOffs);
+          std::fprintf(stderr, "[drive %.1f] stuck at %.1f m (%s): backing off (%d)\n", clock(), metres,
+                       nav->Describe().c_str(), backOffs);
           Screenshot("stuck");
         }
         Unstick(steer, backOffs++);
-        nav->Forget();
+        nav->Blocked();
         slowSince = -1;
         continue;
       }
@@ -315,24 +335,20 @@ View Player::Drive(const DriveGoal& goal) {
       slowSince = -1;
       if (kmh > 15) backOffs = 0;
     }
-    // Circling: no closer for a long while with the target off to a side.
+    // Circling: no closer for a long while.
     if (metres < bestMetres - kCirclingMetres) {
       bestMetres = metres;
       bestAt = clock();
-    } else if (clock() - bestAt > kCirclingSeconds && (pinned || std::fabs(share) > 0.4) && !goal.park) {
-      if (trace) std::fprintf(stderr, "[drive %.1f] no closer than %.1f m for %.0f s: backing off\n", clock(),
-                              bestMetres, kCirclingSeconds);
-      Unstick(steer, 0);
-      nav->Forget();
+    } else if (clock() - bestAt > kCirclingSeconds && !goal.park) {
+      if (trace) std::fprintf(stderr, "[drive %.1f] no closer than %.1f m for %.0f s\n", clock(), bestMetres,
+                              kCirclingSeconds);
       bestAt = clock();
       bestMetres = metres;
-      continue;
     }
-    if (trace && static_cast<long long>(clock() * 10) % 5 == 0)
-      std::fprintf(stderr, "[drive %.1f] marker x %.0f (share %+.2f%s) %.1f m, %.0f km/h, bearing %s -> %s steer %+.2f%s%s\n",
-                   clock(), m->cx, share, pinned ? ", pinned" : "", metres, kmh,
-                   nav->bearing() ? fmt::format("{:+.0f}", *nav->bearing()).c_str() : "?", cmd.why, steer,
-                   throttle ? " gas" : "", brake ? " brake" : "");
+    if (trace && static_cast<long long>(std::lround(clock() * 10)) % 5 == 0)
+      std::fprintf(stderr, "[drive %.1f] marker x %.0f (share %+.2f%s) %.1f m, %.0f km/h; %s -> %s: steer %+.2f%s%s\n",
+                   clock(), m->cx, share, pinned ? ", pinned" : "", metres, kmh, nav->Describe().c_str(),
+                   cmd.why.c_str(), steer, throttle ? " gas" : "", brake ? " brake" : "");
     Tick({{"Left", "Right", steer}}, throttle, brake);
   }
 }

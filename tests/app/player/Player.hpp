@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "tests/app/player/GameProcess.hpp"
+#include "tests/app/player/Navigator.hpp"
 #include "tests/app/player/Screen.hpp"
 
 namespace pc::player {
@@ -120,6 +121,10 @@ class Player {
   std::string ScreenText() const;
 
   static constexpr int kTickFrames = 5;
+
+  Navigator* nav_ = nullptr;  // told of every frame while a drive is under way
+  bool reversing_ = false;     // the car is in reverse (the brake held from a standstill)
+  double lastKmh_ = 0;         // the speed readout at the last look
 
   GameProcess& game_;
   std::string dataDir_;

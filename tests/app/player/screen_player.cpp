@@ -337,6 +337,7 @@ void Session(const Options& o, int seed, bool everything, Campaign& c) {
   Player p(game, o.dataDir, kFrameTime, o.shots);
   p.context = fmt::format("seed {}", seed);
   p.trace = o.trace;
+  if (o.trace) game.LogTo(fmt::format("{}/transcript-seed{}.txt", o.dataDir, seed));
   try {
     p.WaitForGarage();
     const long long coinsBefore = StoreInt(game, "coin");  // checking only: the start balance
