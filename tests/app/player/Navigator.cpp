@@ -49,6 +49,7 @@ constexpr double kTurnKmh = 16;
 constexpr double kSlowFrom = 30;            // metres before a turn the driver slows
 constexpr double kTurnDone = 8;             // degrees off the new street: the turn is done
 constexpr double kRetryMetres = 7;          // a blocked turn is tried again this far on
+constexpr double kLaneMetres = 2.5;         // along a street the car keeps this near its line
 
 }  // namespace
 
@@ -73,6 +74,15 @@ void Navigator::Estimate(const Reading& r) {
   if (target_) targetError_ += 0.03 * (travelled_ - errorAt_);
   errorAt_ = travelled_;
   const double quantum = r.metres == std::floor(r.metres) ? 1.0 : 0.05;  // whole metres, or finer
+  // A distance that jumps by more than the car moved: a new target (the next gate, the next
+  // burning spot, another suspect). The picture of the old one is no use.
+  if (lastMetres_ && std::fabs(r.metres - *lastMetres_) > travelled_ - lastMetresAt_ + 3 * quantum + 1) {
+    target_.reset();
+    firstOutOfView_.reset();
+    line_.reset();
+  }
+  lastMetres_ = r.metres;
+  lastMetresAt_ = travelled_;
   if (!r.pinned) {
     const double seen = Degrees(std::atan(r.share * tanHalf_));
     const Vec2d cam = pos_ - Dir(camHeading_) * kCameraBehind;
@@ -137,11 +147,12 @@ void Navigator::Estimate(const Reading& r) {
   if (target_) {
     const Vec2d rel = *target_ - pos_;
     const double n = Length(rel);
-    if (n > 0.1) target_ = pos_ + rel * (r.metres / n);
+    if (n > 3) target_ = pos_ + rel * (r.metres / n);  // too near, the line's direction says little
   }
 }
 
 void Navigator::Blocked() {
+  line_.reset();
   if (mode_ == Mode::Turn) {
     const bool uTurn = std::fabs(Wrap(turnTo_ - std::round(turnTo_ / 90) * 90)) < 1 &&
                        std::fabs(Wrap(turnTo_ - heading_)) > 100;
@@ -191,6 +202,7 @@ Command Navigator::Next(const Reading& r) {
       mode_ = Mode::Turn;
       turnTo_ = axis + 90 * Sign(across);
       turnBlocks_ = 0;
+      line_.reset();
     } else if (along <= -kTurnWithin) {
       mode_ = Mode::Turn;  // back round
       turnTo_ = axis + 180 * Sign(across);
@@ -200,7 +212,21 @@ Command Navigator::Next(const Reading& r) {
 
   switch (mode_) {
     case Mode::Home: {
-      // Towards the marker, damped by how fast it swings: the camera trails the car.
+      if (!close) {
+        // On this street, still far: along it, within a lane's width of the line the car
+        // came onto it by, drawn that way by the target (a fire on the kerb must not draw
+        // the car into the lamp posts).
+        const Vec2d side = Dir(axis + 90);
+        const double lateral = Dot(pos_, side);
+        if (!line_ || std::fabs(*lineAxis_ - axis) > 1) line_ = lateral, lineAxis_ = axis;
+        const double wanted = *line_ + std::clamp(Dot(*target_, side) - *line_, -kLaneMetres, kLaneMetres);
+        const double toward = Degrees(std::atan2(wanted - lateral, 20.0));
+        c.steer = hold(axis + toward);
+        c.kmh = cruise_;
+        c.why = fmt::format("home along street {:.0f} ({:.0f} m aside)", axis, across);
+        break;
+      }
+      // Close: straight at the marker, damped by how fast it swings (the camera trails).
       double b = bearing;
       double swing = 0;
       if (!r.pinned) {
@@ -209,7 +235,7 @@ Command Navigator::Next(const Reading& r) {
       }
       c.steer = std::clamp(b / kFullLockDegrees + swing * kSwingDamping, -1.0, 1.0);
       c.kmh = std::fabs(bearing) > 30 ? 25 : cruise_;
-      c.why = close ? "home (close)" : "home (on this street)";
+      c.why = "home (close)";
       break;
     }
     case Mode::Turn: {

@@ -85,10 +85,14 @@ class Navigator {
   std::optional<Sample> firstOutOfView_;
 
   Mode mode_ = Mode::Street;
+  std::optional<double> line_;      // sideways place of the line along the street driven
+  std::optional<double> lineAxis_;  // ... and that street's heading
   double turnTo_ = 0;        // heading the turn under way aims at
   int turnBlocks_ = 0;       // times the turn under way ran into something
   double noTurnBefore_ = 0;  // travel before which no new turn starts (after a blocked one)
   double lastTime_ = -1;
+  std::optional<double> lastMetres_;  // distance at the last look, and the travel then
+  double lastMetresAt_ = 0;
   std::optional<double> lastSeen_;  // bearing read off the marker at the last look
   double lastSeenAt_ = 0;
 };

@@ -163,6 +163,7 @@ View Player::StartMode(const std::string& caption) {
   // The loading screen, the city, the fly-in: then the pause button is on screen.
   auto v = WaitUntil([](const View& s) { return s.Button("II") != nullptr; }, 40, 0.2);
   if (!v) Fail(fmt::format("{} was pressed in the garage; 40 s later play had not begun", caption));
+  NewScene();
   return *v;
 }
 
@@ -298,6 +299,9 @@ View Player::Drive(const DriveGoal& goal) {
     double steer = cmd.steer;
     double wanted = cmd.kmh;
     if (goal.park) wanted = std::min(wanted, std::max(4.0, metres * 2.5));
+    // Braking in time for a stop short of the target (about 4 m/s^2 of braking).
+    if (goal.stopWithinMetres > 0)
+      wanted = std::min(wanted, std::max(8.0, 3.6 * std::sqrt(2 * 4.0 * std::max(0.0, metres - goal.stopWithinMetres))));
     bool throttle = kmh < wanted - 2;
     bool brake = kmh > wanted + 6;
 
@@ -353,18 +357,60 @@ View Player::Drive(const DriveGoal& goal) {
   }
 }
 
+namespace {
+
+// The chase camera sits this far behind the car: a bearing read off the marker is the
+// camera's, and the cannon on the roof sees a near target further off to the side.
+constexpr double kCameraBehind = 6.5;
+constexpr double kDegrees = 180.0 / 3.14159265358979323846;
+
+// The bearing (degrees, right positive) from the car of a target `metres` away that the
+// camera sees `cameraBearing` off its axis.
+double BearingFromCar(double cameraBearing, double metres) {
+  const double c = std::cos(cameraBearing / kDegrees);
+  // |camera-to-target| = k solves k^2 - 2 k b c + b^2 = metres^2, with b the camera's lag.
+  const double k = kCameraBehind * c + std::sqrt(std::max(0.0, metres * metres - kCameraBehind * kCameraBehind * (1 - c * c)));
+  return std::atan2(k * std::sin(cameraBearing / kDegrees), k * c - kCameraBehind) * kDegrees;
+}
+
+// The feel for the water cannon: the jet leaves the roof (about 1.9 m up) at 22 m/s and falls
+// at half gravity; flames stand about 0.8 m high. The elevation (degrees) that drops the jet
+// onto them `metres` away.
+double CannonElevation(double metres) {
+  const double v = 22, g = 4.9, rise = 0.8 - 1.9;
+  const double t = metres / v;
+  return std::atan2(rise + 0.5 * g * t * t, metres) * kDegrees;
+}
+
+}  // namespace
+
+void Player::NewScene() {
+  cannonYaw_ = 0;
+  cannonPitch_ = kCannonStartPitch;
+}
+
 View Player::Spray(const std::function<bool(const View&)>& done, double timeout) {
   Stop();
+  Pass(1.0);  // the chase camera comes square behind the car
+  View v = Look();
+  const double tanHalf = std::tan(30.0 / kDegrees) * v.width / v.height;
+  const auto aim = [&](const View& s) -> std::optional<std::pair<double, double>> {
+    const Widget* m = s.Marker();
+    const std::optional<double> metres = s.MarkerMetres();
+    if (!m || !metres) return std::nullopt;
+    const double share = (m->cx - s.width / 2) / (s.width / 2);
+    return std::pair{BearingFromCar(std::atan(share * tanHalf) * kDegrees, *metres), *metres};
+  };
   Tap("V");
-  auto view = WaitUntil([](const View& s) { return s.Button("SPRAY") != nullptr; }, 2.0);
-  if (!view) Fault("pressed V in the car: the SPRAY button did not show");
+  Pass(0.3);
   const double start = clock();
+  std::optional<std::pair<double, double>> target = aim(v);
   for (;;) {
-    View v = Look();
+    v = Look();
     if (done(v)) {
       Key("F", false);
-      Tap("V");
       Tick({}, false, false);
+      Tap("V");  // back to the driving view
       return v;
     }
     if (clock() - start > timeout) {
@@ -372,17 +418,25 @@ View Player::Spray(const std::function<bool(const View&)>& done, double timeout)
       Fail(fmt::format("sprayed for {:.0f} s and the fire was not out; the screen showed:\n{}", timeout,
                        v.Describe()));
     }
-    const Widget* m = v.Marker();
-    double yaw = 0, pitch = 0;
-    if (m) {
-      const double half = v.width / 2;
-      yaw = std::clamp((m->cx - half) / half / 0.2, -1.0, 1.0);
-      // The jet falls in an arc: aim the marker a little below the centre of the view.
-      const double aimY = v.height * 0.55;
-      pitch = std::clamp((aimY - m->cy) / (v.height / 2) / 0.2, -1.0, 1.0);
-    }
+    if (auto seen = aim(v)) target = seen;
+    if (!target) Fail("in the water view with no marker to aim at:\n" + v.Describe());
+    // The jet sweeps over the burning spots (a couple of metres either side) and up and
+    // down about the elevation the distance asks for: the screen does not show where it lands.
+    const double t = clock() - start;
+    const double spread = std::atan2(2.5, std::max(target->second, 3.0)) * kDegrees;
+    const double wantedYaw = std::clamp(target->first + spread * std::sin(t * 2.1), -120.0, 120.0);
+    const double wantedPitch = std::clamp(CannonElevation(target->second) + 3.5 * std::sin(t * 4.7), -30.0, 25.0);
+    // The cannon turns 70 degrees a second, half that up and down.
+    const double tick = kTickFrames * frameTime_;
+    const double yawShare = std::clamp((wantedYaw - cannonYaw_) / (70 * tick), -1.0, 1.0);
+    const double pitchShare = std::clamp((wantedPitch - cannonPitch_) / (35 * tick), -1.0, 1.0);
+    cannonYaw_ = std::clamp(cannonYaw_ + yawShare * 70 * tick, -120.0, 120.0);
+    cannonPitch_ = std::clamp(cannonPitch_ + pitchShare * 35 * tick, -30.0, 25.0);
     Key("F", true);
-    Tick({{"Left", "Right", yaw}, {"Down", "Up", pitch}}, false, false);
+    if (trace && static_cast<long long>(std::lround(t * 10)) % 10 == 0)
+      std::fprintf(stderr, "[spray %.1f] target %.0f deg, %.0f m -> cannon %.0f / %.0f\n", clock(), target->first,
+                   target->second, cannonYaw_, cannonPitch_);
+    Tick({{"Left", "Right", yawShare}, {"Down", "Up", pitchShare}}, false, false);
   }
 }
 

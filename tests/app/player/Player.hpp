@@ -85,8 +85,11 @@ class Player {
   View Drive(const DriveGoal& goal);
   // Brings the car to a standstill.
   void Stop();
-  // Opens the water view, aims at the marker with the arrows, holds SPRAY until `done`.
+  // Opens the water view, aims with the arrows where the marker says the fire is, holds
+  // SPRAY until `done`, and goes back to the driving view.
   View Spray(const std::function<bool(const View&)>& done, double timeout);
+  // A scene began: the water cannon stands straight ahead again.
+  void NewScene();
   // From play to the garage: the pause screen's GARAGE button, or the finish screen's.
   void BackToGarage();
 
@@ -125,6 +128,11 @@ class Player {
   Navigator* nav_ = nullptr;  // told of every frame while a drive is under way
   bool reversing_ = false;     // the car is in reverse (the brake held from a standstill)
   double lastKmh_ = 0;         // the speed readout at the last look
+  // Where the water cannon points, counted from the keys held in the water view (degrees;
+  // it starts ahead, a little down).
+  static constexpr double kCannonStartPitch = -8;
+  double cannonYaw_ = 0;
+  double cannonPitch_ = kCannonStartPitch;
 
   GameProcess& game_;
   std::string dataDir_;

@@ -154,7 +154,9 @@ std::string SuspectKind(const std::string& message) {
 
 void PlayCall(Player& p, Campaign& c, int n) {
   Activity& a = c.Begin(fmt::format("free drive: call {}", n));
-  // Calls come every 15 to 45 s.
+  // The last arrest's reward leaves the screen first; then calls come every 15 to 45 s.
+  if (!p.WaitUntil([](const View& s) { return s.Named("ArrestReward") == nullptr; }, 10))
+    p.Fault("the arrest reward stayed on screen for more than 10 s");
   auto prompt = p.WaitUntil([](const View& s) { return s.Button("ACCEPT") != nullptr; }, 60, 0.25);
   if (!prompt) p.Fail("no emergency call came within 60 s of free drive");
   const double start = p.clock();
@@ -219,15 +221,16 @@ void PlayMission(Player& p, Campaign& c, int number, MissionKind kind) {
   const double start = p.clock();
   std::optional<double> countdown;
   const auto over = [&](const View& s) {
+    if (MissionOver(s)) return true;
     if (auto left = s.CountdownSeconds()) countdown = left;
-    return MissionOver(s);
+    return false;
   };
   p.WalkToCar();
   p.Board();
   if (kind == MissionKind::Fire) {
     // To the fire, near enough for the cannon, then water until it is out; on a city
     // fire the way back to the station follows.
-    DriveGoal toFire{"the fire", over, 120, 70, false, 18};
+    DriveGoal toFire{"the fire", over, 120, 70, false, 14};
     v = p.Drive(toFire);
     if (!MissionOver(v)) {
       const auto fireOut = [&](const View& s) { return over(s) || s.Shows("BACK TO THE STATION"); };
@@ -263,6 +266,7 @@ View NextMission(Player& p) {
     p.Fail("pressed the next-mission button: the finish screen stayed");
   auto begun = p.WaitUntil([](const View& s) { return s.Button("II") != nullptr && !MissionOver(s); }, 40, 0.2);
   if (!begun) p.Fail("pressed the next-mission button: 40 s later the next mission had not begun");
+  p.NewScene();
   return *begun;
 }
 
@@ -291,8 +295,9 @@ void PlayParking(Player& p, Campaign& c) {
   const double start = p.clock();
   std::optional<double> countdown;
   const auto over = [&](const View& s) {
+    if (MissionOver(s)) return true;
     if (auto left = s.CountdownSeconds()) countdown = left;
-    return MissionOver(s);
+    return false;
   };
   p.Board();  // parking starts at the wheel; this only checks that
   View v = p.Drive(DriveGoal{"the free bay", over, 150, 40, true});
