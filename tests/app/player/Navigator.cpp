@@ -50,6 +50,7 @@ constexpr double kSlowFrom = 30;            // metres before a turn the driver s
 constexpr double kTurnDone = 8;             // degrees off the new street: the turn is done
 constexpr double kRetryMetres = 7;          // a blocked turn is tried again this far on
 constexpr double kLaneMetres = 2.5;         // along a street the car keeps this near its line
+constexpr double kTargetSpeed = 20;         // m/s a target on the move may make
 
 }  // namespace
 
@@ -76,7 +77,9 @@ void Navigator::Estimate(const Reading& r) {
   const double quantum = r.metres == std::floor(r.metres) ? 1.0 : 0.05;  // whole metres, or finer
   // A distance that jumps by more than the car moved: a new target (the next gate, the next
   // burning spot, another suspect). The picture of the old one is no use.
-  if (lastMetres_ && std::fabs(r.metres - *lastMetres_) > travelled_ - lastMetresAt_ + 3 * quantum + 1) {
+  const double elapsed = lastTime_ < 0 ? 0 : r.time - lastTime_;
+  const double ownMove = travelled_ - lastMetresAt_ + (moving ? kTargetSpeed * elapsed : 0);
+  if (lastMetres_ && std::fabs(r.metres - *lastMetres_) > ownMove + 3 * quantum + 2) {
     target_.reset();
     firstOutOfView_.reset();
     line_.reset();
@@ -91,7 +94,7 @@ void Navigator::Estimate(const Reading& r) {
       targetError_ = 1 + r.metres * 0.03;
     } else {
       const double error = Wrap(seen - BearingFromCamera(*target_));
-      if (r.metres > 30) {
+      if (r.metres > 30 && !moving) {
         // Far off, a bearing that differs is the driver's heading that drifted.
         heading_ -= 0.3 * error;
         camHeading_ -= 0.3 * error;
@@ -117,7 +120,9 @@ void Navigator::Estimate(const Reading& r) {
       const Vec2d base = pos_ - a.pos;
       const double span = Length(base);
       const double expected = 2 + r.metres * quantum / std::max(span, 1.0);
-      if (span >= kBaselineMetres && (!target_ || expected < 0.8 * targetError_)) {
+      // A target on the move is placed from the last stretch driven only, whatever the
+      // resolution: where it was a while ago is no use.
+      if (span >= kBaselineMetres && (!target_ || expected < 0.8 * targetError_ || moving)) {
         const double d0 = a.metres, d1 = r.metres;
         const double along = (d0 * d0 - d1 * d1 + span * span) / (2 * span);
         const double across = std::sqrt(std::max(0.0, d0 * d0 - along * along));
@@ -129,6 +134,7 @@ void Navigator::Estimate(const Reading& r) {
         const auto bearing = [&](Vec2d t) { return Wrap(AngleOf(t - pos_) - heading_); };
         target_ = Sign(bearing(right)) == side ? right : left;
         targetError_ = expected;
+        if (moving && span > 2 * kBaselineMetres) firstOutOfView_ = Sample{r.metres, travelled_, pos_};
       }
     }
     // Out of view means at least half the view off the heading, on the marker's side.
@@ -161,15 +167,18 @@ void Navigator::Blocked() {
       mode_ = Mode::Street;
       noTurnBefore_ = travelled_ + kRetryMetres;
     }
-  } else if (mode_ == Mode::Home && target_ && Length(*target_ - pos_) > closeMetres) {
+  } else if (mode_ == Mode::Home && target_ && (Length(*target_ - pos_) > closeMetres || moving)) {
+    // Something stands between the car and the target: along the street a while before
+    // heading for it again.
     mode_ = Mode::Street;
     noTurnBefore_ = travelled_ + kRetryMetres;
+    noHomeBefore_ = travelled_ + 2 * kRetryMetres;
   }
 }
 
 Command Navigator::Next(const Reading& r) {
-  lastTime_ = r.time;
   Estimate(r);
+  lastTime_ = r.time;
   const std::optional<double> seenBefore = lastSeen_;
   const double seenBeforeAt = lastSeenAt_;
   if (!r.pinned) {
@@ -192,21 +201,26 @@ Command Navigator::Next(const Reading& r) {
   const double along = Dot(rel, Dir(axis)), across = Dot(rel, Dir(axis + 90));
   const double bearing = Wrap(AngleOf(rel) - heading_);
 
-  const bool close = r.metres < closeMetres;
+  // A target on the move that is in view: straight at it (it keeps to the streets, and
+  // what the camera sees ahead lies mostly along the street the car is on).
+  const bool close = travelled_ >= noHomeBefore_ && (r.metres < closeMetres || (moving && !r.pinned));
   const bool onStreet = std::fabs(across) < onStreetMetres && along > 0;
-  if (close || (onStreet && mode_ != Mode::Turn)) mode_ = Mode::Home;
+  if (close || (onStreet && mode_ != Mode::Turn && travelled_ >= noHomeBefore_)) mode_ = Mode::Home;
   if (mode_ == Mode::Home && !close && !onStreet && std::fabs(across) > onStreetMetres + 6) mode_ = Mode::Street;
 
   if (mode_ == Mode::Street && travelled_ >= noTurnBefore_) {
     if (along < kTurnAt && along > -kTurnWithin && std::fabs(across) >= onStreetMetres) {
       mode_ = Mode::Turn;
       turnTo_ = axis + 90 * Sign(across);
+      turnSide_ = Sign(across);
       turnBlocks_ = 0;
       line_.reset();
     } else if (along <= -kTurnWithin) {
       mode_ = Mode::Turn;  // back round
       turnTo_ = axis + 180 * Sign(across);
+      turnSide_ = Sign(across);
       turnBlocks_ = 0;
+      line_.reset();
     }
   }
 
@@ -234,13 +248,15 @@ Command Navigator::Next(const Reading& r) {
         if (seenBefore && r.time > seenBeforeAt) swing = Wrap(b - *seenBefore) / (r.time - seenBeforeAt);
       }
       c.steer = std::clamp(b / kFullLockDegrees + swing * kSwingDamping, -1.0, 1.0);
-      c.kmh = std::fabs(bearing) > 30 ? 25 : cruise_;
+      // Full speed at a target ahead (a suspect gets away from a cautious driver); slow
+      // enough to come round at one that is off to a side.
+      c.kmh = std::fabs(b) > 30 ? (moving ? 35 : 25) : cruise_;
       c.why = "home (close)";
       break;
     }
     case Mode::Turn: {
       const double left = Wrap(turnTo_ - heading_);
-      c.steer = std::fabs(left) > 150 ? Sign(turnTo_ - axis) : Sign(left);
+      c.steer = std::fabs(left) > 90 ? turnSide_ : Sign(left);
       c.kmh = kTurnKmh;
       c.why = fmt::format("turn to {:.0f}", turnTo_);
       if (std::fabs(left) < kTurnDone) mode_ = Mode::Street;

@@ -58,6 +58,8 @@ class Navigator {
 
   // Closer than this, the driver heads straight at the target.
   double closeMetres = 26;
+  // The target moves (a suspect): its bearing says where it went, not how the car turned.
+  bool moving = false;
   // A target this far to the side of the street (metres) is on this street.
   double onStreetMetres = 10;
 
@@ -88,8 +90,10 @@ class Navigator {
   std::optional<double> line_;      // sideways place of the line along the street driven
   std::optional<double> lineAxis_;  // ... and that street's heading
   double turnTo_ = 0;        // heading the turn under way aims at
+  double turnSide_ = 1;      // and the way it turns (1 right, -1 left)
   int turnBlocks_ = 0;       // times the turn under way ran into something
   double noTurnBefore_ = 0;  // travel before which no new turn starts (after a blocked one)
+  double noHomeBefore_ = 0;  // ... and no heading straight for the target (after a blocked try)
   double lastTime_ = -1;
   std::optional<double> lastMetres_;  // distance at the last look, and the travel then
   double lastMetresAt_ = 0;

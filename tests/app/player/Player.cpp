@@ -227,18 +227,20 @@ void Player::Stop() {
 }
 
 void Player::Unstick(double steer, int attempt) {
-  if (attempt >= kBackOffsBeforeReset) {
+  if (attempt % (kBackOffsBeforeReset + 1) == kBackOffsBeforeReset) {
     // Backing off keeps failing: the car is on its side or wedged. The reset key puts it
     // back on its wheels on the road.
     ReleaseAll();
-    const double before = clock();
     Tap("T");
     Pass(1.0);
-    std::fprintf(stderr, "[player] %.1f s: pressed T (reset) after %d back-offs\n", before, attempt);
+    if (trace) std::fprintf(stderr, "[player] %.1f s: pressed T (reset) after %d back-offs\n", clock(), attempt);
     return;
   }
+  // Back off with the wheel the other way (every other time the same way, in case the
+  // first side is walled too).
+  const double side = attempt % 2 == 0 ? -Sign(steer) : Sign(steer);
   const int ticks = static_cast<int>(std::lround(kBackOffSeconds / (kTickFrames * frameTime_)));
-  for (int i = 0; i < ticks; ++i) Tick({{"Left", "Right", -Sign(steer)}}, false, true);
+  for (int i = 0; i < ticks; ++i) Tick({{"Left", "Right", side}}, false, true);
   Tick({}, false, false);
 }
 
@@ -262,6 +264,14 @@ View Player::Drive(const DriveGoal& goal) {
     if (clock() - start > goal.timeout)
       Fail(fmt::format("drove {:.0f} s towards {} without reaching it; the screen showed:\n{}", goal.timeout,
                        goal.what, v.Describe()));
+    if (v.Button("DECLINE") && v.Button("ACCEPT")) {
+      // Another call while this drive is under way: declined, this one first.
+      Tap("Backspace");
+      if (WaitUntil([](const View& s) { return s.Button("DECLINE") == nullptr; }, 1.0)) continue;
+      Fault("pressed Backspace with a call prompt up: 1 s later DECLINE was still on screen");
+      Click(Look(), "DECLINE");
+      continue;
+    }
     if (!InCar(v)) {
       if (v.Button("GET IN")) {
         Board();
@@ -274,6 +284,8 @@ View Player::Drive(const DriveGoal& goal) {
     if (!nav) {
       // The chase camera's view: 60 degrees high, as wide as the screen's shape makes it.
       nav.emplace(std::tan(30.0 * 3.14159265358979 / 180.0) * v.width / v.height, goal.cruiseKmh);
+      nav->moving = goal.moving;
+      if (goal.moving) nav->closeMetres = 40;
       nav_ = &*nav;
     }
     const double kmh = lastKmh_;

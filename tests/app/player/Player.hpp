@@ -49,6 +49,7 @@ struct DriveGoal {
   double cruiseKmh = 80;
   bool park = false;                           // come to rest on the marker
   double stopWithinMetres = 0;                 // > 0: stop once the marker is this close
+  bool moving = false;                         // the target moves (a suspect)
 };
 
 class Player {

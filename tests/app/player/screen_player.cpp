@@ -176,6 +176,7 @@ void PlayCall(Player& p, Campaign& c, int n) {
     return r && NumberIn(r->text).value_or(0) > 0;
   };
   DriveGoal chase{"the suspect", arrested, 150, 90};
+  chase.moving = true;
   p.Drive(chase);
   a.took = p.clock() - start;
   const std::optional<long long> reward = SettledNumber(p, "ArrestReward", 5);
