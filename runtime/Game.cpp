@@ -1,30 +1,56 @@
 #include "runtime/Game.hpp"
 
+#include <SDL.h>
+
 #include <chrono>
+#include <csignal>
 #include <fstream>
 #include <iostream>
+#include <thread>
 
 #include "engine/automation/ScriptRunner.hpp"
+#include "engine/core/Content.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/core/Format.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/device/DeviceServices.hpp"
+#include "engine/input/InputSystem.hpp"
 #include "engine/input/ScreenSize.hpp"
 #include "engine/platform/RunWindowed.hpp"
 #include "engine/platform/Window.hpp"
+#include "engine/render/Png.hpp"
 #include "engine/store/DataDirectory.hpp"
 #include "engine/store/SqliteStore.hpp"
+#include "engine/ui/Canvas.hpp"
+#include "engine/ui/ScreenNotice.hpp"
+#include "engine/ui/Text.hpp"
+#include "engine/ui/UiImage.hpp"
+#include "runtime/ConfigApplier.hpp"
+#include "runtime/ContentCheck.hpp"
+#include "runtime/CrashHandler.hpp"
 #include "runtime/EngineSystems.hpp"
+#include "runtime/SaveNotice.hpp"
+#include "runtime/GameConfig.hpp"
+#include "runtime/StartupReport.hpp"
 #include "scenes/Scenes.hpp"
+#include "scenes/kit/Ui.hpp"
 
 namespace pc {
 
 struct Game::Parts {
-  std::filesystem::path dataDir;
+  GamePaths paths;
+  std::unique_ptr<DataDirectoryLock> lock;  // declared first: released after the last save
+  std::string refused;
+  bool closed = false;
+  bool ready = false;
+  GameConfig config;
+  bool configWritable = true;  // false while a damaged file could not be moved aside
   std::unique_ptr<SqliteStore> store;
   std::unique_ptr<RealDevice> device;
   std::unique_ptr<Engine> engine;
   std::unique_ptr<EngineSystems> systems;  // goes before the engine
+  std::unique_ptr<ConfigApplier> applier;  // likewise
+  NoticeBanner* notice = nullptr;          // kept across scene loads; dies with the engine
   // Windowed runs: the window opened at set-up (handed to the systems in RunWindowed),
   // or why it could not be opened.
   std::unique_ptr<Window> window;
@@ -33,17 +59,133 @@ struct Game::Parts {
 
 const char* StartSceneName() { return "Intro"; }
 
+namespace {
+
+// A set-up failure the player must see: the log, standard error (even with --quiet), and
+// in a window a message box (not for scripted runs, which nobody is there to close).
+void ShowStartupError(const Options& o, const std::string& text) {
+  log::Error(text);
+  if (o.quiet) std::cerr << "patrolcity: " << text << "\n";
+  const bool display = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
+  if (!o.headless && o.frames < 0 && display)
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Patrol City cannot start", text.c_str(), nullptr);
+}
+
+std::filesystem::path BinaryDirectory() {
+  char* base = SDL_GetBasePath();
+  if (!base) return {};
+  std::filesystem::path dir(base);
+  SDL_free(base);
+  return dir;
+}
+
+// Finds and checks the content; false (with the error shown) when the game cannot run.
+bool SetUpContent(const Options& o) {
+  const ContentSearch found = FindContentDirectory(BinaryDirectory());
+  if (found.directory.empty()) {
+    std::string text = "The game's content (its data/ folder) was not found. Looked in:";
+    for (const std::string& t : found.tried) text += "\n  " + t;
+    text += "\nReinstall the game, or set PATROLCITY_CONTENT_DIR to the content directory.";
+    ShowStartupError(o, text);
+    return false;
+  }
+  const std::vector<std::string> problems = CheckContent(found.directory);
+  if (!problems.empty()) {
+    std::string text = fmt::format("The game's content in {} is incomplete or damaged:", found.directory.string());
+    for (const std::string& p : problems) text += "\n  " + p;
+    text += "\nReinstall the game to restore it.";
+    ShowStartupError(o, text);
+    return false;
+  }
+  SetContentDirectory(found.directory);
+  log::Infof("Content: {} ({})", found.directory.string(), found.origin);
+  return true;
+}
+
+GameConfig LoadPlayerConfig(const GamePaths& paths, bool& writable) {
+  const ConfigLoad loaded = LoadConfig(paths.configFile());
+  switch (loaded.status) {
+    case ConfigLoad::Status::Missing:
+      log::Infof("Config: {} not found; the defaults are used", paths.configFile().string());
+      break;
+    case ConfigLoad::Status::Loaded:
+      log::Infof("Config: {}", paths.configFile().string());
+      for (const std::string& w : loaded.warnings) log::Warningf("Config: {}", w);
+      break;
+    case ConfigLoad::Status::Damaged:
+      if (loaded.keptAside.empty()) {
+        writable = false;
+        log::Errorf("Config: {} is damaged ({}); the defaults are used and the file is left alone",
+                    paths.configFile().string(), loaded.problem);
+      } else {
+        log::Warningf("Config: {} was damaged ({}); it is kept as {} and the defaults are used",
+                      paths.configFile().string(), loaded.problem, loaded.keptAside.string());
+      }
+      break;
+  }
+  return loaded.config;
+}
+
+// The notice banner, on a canvas over every scene's (ScreenNotice.hpp).
+NoticeBanner* BuildNoticeBanner(Engine& e) {
+  Scene& s = e.activeScene();
+  SceneObject& canvas = kit::ScreenCanvas(s, "NoticeCanvas", 1000);
+  canvas.Get<Canvas>()->scaler.referenceResolution = Vec2(1920.f, 1080.f);
+  canvas.Get<Canvas>()->scaler.matchWidthOrHeight = 0.5f;
+  SceneObject& banner = kit::Panel(s, canvas, "Notice", Vec2(0.5f, 1.f), Vec2(0.f, -300.f), Vec2(1000.f, 100.f),
+                                   Color{0.55f, 0.12f, 0.1f, 0.94f});
+  banner.Get<UiImage>()->raycastTarget = false;  // it never blocks what lies below
+  Text& text = kit::Label(s, banner, "Text", "", Vec2(0.5f), Vec2(0.f), Vec2(960.f, 90.f), 36.f);
+  NoticeBanner& n = banner.Add<NoticeBanner>();
+  n.text = &text;
+  banner.SetActive(false);
+  e.KeepAcrossLoads(canvas);
+  return &n;
+}
+
+// A crash on purpose, from a function of its own so the report has a name to show.
+// Not instrumented: under UBSan the null store would be reported (and aborted) before it faults.
+[[gnu::noinline, gnu::no_sanitize_undefined]] void CrashOnPurpose() {
+  log::Warning("--crash-test: crashing on purpose");
+  volatile int* volatile nowhere = nullptr;
+  *nowhere = 1;
+}
+
+}  // namespace
+
 Game::Game(Options options) : options_(std::move(options)), parts_(std::make_unique<Parts>()) {
   Parts& p = *parts_;
   log::SetEchoToStderr(!options_.quiet);
-  p.dataDir = options_.dataDir.empty() ? DefaultDataDirectory() : options_.dataDir;
+  p.paths = ResolvePaths(options_);
   std::error_code ec;
-  std::filesystem::create_directories(p.dataDir, ec);
-  if (ec) log::Errorf("cannot create the data directory {}: {}", p.dataDir.string(), ec.message());
-  log::OpenLogFile(p.dataDir / "patrolcity.log");
-  log::Infof("Patrol City starting; data directory {}", p.dataDir.string());
+  std::filesystem::create_directories(p.paths.data, ec);
+  if (ec) log::Errorf("cannot create the data directory {}: {}", p.paths.data.string(), ec.message());
+  // One game per data directory: a second one would write over the first one's progress.
+  DataDirectoryLock::Result held = DataDirectoryLock::Acquire(p.paths.data);
+  if (held.heldByOther) {
+    p.refused = held.error + "; close it first, or start this one with another --data-dir";
+    log::Error(p.refused);  // not into the log file, which is the other game's
+    if (options_.quiet) std::cerr << "patrolcity: " << p.refused << "\n";
+    p.closed = true;
+    return;
+  }
+  p.lock = std::move(held.lock);
+  log::OpenLogFile(p.paths.logFile());
+  if (!p.lock) log::Warningf("{}; a second game on this directory could not be refused", held.error);
+  LogStartupReport();
+  log::Infof("Data directory {}; config {}; cache {}", p.paths.data.string(), p.paths.configFile().string(),
+             p.paths.navCache().string());
+  InstallCrashHandler({p.paths.data, p.paths.logFile(), GameVersion()});
+  if (auto report = TakeLastCrashReport(p.paths.data)) {
+    log::Warningf("The last run crashed; its report is {}", report->string());
+    if (options_.quiet) std::cerr << "patrolcity: the last run crashed; its report is " << report->string() << "\n";
+  }
+  if (!SetUpContent(options_)) return;
 
-  p.store = SqliteStore::Open(p.dataDir / kSaveFileName);
+  p.config = LoadPlayerConfig(p.paths, p.configWritable);
+  if (!options_.headless) FillWindowOptions(options_, p.config.window);
+
+  p.store = SqliteStore::Open(p.paths.data / kSaveFileName);
   p.device = MakeRealDevice();
 
   const uint64_t seed = options_.seed.value_or(static_cast<uint64_t>(
@@ -66,38 +208,91 @@ Game::Game(Options options) : options_(std::move(options)), parts_(std::make_uni
     wc.height = options_.height;
     wc.fullscreen = options_.fullscreen;
     wc.pauseOnFocusLoss = options_.pauseOnFocusLoss;
-    wc.screenshotDirectory = p.dataDir;
+    wc.screenshotDirectory = p.paths.data;
+    if (PngRead icon = ReadPng(ContentPath("icons/patrolcity.png"))) {
+      wc.iconWidth = icon.image.width;
+      wc.iconHeight = icon.image.height;
+      wc.iconRgba = std::move(icon.image.rgba);
+    } else {
+      log::Warningf("The window icon could not be read: {}", icon.error);
+    }
+    if (p.config.window.x && p.config.window.y) wc.position = glm::ivec2(*p.config.window.x, *p.config.window.y);
     WindowOpenResult opened = Window::Open(wc);
     p.window = std::move(opened.window);
     p.windowError = std::move(opened.error);
+    log::Infof("Video driver: {}", VideoDriverName());
+  } else {
+    log::Info("Video driver: none (headless); GL starts off-screen at the first screenshot");
   }
 
   EngineSystemsConfig sc;
   // Headless runs sound the same on every machine; a window plays on the sound device.
   sc.audio = p.window ? AudioBackend::OpenAl : AudioBackend::Silent;
-  sc.screenshotDirectory = p.dataDir;
-  sc.navCacheDirectory = p.dataDir / "navcache";
+  sc.screenshotDirectory = p.paths.data;
+  sc.navCacheDirectory = p.paths.navCache();
   sc.headlessScreenSize = kHeadlessScreenSize;
   if (options_.headless && options_.sizeGiven)
     sc.headlessScreenSize = Vec2(static_cast<float>(options_.width), static_cast<float>(options_.height));
   p.systems = std::make_unique<EngineSystems>(e, sc);
   e.time().vSyncCount = options_.vsync ? 1 : 0;
+  ApplyControlSettings(p.config.controls, p.systems->input().controls());
+  p.applier = std::make_unique<ConfigApplier>(e, p.config.camera);
 
   RegisterScenes(e);
+  // Over every scene: the notice that progress is not being saved, and the save's retries.
+  e.persistentScene().CreateObject("SaveNotice").Add<SaveNotice>();
+  p.notice = BuildNoticeBanner(e);
+  e.SetService<ScreenNotice>(p.notice);
+  p.ready = true;
 }
 
 Game::~Game() {
-  Parts& p = *parts_;
-  p.systems.reset();
-  p.engine.reset();  // the components end here; some of them write the store
-  if (p.store) p.store->Save();
-  log::Info("Patrol City stopped");
-  log::CloseLogFile();
+  Close();
 }
 
+const std::string& Game::refused() const { return parts_->refused; }
+
+int Game::Close() {
+  Parts& p = *parts_;
+  if (p.closed) return 0;
+  p.closed = true;
+  if (p.engine) p.engine->SetService<ScreenNotice>(nullptr);
+  p.applier.reset();
+  p.systems.reset();
+  p.engine.reset();  // the components end here; some of them write the store
+  int rc = 0;
+  if (p.store) {
+    bool saved = false;
+    for (int attempt = 1; attempt <= kQuitSaveAttempts && !saved; ++attempt) {
+      saved = p.store->Save();
+      // A full disk or a busy file may clear in a moment; the player is leaving, so briefly.
+      if (!saved && attempt < kQuitSaveAttempts) std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
+    if (!saved) {
+      const std::string why = "progress could not be saved at quit: " + p.store->status().detail;
+      log::Error(why);
+      if (options_.quiet) std::cerr << "patrolcity: " << why << "\n";
+      rc = kExitNotSaved;
+    }
+    p.store.reset();
+  }
+  log::Info("Patrol City stopped");
+  log::CloseLogFile();
+  return rc;
+}
+
+bool Game::ready() const { return parts_->ready; }
 Engine& Game::engine() { return *parts_->engine; }
+const GamePaths& Game::paths() const { return parts_->paths; }
 
 int Game::RunHeadless() {
+  if (!parts_->refused.empty()) return 2;
+  // The frame time is checked where it is used, whatever parsed it.
+  if (!FrameTimeInRange(options_.frameTime)) {
+    log::Errorf("the frame time {} s is outside {} to {} s", options_.frameTime, kMinFrameTime,
+                kMaxFrameTime);
+    return 2;
+  }
   Engine& e = engine();
   const std::string first = options_.scene.empty() ? StartSceneName() : options_.scene;
   if (!e.HasScene(first)) {
@@ -106,6 +301,7 @@ int Game::RunHeadless() {
   }
   e.LoadScene(first);
   e.Frame(options_.frameTime);
+  if (options_.crashTest) CrashOnPurpose();
   if (options_.script.empty()) {
     e.RunFrames(static_cast<int>(options_.frames), options_.frameTime);
     return 0;
@@ -124,6 +320,7 @@ EngineSystems& Game::systems() { return *parts_->systems; }
 
 int Game::RunWindowed() {
   Parts& p = *parts_;
+  if (!p.refused.empty()) return 2;
   Engine& e = engine();
   const std::string first = options_.scene.empty() ? StartSceneName() : options_.scene;
   if (!e.HasScene(first)) {
@@ -139,10 +336,28 @@ int Game::RunWindowed() {
   }
   if (p.window && !p.systems->StartDrawing(std::move(p.window))) return 2;
   e.LoadScene(first);
+  if (options_.crashTest) CrashOnPurpose();
   RunLoopOptions loop;
   if (options_.frames > 0) loop.maxFrames = options_.frames;
   const RunLoopResult run = pc::RunWindowed(e, *p.systems->window(), loop);
   log::Infof("window closed after {} frames", run.frames);
+
+  // Remember the window as the player left it; what the command line set stays as the
+  // file had it.
+  const Window& w = *p.systems->window();
+  WindowSettings& ws = p.config.window;
+  if (!options_.fullscreenGiven) ws.fullscreen = w.fullscreen();
+  if (!w.fullscreen()) {
+    if (!options_.widthGiven) ws.width = w.windowSize().x;
+    if (!options_.heightGiven) ws.height = w.windowSize().y;
+    const glm::ivec2 at = w.position();
+    ws.x = at.x;
+    ws.y = at.y;
+  }
+  if (!options_.vsyncGiven) ws.vsync = e.time().vSyncCount > 0;
+  if (!options_.pauseOnFocusLossGiven) ws.pauseOnFocusLoss = w.pauseOnFocusLoss();
+  if (p.configWritable && SaveConfig(p.paths.configFile(), p.config))
+    log::Infof("Config: saved to {}", p.paths.configFile().string());
   return 0;
 }
 

@@ -1,12 +1,20 @@
 #pragma once
-// Command-line options of the game binary. `patrolcity --help` prints kUsage.
+// Command-line options of the game binary, parsed with CLI11: `patrolcity --help` prints
+// the generated help, `--version` the game's version. Every value is range-checked, so a
+// run can never be asked to do something without end (a frame time of 1e-300 s would need
+// 10^301 frames for a ten-second wait).
 #include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "engine/automation/ScriptRunner.hpp"  // kMinFrameTime, kMaxFrameTime
+
 namespace pc {
+
+// The game's version, from the CMake project (e.g. "0.9.0").
+const char* GameVersion();
 
 struct Options {
   bool headless = false;
@@ -22,16 +30,30 @@ struct Options {
   bool vsync = true;
   bool pauseOnFocusLoss = false;
   bool quiet = false;              // no log echo on stderr
-  bool help = false;
+  // Which window settings are fixed for this run; the config file fills in the others.
+  // ParseOptions sets them for what the command line gave; Options made in code are taken
+  // as they stand.
+  bool widthGiven = true, heightGiven = true, fullscreenGiven = true, vsyncGiven = true,
+       pauseOnFocusLossGiven = true;
+  bool crashTest = false;          // hidden: raise SIGSEGV once the game is up (tests)
 };
+
+// Limits of the range checks, shared with the help text and the tests (the frame time's are
+// the script runner's, which checks it again where it is used).
+inline constexpr long long kMaxFrames = 10'000'000;  // about 46 hours at 60 frames a second
+inline constexpr int kMinWindowSide = 64, kMaxWindowSide = 16384;  // pixels
 
 struct ParsedOptions {
   Options options;
-  std::string error;  // empty when the command line was good
+  std::string error;   // empty when the command line was good
+  // --help or --version: print `output` on standard output and exit 0 without starting.
+  bool exitNow = false;
+  std::string output;
 };
 
 ParsedOptions ParseOptions(const std::vector<std::string>& args);
 
-extern const char* const kUsage;
+// The generated help text (what --help prints).
+std::string UsageText();
 
 }  // namespace pc

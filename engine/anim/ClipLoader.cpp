@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Content.hpp"
 #include "engine/core/Log.hpp"
 
 namespace pc {
@@ -35,9 +36,8 @@ std::optional<TrackProperty> ParseProperty(const std::string& s) {
 bool ReadNumbers(const json& v, std::size_t minCount, std::size_t maxCount, Vec4& out) {
   if (!v.is_array() || v.size() < minCount || v.size() > maxCount) return false;
   for (std::size_t i = 0; i < v.size(); ++i) {
-    if (!v[i].is_number()) return false;
-    const float f = v[i].get<float>();
-    if (!std::isfinite(f)) return false;
+    float f = 0.f;
+    if (!JsonFloat(v[i], f)) return false;
     out[static_cast<glm::length_t>(i)] = f;
   }
   return true;
@@ -84,8 +84,8 @@ bool ParseTrack(const json& j, std::size_t ti, const Context& ctx, AnimationTrac
     const std::string kw = fmt::format("{}, key {}", where, k);
     if (!key.is_object() || !key.contains("t") || !key["t"].is_number() || !key.contains("v"))
       return ctx.Fail(kw + " needs a number \"t\" and a value \"v\"");
-    const float t = key["t"].get<float>();
-    if (!std::isfinite(t) || t < 0.f) return ctx.Fail(kw + ": time must be finite and >= 0");
+    float t = 0.f;
+    if (!JsonFloat(key["t"], t) || t < 0.f) return ctx.Fail(kw + ": time must be finite and >= 0");
     if (t < last) return ctx.Fail(kw + ": times must not decrease");
     last = t;
     Keyframe kf{t, Vec4(0.f)};
@@ -118,12 +118,12 @@ std::optional<AnimationClip> ParseClip(const json& j, const Context& ctx) {
     }
   }
   if (j.contains("length")) {
-    if (!j["length"].is_number() || !std::isfinite(j["length"].get<float>()) ||
-        j["length"].get<float>() <= 0.f) {
+    float length = 0.f;
+    if (!JsonFloat(j["length"], length) || length <= 0.f) {
       ctx.Fail("\"length\" must be a positive number of seconds");
       return std::nullopt;
     }
-    clip.SetLength(j["length"].get<float>());
+    clip.SetLength(length);
   }
   if (!j.contains("tracks") || !j["tracks"].is_array() || j["tracks"].empty()) {
     ctx.Fail("\"tracks\" must be a non-empty list");

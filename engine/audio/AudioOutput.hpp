@@ -17,13 +17,29 @@ enum class AudioBackend : uint8_t {
 };
 const char* BackendName(AudioBackend b);
 
-// What one playing voice sounds like this frame.
+// Where the listener is this frame, in the output's space (OpenAL's: right-handed, +Y up;
+// the audio system turns the engine's +Z-ahead world into it by negating Z).
+struct ListenerParams {
+  Vec3 position{0.f};
+  Vec3 velocity{0.f};  // m/s, for the Doppler shift
+  Vec3 forward{0.f, 0.f, -1.f};
+  Vec3 up{0.f, 1.f, 0.f};
+};
+
+// What one playing voice is this frame: OpenAL's source properties. The output applies
+// the inverse-distance-clamped model and the Doppler shift to them (a device and the
+// loopback through OpenAL itself; see DistanceModel.hpp for the same numbers in code).
 struct VoiceParams {
-  float gain = 1.f;   // [0, 1], distance already applied; the master gain comes on top
-  float pitch = 1.f;  // playback rate
-  // Direction the sound arrives from in the output's listener space (OpenAL's: +X right,
-  // +Y up, -Z ahead), at most unit length. Zero: no direction (a 2D sound).
-  Vec3 direction{0.f};
+  float gain = 1.f;   // [0, 1], the source's own volume (AL_GAIN); the master gain comes on top
+  float pitch = 1.f;  // playback rate before the Doppler shift (AL_PITCH)
+  // A 2D sound is relative to the listener, at its ear, and never moves; a 3D one is
+  // placed in the world.
+  bool relative = true;
+  Vec3 position{0.f};  // output space, metres
+  Vec3 velocity{0.f};  // output space, m/s
+  float referenceDistance = 1.f;  // AL_REFERENCE_DISTANCE: full volume within it
+  float maxDistance = 500.f;      // AL_MAX_DISTANCE: no further fade beyond it
+  float rolloff = 0.f;            // AL_ROLLOFF_FACTOR: 0 no fade, 1 the full inverse law
   bool loop = false;
 };
 
@@ -40,6 +56,7 @@ class AudioOutput {
   virtual void SetPaused(VoiceId v, bool paused) = 0;
   virtual void Release(VoiceId v) = 0;
   virtual void SetMasterGain(float gain) = 0;
+  virtual void SetListener(const ListenerParams& listener) = 0;
   // Lets `seconds` of audio pass: a loopback output renders them now; a device output
   // plays on its own clock and ignores this.
   virtual void Advance(double seconds) = 0;
@@ -61,6 +78,7 @@ class SilentOutput final : public AudioOutput {
   void SetPaused(VoiceId, bool) override {}
   void Release(VoiceId v) override;
   void SetMasterGain(float) override {}
+  void SetListener(const ListenerParams&) override {}
   void Advance(double) override {}
   std::size_t liveVoices() const override { return live_.size(); }
 

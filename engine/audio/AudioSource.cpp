@@ -177,6 +177,8 @@ void AudioSource::Inspect(Inspection& out) const {
   out.Add("pitch", static_cast<double>(pitch));
   out.Add("loop", loop);
   out.Add("oneShots", static_cast<int64_t>(oneShots_.size()));
+  out.Add("heardGain", static_cast<double>(heardGain_));
+  out.Add("heardPitch", static_cast<double>(heardPitch_));
 }
 
 }  // namespace pc

@@ -33,7 +33,10 @@ class AudioSource : public Component {
   float pitch = 1.f;   // playback rate, clamped to [0.05, 4]; 2 is an octave up and twice as fast
   bool loop = false;   // the main clip repeats (one-shots never do)
   bool playOnAwake = true;    // Play() each time the source is enabled (if it has a clip)
-  float spatialBlend = 0.f;   // 0: 2D, heard as is; 1: 3D, panned and faded with distance
+  // 0: 2D, heard as is at the listener's ear; above 0: 3D, placed at the object, panned,
+  // shifted by the Doppler effect and faded with distance, the fade's rolloff being the
+  // blend (1: the full inverse-distance law, OpenAL's AL_ROLLOFF_FACTOR).
+  float spatialBlend = 0.f;
   float minDistance = 1.f;    // metres; 3D sounds are at full volume within it
   float maxDistance = 500.f;  // metres; beyond it a 3D sound fades no further
 
@@ -67,6 +70,14 @@ class AudioSource : public Component {
   // Keeps a burst of quick repeats (coin ticks, clicks) from using up the device's voices.
   static constexpr std::size_t kMaxOneShots = 16;
 
+  // What the listener hears of the main clip and the one-shots this frame, by OpenAL's
+  // model: the gain after the distance fade (before the master volume) and the playback
+  // rate with the Doppler shift. 1 and the volume until the audio system has placed it.
+  float heardGain() const { return heardGain_; }
+  float heardPitch() const { return heardPitch_; }
+  // The object's velocity as the audio system measures it from frame to frame, m/s.
+  const Vec3& velocity() const { return velocity_; }
+
   void Inspect(Inspection& out) const override;
 
  protected:
@@ -96,6 +107,12 @@ class AudioSource : public Component {
   Voice main_;
   std::vector<Voice> oneShots_;
   AudioSystem* system_ = nullptr;  // set while registered; the system clears it on exit
+  // Motion, measured by the audio system.
+  Vec3 lastPosition_{0.f};
+  Vec3 velocity_{0.f};
+  bool tracked_ = false;
+  float heardGain_ = 1.f;
+  float heardPitch_ = 1.f;
 };
 
 }  // namespace pc

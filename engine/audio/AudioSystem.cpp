@@ -5,6 +5,7 @@
 
 #include "engine/audio/AudioListener.hpp"
 #include "engine/audio/AudioSource.hpp"
+#include "engine/audio/DistanceModel.hpp"
 #include "engine/audio/OpenAlOutput.hpp"
 #include "engine/audio/Wav.hpp"
 #include "engine/core/Assert.hpp"
@@ -25,12 +26,15 @@ float PlaybackRate(float pitch) {
   return std::isfinite(pitch) ? std::clamp(pitch, 0.05f, 4.f) : 1.f;
 }
 
-// Inverse distance, clamped: full volume inside minDistance, minDistance / d out to
-// maxDistance, constant beyond.
-float DistanceGain(float distance, float minDistance, float maxDistance) {
-  const float lo = std::isfinite(minDistance) ? std::max(minDistance, 0.01f) : 1.f;
-  const float hi = std::isfinite(maxDistance) ? std::max(maxDistance, lo) : lo;
-  return lo / std::clamp(distance, lo, hi);
+// The engine's world has +Z ahead and is left-handed; OpenAL's is right-handed with -Z
+// ahead. Negating Z maps one onto the other and keeps every distance and dot product.
+Vec3 ToAl(const Vec3& v) { return Vec3(v.x, v.y, -v.z); }
+
+// Motion measured between two frames; a jump is a teleport, not speed.
+Vec3 MeasuredVelocity(const Vec3& from, const Vec3& to, float dt) {
+  if (!(dt > 0.f)) return Vec3(0.f);
+  const Vec3 v = (to - from) / dt;
+  return glm::length(v) > AudioSystem::kMaxTrackedSpeed ? Vec3(0.f) : v;
 }
 
 const std::vector<float> kNoMix;
@@ -152,6 +156,7 @@ void AudioSystem::ListenerEnabled(AudioListener& l) {
 }
 
 void AudioSystem::ListenerDisabled(AudioListener& l) {
+  if (trackedListener_ == &l) trackedListener_ = nullptr;
   std::erase_if(listeners_, [&](const Ref<AudioListener>& r) { return !r || r.get() == &l; });
   l.system_ = nullptr;
 }
@@ -161,32 +166,50 @@ AudioSystem::Ear AudioSystem::CurrentEar() const {
   if (const AudioListener* l = listener()) {
     ear.position = l->object().position();
     ear.rotation = l->object().rotation();
+    if (l == trackedListener_) ear.velocity = earVelocity_;
   }
   return ear;
 }
 
-VoiceParams AudioSystem::Params(const AudioSource& s, float volume, bool loop,
-                                const Ear& ear) const {
-  VoiceParams p;
+void AudioSystem::TrackMotion(float dt) {
+  const AudioListener* l = listener();
+  const Vec3 earAt = l ? l->object().position() : Vec3(0.f);
+  // Another listener (or none) is a new ear: it has no speed yet.
+  earVelocity_ = l && l == trackedListener_ ? MeasuredVelocity(lastEarPosition_, earAt, dt) : Vec3(0.f);
+  trackedListener_ = l;
+  lastEarPosition_ = earAt;
+  for (const Ref<AudioSource>& r : sources_) {
+    AudioSource& s = *r;
+    const Vec3 at = s.object().position();
+    s.velocity_ = s.tracked_ ? MeasuredVelocity(s.lastPosition_, at, dt) : Vec3(0.f);
+    s.lastPosition_ = at;
+    s.tracked_ = true;
+  }
+}
+
+AudioSystem::Heard AudioSystem::Params(const AudioSource& s, float volume, bool loop,
+                                       const Ear& ear) const {
+  Heard h;
+  VoiceParams& p = h.voice;
+  p.gain = volume;
   p.pitch = PlaybackRate(s.pitch);
   p.loop = loop;
+  h.gain = volume;
+  h.pitch = p.pitch;
   const float blend = Unit(s.spatialBlend);
-  if (blend <= 0.f) {
-    p.gain = volume;
-    return p;
-  }
-  // Listener space: +X right, +Y up, +Z ahead.
-  const Vec3 rel = glm::inverse(ear.rotation) * (s.object().position() - ear.position);
-  const float distance = glm::length(rel);
-  p.gain = volume * Lerp(1.f, DistanceGain(distance, s.minDistance, s.maxDistance), blend);
-  if (distance > 1e-4f) {
-    // OpenAL's listener space is right-handed with -Z ahead. A partly 2D sound is pulled
-    // towards straight ahead, which a stereo mix hears as the centre.
-    const Vec3 toward = Vec3(rel.x, rel.y, -rel.z) / distance;
-    const Vec3 pulled = LerpUnclamped(Vec3(0.f, 0.f, -1.f), toward, blend);
-    if (glm::length(pulled) > 1e-3f) p.direction = glm::normalize(pulled);
-  }
-  return p;
+  if (blend <= 0.f) return h;  // 2D: at the ear, relative, unmoving
+  const Vec3 at = s.object().position();
+  p.relative = false;
+  p.position = ToAl(at);
+  p.velocity = ToAl(s.velocity_);
+  p.referenceDistance = std::isfinite(s.minDistance) ? std::max(s.minDistance, 0.01f) : 1.f;
+  p.maxDistance = std::isfinite(s.maxDistance) ? std::max(s.maxDistance, p.referenceDistance)
+                                               : p.referenceDistance;
+  p.rolloff = blend;
+  h.gain = volume * al::InverseDistanceClampedGain(glm::distance(at, ear.position),
+                                                   p.referenceDistance, p.maxDistance, p.rolloff);
+  h.pitch = p.pitch * al::DopplerShift(ear.position, ear.velocity, at, s.velocity_);
+  return h;
 }
 
 void AudioSystem::Record(AudioEventKind kind, const AudioSource& s, const AudioClip& clip,
@@ -230,7 +253,10 @@ void AudioSystem::Release(VoiceId v) {
 
 void AudioSystem::SyncVoices(AudioSource& s, const Ear& ear) {
   auto sync = [&](AudioSource::Voice& v, float volume, bool loop) {
-    const VoiceParams p = Params(s, volume, loop, ear);
+    const Heard h = Params(s, volume, loop, ear);
+    s.heardGain_ = h.gain;
+    s.heardPitch_ = h.pitch;
+    const VoiceParams& p = h.voice;
     if (!v.started) {
       v.started = true;
       v.id = output_->Start(v.clip, v.position, p);
@@ -250,12 +276,14 @@ void AudioSystem::SyncVoices(AudioSource& s, const Ear& ear) {
       v.devicePaused = v.paused;
     }
   };
-  if (s.state_ != AudioSource::State::Stopped) sync(s.main_, Unit(s.volume), s.loop);
   for (AudioSource::Voice& v : s.oneShots_) sync(v, s.OneShotVolume(v), false);
+  // The main clip last: the source reports what its main clip is heard as.
+  if (s.state_ != AudioSource::State::Stopped) sync(s.main_, Unit(s.volume), s.loop);
 }
 
 void AudioSystem::AdvanceVoices(AudioSource& s, double dt) {
-  const double step = dt * PlaybackRate(s.pitch);
+  // The Doppler shift changes how fast the clip plays through, as on the device.
+  const double step = dt * static_cast<double>(s.heardPitch_);
   if (s.state_ == AudioSource::State::Playing) {
     AudioSource::Voice& v = s.main_;
     v.position += step;
@@ -291,7 +319,14 @@ void AudioSystem::Frame(Engine& engine, float) {
   const double dt = std::max(0.0, now - lastRealTime_);
   lastRealTime_ = now;
   std::erase_if(sources_, [](const Ref<AudioSource>& r) { return !r; });
+  TrackMotion(engine.time().deltaTime);
   const Ear ear = CurrentEar();
+  ListenerParams lp;
+  lp.position = ToAl(ear.position);
+  lp.velocity = ToAl(ear.velocity);
+  lp.forward = ToAl(ear.rotation * Vec3(0.f, 0.f, 1.f));
+  lp.up = ToAl(ear.rotation * Vec3(0.f, 1.f, 0.f));
+  output_->SetListener(lp);
   if (!listener() && !warnedNoListener_) {
     const bool sounding = std::any_of(sources_.begin(), sources_.end(), [](const auto& r) {
       return r->state_ != AudioSource::State::Stopped || !r->oneShots_.empty();

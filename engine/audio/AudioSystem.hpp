@@ -17,9 +17,14 @@
 //            would have played. Without the extension it logs a warning and keeps only
 //            the event log.
 //
-// Spatial sound: a source's distance and direction are taken in the listener's space each
-// frame; gain falls as minDistance / distance between minDistance and maxDistance (the
-// inverse-distance-clamped model), scaled in by spatialBlend.
+// Spatial sound is OpenAL's own: the listener and every 3D source carry their world
+// position and velocity (measured from frame to frame over the scaled frame time, so a
+// paused game has no Doppler shift; a jump faster than kMaxTrackedSpeed is a teleport and
+// counts as standing still), under AL_INVERSE_DISTANCE_CLAMPED with minDistance as the
+// reference distance, maxDistance as the max distance and spatialBlend as the rolloff.
+// The same gain and Doppler-shifted pitch are worked out here (DistanceModel.hpp) for the
+// event log, the sources' heardGain/heardPitch and the playback clock, so a silent run
+// keeps time with what a device plays.
 //
 // Main thread only. Only one audio system may be installed on an engine at a time, and
 // it must be destroyed before the engine.
@@ -100,12 +105,22 @@ class AudioSystem final : public EngineSystem {
 
   void Frame(Engine& engine, float dt) override;
 
+  // Faster than this between two frames (m/s) is a teleport, not motion.
+  static constexpr float kMaxTrackedSpeed = 150.f;
+
  private:
   friend class AudioSource;
   friend class AudioListener;
   struct Ear {
     Vec3 position{0.f};
     Quat rotation{1.f, 0.f, 0.f, 0.f};
+    Vec3 velocity{0.f};  // m/s, world
+  };
+  // The voice's OpenAL properties, and what the listener hears of it.
+  struct Heard {
+    VoiceParams voice;
+    float gain = 1.f;   // volume x distance fade
+    float pitch = 1.f;  // playback rate x Doppler shift
   };
 
   AudioSystem(Engine& engine, AudioBackend requested, std::unique_ptr<AudioOutput> output);
@@ -114,8 +129,8 @@ class AudioSystem final : public EngineSystem {
   void ListenerEnabled(AudioListener& l);
   void ListenerDisabled(AudioListener& l);
   Ear CurrentEar() const;
-  // Gain before the master volume and direction in the output's listener space.
-  VoiceParams Params(const AudioSource& s, float volume, bool loop, const Ear& ear) const;
+  Heard Params(const AudioSource& s, float volume, bool loop, const Ear& ear) const;
+  void TrackMotion(float dt);
   void Record(AudioEventKind kind, const AudioSource& s, const AudioClip& clip, float volume);
   void Release(VoiceId v);
   void SyncVoices(AudioSource& s, const Ear& ear);
@@ -129,6 +144,9 @@ class AudioSystem final : public EngineSystem {
   double lastRealTime_ = 0.0;  // the engine's unscaled time at the last frame, seconds
   std::vector<Ref<AudioSource>> sources_;
   std::vector<Ref<AudioListener>> listeners_;  // enabled ones, the last enabled at the back
+  const AudioListener* trackedListener_ = nullptr;  // whose motion earVelocity_ measures
+  Vec3 lastEarPosition_{0.f};
+  Vec3 earVelocity_{0.f};
   bool warnedNoListener_ = false;
   bool warnedNoVoice_ = false;
   std::vector<AudioEvent> events_;

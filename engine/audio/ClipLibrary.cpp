@@ -5,37 +5,31 @@
 #include <string>
 
 #include "engine/audio/ClipRecipes.hpp"
+#include "engine/audio/SoundFile.hpp"
+#include "engine/core/Content.hpp"
 #include "engine/core/Log.hpp"
 
 namespace pc {
 
 namespace {
 
+// A clip is made by a recipe, or read from a recorded sound under the content directory.
 struct Recipe {
   std::string_view name;
   bool loop;
   synth::Buffer (*make)();
+  std::string_view file = {};  // content path; when set, `make` is unused
 };
 
-synth::Buffer Horn1() {
-  return recipes::CarHorn(1);
-}
-synth::Buffer Horn2() {
-  return recipes::CarHorn(2);
-}
-synth::Buffer Horn3() {
-  return recipes::CarHorn(3);
-}
-
 // In the order of the table in ClipLibrary.hpp.
-constexpr std::array<Recipe, 22> kRecipes{{
+constexpr std::array<Recipe, 24> kRecipes{{
     {"siren1", true, &recipes::SirenWail},
     {"siren2", true, &recipes::SirenYelp},
     {"siren3", true, &recipes::SirenHiLo},
     {"airhorn", false, &recipes::AirHorn},
-    {"horn1", false, &Horn1},
-    {"horn2", false, &Horn2},
-    {"horn3", false, &Horn3},
+    {"horn1", false, nullptr, "sounds/horn1.ogg"},
+    {"horn2", false, nullptr, "sounds/horn2.ogg"},
+    {"horn3", false, nullptr, "sounds/horn3.ogg"},
     {"door_open", false, &recipes::DoorOpen},
     {"door_close", false, &recipes::DoorClose},
     {"ui_click", false, &recipes::UiClick},
@@ -51,6 +45,8 @@ constexpr std::array<Recipe, 22> kRecipes{{
     {"time_up", false, &recipes::TimeUp},
     {"coin_tick", false, &recipes::CoinTick},
     {"engine", true, &recipes::EngineHum},
+    {"engine_start", false, nullptr, "sounds/engine_start.ogg"},
+    {"crash", false, nullptr, "sounds/crash.ogg"},
 }};
 
 constexpr std::array<std::string_view, kRecipes.size()> MakeNames() {
@@ -81,12 +77,18 @@ bool ClipLibrary::Has(std::string_view name) {
   return Find(name) != nullptr;
 }
 
+std::string_view ClipLibrary::RecordingOf(std::string_view name) {
+  const Recipe* r = Find(name);
+  return r ? r->file : std::string_view();
+}
+
 ClipPtr ClipLibrary::Generate(std::string_view name) {
   const Recipe* r = Find(name);
   if (!r) {
     log::Errorf("No generated sound is called '{}'", name);
     return nullptr;
   }
+  if (!r->file.empty()) return DecodeSoundFile(std::string(r->name), ContentPath(r->file), r->loop);
   return AudioClip::FromFloat(std::string(r->name), synth::kSampleRate, r->make(), r->loop);
 }
 

@@ -28,7 +28,6 @@ Buffer SirenWail();
 Buffer SirenYelp();
 Buffer SirenHiLo();
 Buffer AirHorn();
-Buffer CarHorn(int kind);  // 1 family car, 2 small car, 3 truck
 Buffer EngineHum();
 
 // World and interface effects (EffectClips.cpp).

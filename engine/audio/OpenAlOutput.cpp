@@ -1,8 +1,12 @@
 #include "engine/audio/OpenAlOutput.hpp"
 
+#include <alsa/asoundlib.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
+#include "engine/audio/DistanceModel.hpp"
 #include "engine/core/Log.hpp"
 
 namespace pc {
@@ -10,9 +14,25 @@ namespace pc {
 namespace {
 // Frames rendered per call into the loopback device: 4096 stereo floats is 32 KiB.
 constexpr int kRenderChunk = 4096;
+
+// ALSA's own error lines ("ALSA lib confmisc.c:855:(parse_card) cannot find card '0'")
+// would go to standard error on a machine without a sound card; the audio system says
+// once in the log that it runs silent instead.
+extern "C" void QuietAlsa(const char*, int, const char*, int, const char*, ...) {}
+
+void QuietBackends() {
+  static const bool once = [] {
+    snd_lib_error_set_handler(&QuietAlsa);
+    // OpenAL Soft's own error lines too ("AL lib: (EE) ..."), unless asked for.
+    setenv("ALSOFT_LOGLEVEL", "0", 0);
+    return true;
+  }();
+  (void)once;
+}
 }  // namespace
 
 std::unique_ptr<OpenAlOutput> OpenAlOutput::OpenDevice(const std::string& name) {
+  QuietBackends();
   ALCdevice* device = alcOpenDevice(name.empty() ? nullptr : name.c_str());
   if (!device) return nullptr;
   std::unique_ptr<OpenAlOutput> out(new OpenAlOutput());
@@ -67,7 +87,9 @@ bool OpenAlOutput::CreateContext(const ALCint* attributes) {
     return false;
   }
   MakeCurrent();
-  alDistanceModel(AL_NONE);
+  alDistanceModel(AL_INVERSE_DISTANCE_CLAMPED);
+  alSpeedOfSound(al::kSpeedOfSound);
+  alDopplerFactor(al::kDopplerFactor);
   float32_ = alIsExtensionPresent("AL_EXT_FLOAT32") == AL_TRUE;
   return true;
 }
@@ -124,8 +146,21 @@ ALuint OpenAlOutput::BufferFor(const ClipPtr& clip) {
 void OpenAlOutput::Apply(ALuint s, const VoiceParams& p) {
   alSourcef(s, AL_GAIN, p.gain);
   alSourcef(s, AL_PITCH, p.pitch);
-  alSource3f(s, AL_POSITION, p.direction.x, p.direction.y, p.direction.z);
+  alSourcei(s, AL_SOURCE_RELATIVE, p.relative ? AL_TRUE : AL_FALSE);
+  alSource3f(s, AL_POSITION, p.position.x, p.position.y, p.position.z);
+  alSource3f(s, AL_VELOCITY, p.velocity.x, p.velocity.y, p.velocity.z);
+  alSourcef(s, AL_REFERENCE_DISTANCE, p.referenceDistance);
+  alSourcef(s, AL_MAX_DISTANCE, p.maxDistance);
+  alSourcef(s, AL_ROLLOFF_FACTOR, p.rolloff);
   alSourcei(s, AL_LOOPING, p.loop ? AL_TRUE : AL_FALSE);
+}
+
+void OpenAlOutput::SetListener(const ListenerParams& l) {
+  MakeCurrent();
+  alListener3f(AL_POSITION, l.position.x, l.position.y, l.position.z);
+  alListener3f(AL_VELOCITY, l.velocity.x, l.velocity.y, l.velocity.z);
+  const ALfloat orientation[6] = {l.forward.x, l.forward.y, l.forward.z, l.up.x, l.up.y, l.up.z};
+  alListenerfv(AL_ORIENTATION, orientation);
 }
 
 VoiceId OpenAlOutput::Start(const ClipPtr& clip, double offset, const VoiceParams& p) {
@@ -137,7 +172,6 @@ VoiceId OpenAlOutput::Start(const ClipPtr& clip, double offset, const VoiceParam
   ALuint s = 0;
   alGenSources(1, &s);
   if (alGetError() != AL_NO_ERROR) return 0;  // out of sources
-  alSourcei(s, AL_SOURCE_RELATIVE, AL_TRUE);
   alSourcei(s, AL_BUFFER, static_cast<ALint>(buffer));
   Apply(s, p);
   if (offset > 0.0) alSourcef(s, AL_SEC_OFFSET, static_cast<ALfloat>(offset));

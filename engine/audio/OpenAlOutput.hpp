@@ -3,9 +3,10 @@
 // (ALC_SOFT_loopback) that renders only when asked, into memory, so a headless run hears
 // exactly what the device would have played, sample for sample, on any machine.
 //
-// Sources are relative to an unmoving listener: the audio system works out each voice's
-// gain and direction itself (the distance model is AL_NONE), so OpenAL only pans, mixes
-// and resamples. Master gain is the listener's AL_GAIN. Main thread only; the context is
+// OpenAL does the spatial work: the distance model is AL_INVERSE_DISTANCE_CLAMPED, 3D
+// voices and the listener carry world positions and velocities (so the Doppler shift is
+// OpenAL's own, at AL_SPEED_OF_SOUND 343.3 m/s), and 2D voices sit at the listener's ear,
+// relative to it. Master gain is the listener's AL_GAIN. Main thread only; the context is
 // made current on every call, so only one output should be alive at a time.
 #include <AL/al.h>
 #include <AL/alc.h>
@@ -40,6 +41,7 @@ class OpenAlOutput final : public AudioOutput {
   void SetPaused(VoiceId v, bool paused) override;
   void Release(VoiceId v) override;
   void SetMasterGain(float gain) override;
+  void SetListener(const ListenerParams& listener) override;
   void Advance(double seconds) override;
   std::size_t liveVoices() const override { return voices_.size(); }
   const std::vector<float>* mix() const override { return keepMix_ ? &mix_ : nullptr; }

@@ -1,4 +1,4 @@
-// Sirens, horns and the engine hum.
+// Sirens, the air horn and the engine hum.
 #include <cmath>
 
 #include "engine/audio/ClipRecipes.hpp"
@@ -76,32 +76,6 @@ Buffer AirHorn() {
     }
     v = lp.Process(v / 3.f) + 0.15f * breath.Process(noise.White());
     b[i] = v * AttackRelease(t, len, 0.02, 0.15);
-  }
-  Normalize(b, 0.9f);
-  FadeOut(b, 0.003);
-  return b;
-}
-
-Buffer CarHorn(int kind) {
-  struct Voice {
-    double low, high, seconds;
-    float body;  // centre of the horn's resonance, Hz
-  };
-  const Voice v = kind == 1   ? Voice{415.0, 523.0, 0.5, 1200.f}
-                  : kind == 2 ? Voice{500.0, 620.0, 0.35, 1600.f}
-                              : Voice{175.0, 220.0, 0.8, 700.f};
-  const std::size_t n = Samples(v.seconds);
-  Buffer b(n);
-  Biquad body = Biquad::BandPass(v.body, 0.7f);
-  Biquad lp = Biquad::LowPass(4000.f);
-  double pl = 0.0, ph = 0.25;
-  for (std::size_t i = 0; i < n; ++i) {
-    const double t = Seconds(i);
-    const double dl = v.low / kSampleRate, dh = v.high / kSampleRate;
-    const float raw = Square(pl, dl, 0.3f) + Square(ph, dh, 0.3f);
-    pl += dl;
-    ph += dh;
-    b[i] = lp.Process(body.Process(raw) + 0.2f * raw) * AttackRelease(t, v.seconds, 0.01, 0.05);
   }
   Normalize(b, 0.9f);
   FadeOut(b, 0.003);

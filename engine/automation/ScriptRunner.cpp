@@ -2,7 +2,10 @@
 
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <sstream>
+
+#include <fmt/format.h>
 
 #include "engine/automation/ScreenCommand.hpp"
 #include "engine/core/Engine.hpp"
@@ -52,13 +55,57 @@ bool ParseDouble(const std::string& s, double& out) {
   return end == s.c_str() + s.size() && std::isfinite(out);
 }
 
+// A number that fits a float (converting a larger double is undefined).
+bool ParseFloat(const std::string& s, double& out) {
+  return ParseDouble(s, out) && std::fabs(out) <= std::numeric_limits<float>::max();
+}
+
+const char* ProblemName(SaveProblem p) {
+  switch (p) {
+    case SaveProblem::None: return "none";
+    case SaveProblem::DiskFull: return "disk full";
+    case SaveProblem::ReadOnly: return "read-only";
+    case SaveProblem::Failed: return "failed";
+  }
+  return "failed";
+}
+
+// 64-bit FNV-1a over bytes, for the state hash.
+struct Fnv {
+  uint64_t h = 1469598103934665603ull;
+  void Bytes(const void* p, std::size_t n) {
+    const auto* b = static_cast<const unsigned char*>(p);
+    for (std::size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
+  }
+  template <class T>
+  void Value(const T& v) {
+    Bytes(&v, sizeof v);
+  }
+  void Text(std::string_view s) {
+    Value(s.size());
+    Bytes(s.data(), s.size());
+  }
+  std::string Hex() const { return fmt::format("{:016x}", h); }
+};
+
+void HashObject(Fnv& f, const SceneObject& o, std::size_t& count) {
+  ++count;
+  f.Text(o.name());
+  f.Value(o.activeSelf());
+  const Vec3 p = o.position();
+  const Quat r = o.rotation();
+  for (float x : {p.x, p.y, p.z, r.x, r.y, r.z, r.w}) f.Value(x);
+  f.Value(o.childCount());
+  for (std::size_t i = 0; i < o.childCount(); ++i) HashObject(f, *o.child(i), count);
+}
+
 HandlerArg ParseArg(const std::string& s) {
   long long i;
   double d;
   if (s == "true") return true;
   if (s == "false") return false;
   if (ParseInt(s, i) && i >= INT32_MIN && i <= INT32_MAX) return static_cast<int>(i);
-  if (ParseDouble(s, d)) return static_cast<float>(d);
+  if (ParseFloat(s, d)) return static_cast<float>(d);
   return s;
 }
 
@@ -121,6 +168,10 @@ std::vector<std::string> SplitCommand(std::string_view line) {
   return out;
 }
 
+bool FrameTimeInRange(double seconds) {
+  return std::isfinite(seconds) && seconds >= kMinFrameTime && seconds <= kMaxFrameTime;
+}
+
 ScriptRunner::ScriptRunner(Engine& engine, std::ostream& out, double frameTime)
     : engine_(engine), out_(out), frameTime_(frameTime), logs_(std::make_unique<LogCapture>()) {}
 
@@ -149,7 +200,12 @@ json ScriptRunner::Execute(std::string_view line) {
   if (a.empty()) return Ok();
   json j;
   try {
-    j = Dispatch(a);
+    if (!FrameTimeInRange(frameTime_)) {
+      j = Fail(fmt::format("the frame time {} s is outside {} to {} s", frameTime_, kMinFrameTime,
+                           kMaxFrameTime));
+    } else {
+      j = Dispatch(a);
+    }
   } catch (const std::exception& e) {
     j = Fail(std::string("command failed: ") + e.what());
   }
@@ -172,11 +228,15 @@ json ScriptRunner::Dispatch(const Args& a) {
     long long n = 1;
     if (a.size() > 2 || (a.size() == 2 && (!ParseInt(a[1], n) || n < 0)))
       return Fail("usage: step <frames>");
+    if (n > kMaxFramesPerCommand)
+      return Fail(fmt::format("step: at most {} frames at a time", kMaxFramesPerCommand));
     return Step(static_cast<int>(n));
   }
   if (c == "advance") {
     double s;
     if (a.size() != 2 || !ParseDouble(a[1], s) || s < 0) return Fail("usage: advance <seconds>");
+    if (s > kMaxAdvanceSeconds)
+      return Fail(fmt::format("advance: at most {} seconds at a time", kMaxAdvanceSeconds));
     return Advance(s);
   }
   if (c == "wait") return WaitFor(a);
@@ -191,9 +251,14 @@ json ScriptRunner::Dispatch(const Args& a) {
   if (c == "log") return Logs();
   if (c == "screenshot") return Screenshot(a);
   if (c == "screen") return DescribeScreen(engine_, Args(a.begin() + 1, a.end()));
+  if (c == "hash") {
+    if (a.size() != 1) return Fail("usage: hash");
+    return Hash();
+  }
   if (c == "timescale") {
     double s;
     if (a.size() != 2 || !ParseDouble(a[1], s) || s < 0) return Fail("usage: timescale <value>");
+    if (s > kMaxTimeScale) return Fail(fmt::format("timescale: at most {}", kMaxTimeScale));
     engine_.time().timeScale = static_cast<float>(s);
     return Ok();
   }
@@ -226,14 +291,19 @@ json ScriptRunner::Advance(double seconds) {
   if (engine_.time().timeScale <= 0.f && seconds > 0)
     return Fail("game time is paused (time scale 0); use step");
   const double target = engine_.time().time + seconds;
-  // Bounded: at the smallest useful time scale this is still a finite run.
-  const long long maxFrames = static_cast<long long>(seconds / frameTime_ * 1000.0) + 10;
+  // Bounded: a time scale too small to get there within the frame limit ends with an error.
   long long n = 0;
-  while (engine_.time().time + 1e-9 < target && n < maxFrames && !engine_.quitRequested()) {
+  while (engine_.time().time + 1e-9 < target && n < kMaxFramesPerCommand &&
+         !engine_.quitRequested()) {
     engine_.Frame(frameTime_);
     ++n;
   }
   json j = Step(0);
+  if (engine_.time().time + 1e-9 < target && !engine_.quitRequested()) {
+    j = Fail(fmt::format("advance: {} s of game time did not pass in {} frames (time scale {})",
+                         seconds, n, engine_.time().timeScale));
+    j["time"] = engine_.time().time;
+  }
   j["frames"] = n;
   return j;
 }
@@ -249,7 +319,9 @@ json ScriptRunner::WaitFor(const Args& a) {
   if (a.size() < fixed || a.size() > fixed + 1)
     return Fail("usage: wait active|inactive|scene <path> [timeout] | wait field <path> <field> <value> [timeout]");
   double timeout = 60.0;
-  if (a.size() == fixed + 1 && !ParseDouble(a[fixed], timeout)) return Fail("bad timeout");
+  if (a.size() == fixed + 1 && (!ParseDouble(a[fixed], timeout) || timeout < 0 ||
+                                timeout > kMaxWaitSeconds))
+    return Fail(fmt::format("bad timeout: seconds from 0 to {}", kMaxWaitSeconds));
   const std::string& what = a[1];
   if (what != "active" && what != "inactive" && what != "scene" && !field)
     return Fail("unknown wait '" + what + "'");
@@ -328,8 +400,8 @@ json ScriptRunner::Click(const Args& a) {
 json ScriptRunner::Pointer(const Args& a) {
   double x, y;
   long long id = 0;
-  if (a.size() < 4 || a.size() > 5 || !ParseDouble(a[2], x) || !ParseDouble(a[3], y) ||
-      (a.size() == 5 && !ParseInt(a[4], id)))
+  if (a.size() < 4 || a.size() > 5 || !ParseFloat(a[2], x) || !ParseFloat(a[3], y) ||
+      (a.size() == 5 && (!ParseInt(a[4], id) || id < 0 || id > INT32_MAX)))
     return Fail("usage: pointer down|move|up <x> <y> [id]");
   auto* feed = engine_.service<InputFeed>();
   if (!feed) return Fail("no input service in this run");
@@ -364,7 +436,7 @@ json ScriptRunner::Place(const Args& a) {
     SceneObject* t = ResolveActive(engine_, a[3]);
     if (!o) return Fail("no object at '" + a[1] + "'");
     if (!t) return Fail("no active object at '" + a[3] + "'");
-    if (!ParseDouble(a[4], x) || x < 0) return Fail(kUsage);
+    if (!ParseDouble(a[4], x) || x < 0 || x > kMaxCoordinate) return Fail(kUsage);
     Vec3 dir = a.size() == 6 ? -t->forward() : t->position() - o->position();
     dir.y = 0.f;
     if (glm::length(dir) < 1e-3f) dir = o->forward();
@@ -377,6 +449,8 @@ json ScriptRunner::Place(const Args& a) {
   }
   if (a.size() != 5 || !ParseDouble(a[2], x) || !ParseDouble(a[3], y) || !ParseDouble(a[4], z))
     return Fail(kUsage);
+  if (std::fabs(x) > kMaxCoordinate || std::fabs(y) > kMaxCoordinate || std::fabs(z) > kMaxCoordinate)
+    return Fail(fmt::format("place: coordinates are metres within {} of the origin", kMaxCoordinate));
   SceneObject* o = Resolve(engine_, a[1]);
   if (!o) return Fail("no object at '" + a[1] + "'");
   o->SetPosition(Vec3(static_cast<float>(x), static_cast<float>(y), static_cast<float>(z)));
@@ -399,12 +473,17 @@ json ScriptRunner::Key(const Args& a) {
 json ScriptRunner::Store(const Args& a) {
   PersistentStore* s = engine_.store();
   if (!s) return Fail("no store in this run");
-  if (a.size() == 2 && a[1] == "save") {
-    json j = Ok();
-    j["saved"] = s->Save();
+  if (a.size() == 2 && (a[1] == "save" || a[1] == "status")) {
+    const bool saved = a[1] == "save" ? s->Save() : s->status().ok();
+    const SaveStatus st = s->status();
+    json j = saved ? Ok() : Fail(st.detail.empty() ? "saving failed" : st.detail);
+    if (a[1] == "save") j["saved"] = saved;
+    j["problem"] = ProblemName(st.problem);
+    j["saveUnread"] = st.saveUnread;
+    j["unsaved"] = s->HasUnsavedChanges();
     return j;
   }
-  if (a.size() < 3) return Fail("usage: store get|set|del|has|save ...");
+  if (a.size() < 3) return Fail("usage: store get|set|del|has|save|status ...");
   const std::string& op = a[1];
   const std::string& key = a[2];
   if (op == "has") {
@@ -435,7 +514,7 @@ json ScriptRunner::Store(const Args& a) {
       if (!ParseInt(a[4], i) || i < INT32_MIN || i > INT32_MAX) return Fail("not a 32-bit integer");
       s->SetInt(key, static_cast<int32_t>(i));
     } else if (type == "float") {
-      if (!ParseDouble(a[4], d)) return Fail("not a number");
+      if (!ParseFloat(a[4], d)) return Fail("not a number that fits a float");
       s->SetFloat(key, static_cast<float>(d));
     } else if (type == "string") {
       s->SetString(key, a[4]);
@@ -444,7 +523,9 @@ json ScriptRunner::Store(const Args& a) {
     }
     return Ok();
   }
-  return Fail("usage: store get <key> [type] | set <key> <type> <value> | del <key> | has <key> | save");
+  return Fail(
+      "usage: store get <key> [type] | set <key> <type> <value> | del <key> | has <key> | save | "
+      "status");
 }
 
 json ScriptRunner::Query(const Args& a) {
@@ -495,6 +576,44 @@ json ScriptRunner::Screenshot(const Args& a) {
   if (!cap->SaveScreenshot(a[1])) return Fail("could not write the screenshot '" + a[1] + "'");
   json j = Ok();
   j["file"] = a[1];
+  return j;
+}
+
+// A digest of the simulation's state: the clock, every store value (key order) and every
+// object of the live scenes with its pose (hierarchy order), bit for bit. The same seed and
+// script give the same digest on every run and build.
+json ScriptRunner::Hash() {
+  Fnv all, store, objects;
+  std::size_t keys = 0, count = 0;
+  if (PersistentStore* s = engine_.store()) {
+    s->ForEach([&](std::string_view key, const StoreValue& v) {
+      ++keys;
+      store.Text(key);
+      store.Value(v.index());
+      std::visit(
+          [&](const auto& x) {
+            using T = std::decay_t<decltype(x)>;
+            if constexpr (std::is_same_v<T, std::string>) store.Text(x);
+            else store.Value(x);
+          },
+          v);
+    });
+  }
+  for (Scene* scene : {&engine_.persistentScene(), &engine_.activeScene()}) {
+    objects.Text(scene->name());
+    for (const auto& root : scene->roots()) HashObject(objects, *root, count);
+  }
+  all.Value(engine_.time().frameCount);
+  all.Value(engine_.time().time);
+  all.Value(store.h);
+  all.Value(objects.h);
+  json j = Ok();
+  j["hash"] = all.Hex();
+  j["store"] = store.Hex();
+  j["objects"] = objects.Hex();
+  j["keys"] = keys;
+  j["objectCount"] = count;
+  j["frame"] = engine_.time().frameCount;
   return j;
 }
 

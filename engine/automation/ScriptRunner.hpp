@@ -17,9 +17,24 @@ namespace pc {
 class Engine;
 class LogCapture;
 
+// The ranges a script may ask for; a value outside is refused with an error, so that no
+// command runs for ever (a huge time scale makes every frame run countless fixed steps, a
+// tiny frame time makes a wait run countless frames).
+inline constexpr double kMinFrameTime = 0.001;       // real seconds of one frame
+inline constexpr double kMaxFrameTime = 1.0;
+inline constexpr double kMaxTimeScale = 100.0;
+inline constexpr double kMaxAdvanceSeconds = 3600.0;  // game seconds in one advance
+inline constexpr double kMaxWaitSeconds = 3600.0;     // real seconds in one wait
+inline constexpr long long kMaxFramesPerCommand = 1000000;
+inline constexpr double kMaxCoordinate = 1.0e6;       // metres from the origin, for place
+
+// True for a frame time the runner accepts (finite, within the range above).
+bool FrameTimeInRange(double seconds);
+
 class ScriptRunner {
  public:
-  // `frameTime` is the fixed real time of one frame (seconds).
+  // `frameTime` is the fixed real time of one frame (seconds). Outside FrameTimeInRange
+  // every command is refused with an error that says so.
   ScriptRunner(Engine& engine, std::ostream& out, double frameTime);
   ~ScriptRunner();
   ScriptRunner(const ScriptRunner&) = delete;
@@ -50,6 +65,7 @@ class ScriptRunner {
   nlohmann::json Query(const Args& a);
   nlohmann::json Logs();
   nlohmann::json Screenshot(const Args& a);
+  nlohmann::json Hash();
 
   Engine& engine_;
   std::ostream& out_;

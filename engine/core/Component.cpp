@@ -13,7 +13,7 @@ Component::~Component() = default;
 Engine& Component::engine() const { return object_->engine(); }
 
 bool Component::isActiveAndEnabled() const {
-  return enabled_ && object_ && object_->activeInHierarchy();
+  return enabled_ && object_ && object_->live() && object_->activeInHierarchy();
 }
 
 void Component::SetEnabled(bool on) {

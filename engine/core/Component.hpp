@@ -47,6 +47,8 @@ class Component : public Tracked {
 
   bool enabled() const { return enabled_; }
   void SetEnabled(bool on);
+  // Enabled, on an object active in the hierarchy of a live scene: a component of a scene
+  // still loading in the background is not active yet.
   bool isActiveAndEnabled() const;
 
   // Button handlers.

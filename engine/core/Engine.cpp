@@ -186,14 +186,25 @@ SceneObject* Engine::FindByPathIncludingInactive(std::string_view path) const {
   return nullptr;
 }
 
-Component* Engine::FindFirstByTypeName(std::string_view typeName) const {
+Component* Engine::FindFirstByTypeName(std::string_view typeName, bool includeInactive) const {
   Component* found = nullptr;
+  auto has = [&](const SceneObject& o) {
+    found = o.GetByTypeName(typeName);
+    return found != nullptr;
+  };
   for (Scene* s : LiveScenes()) {
-    FirstActive(s->roots(), [&](const SceneObject& o) {
-      found = o.GetByTypeName(typeName);
-      return found != nullptr;
-    });
-    if (found) return found;
+    if (includeInactive) {
+      std::vector<const SceneObject*> stack;
+      for (auto it = s->roots().rbegin(); it != s->roots().rend(); ++it) stack.push_back(it->get());
+      while (!stack.empty()) {
+        const SceneObject* o = stack.back();
+        stack.pop_back();
+        if (has(*o)) return found;
+        for (auto it = o->children().rbegin(); it != o->children().rend(); ++it) stack.push_back(it->get());
+      }
+    } else if (FirstActive(s->roots(), has)) {
+      return found;
+    }
   }
   return nullptr;
 }
@@ -214,6 +225,11 @@ std::vector<SceneObject*> Engine::FindAllWithTag(std::string_view tag) const {
 }
 
 bool Engine::CallHandler(SceneObject& o, std::string_view handler, const HandlerArg& arg) {
+  if (!o.live()) {
+    // A scene still loading: its components have not run their creation step.
+    log::Warningf("handler '{}' on '{}' not called: its scene is not active", handler, o.Path());
+    return false;
+  }
   for (std::size_t i = 0; i < o.components_.size(); ++i) {
     Component* c = o.components_[i].get();
     if (!c->destroyed_ && c->HasHandler(handler)) return c->Invoke(handler, arg);
@@ -423,6 +439,7 @@ void Engine::ApplyDeferred() {
     if (auto next = BuildScene(name)) ActivateScene(std::move(next));
     return;
   }
+  DropAbandonedLoads();
   if (!asyncLoads_.empty()) {
     std::shared_ptr<SceneLoad> head = asyncLoads_.front();
     if (!head->staging_) {
@@ -437,6 +454,22 @@ void Engine::ApplyDeferred() {
       ActivateScene(std::move(head->staging_));
     }
   }
+}
+
+namespace {
+// Held back and held by no one but the queue: nothing can ever allow its activation.
+bool Abandoned(const std::shared_ptr<SceneLoad>& l) {
+  return l.use_count() == 1 && !l->allowSceneActivation;
+}
+}  // namespace
+
+void Engine::DropAbandonedLoads() {
+  std::erase_if(asyncLoads_, [](const std::shared_ptr<SceneLoad>& l) {
+    if (!Abandoned(l)) return false;
+    log::Infof("background load of '{}' dropped: its requester is gone", l->name_);
+    l->staging_.reset();  // never live: its components ran no step
+    return true;
+  });
 }
 
 // ---------------------------------------------------------------------------------------
@@ -475,8 +508,16 @@ std::shared_ptr<SceneLoad> Engine::LoadSceneAsync(std::string name) {
     load->progress_ = 1.f;
     return load;
   }
+  for (const std::shared_ptr<SceneLoad>& queued : asyncLoads_)
+    if (queued->name_ == name && !Abandoned(queued)) return queued;
   asyncLoads_.push_back(load);
   return load;
+}
+
+bool Engine::sceneLoadPending() const {
+  return !pendingLoad_.empty() ||
+         std::any_of(asyncLoads_.begin(), asyncLoads_.end(),
+                     [](const std::shared_ptr<SceneLoad>& l) { return !Abandoned(l); });
 }
 
 std::unique_ptr<Scene> Engine::BuildScene(const std::string& name) {

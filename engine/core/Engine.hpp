@@ -94,8 +94,9 @@ class Engine {
       for (const auto& r : s->roots()) r->GetAllInChildren<T>(out, includeInactive);
     return out;
   }
-  // The first component with that TypeName() on an active object.
-  Component* FindFirstByTypeName(std::string_view typeName) const;
+  // The first component with that TypeName() on an active object (with `includeInactive`,
+  // on any object of the live scenes).
+  Component* FindFirstByTypeName(std::string_view typeName, bool includeInactive = false) const;
   // Any object (active or not) by full path from a root.
   SceneObject* FindByPathIncludingInactive(std::string_view path) const;
 
@@ -109,8 +110,15 @@ class Engine {
   // Switches at the end of this frame. An unknown name logs an error and changes nothing.
   void LoadScene(std::string name);
   // Builds the scene in the background; see SceneLoad. Loads complete in the order
-  // started. An unknown name gives a load that is done and failed.
+  // started. A request for a scene whose load is already queued joins that load: the same
+  // SceneLoad comes back, so one scene is never queued twice. A load held back
+  // (allowSceneActivation false) that nobody holds any more (its requester ended with its
+  // component or its scene) can never be allowed: it is dropped at the next switch point
+  // and the loads behind it go on. An unknown name gives a load that is done and failed.
   std::shared_ptr<SceneLoad> LoadSceneAsync(std::string name);
+  // A scene switch is on its way: an immediate load at the end of this frame, or a
+  // background load that can still complete.
+  bool sceneLoadPending() const;
   const std::string& activeSceneName() const { return active_->name(); }
 
   // --- Frame ---
@@ -136,6 +144,7 @@ class Engine {
   void RegisterSteps(Component& c);
   void RunStep(int kind);
   void ApplyDeferred();
+  void DropAbandonedLoads();
   void TearDown(SceneObject& o);
   void FinishTearDown(SceneObject& o);
   void ReleaseObject(SceneObject& o);

@@ -1,6 +1,6 @@
 #include "engine/core/Log.hpp"
 
-#include <spdlog/sinks/basic_file_sink.h>
+#include <spdlog/sinks/rotating_file_sink.h>
 #include <spdlog/sinks/stdout_sinks.h>
 #include <spdlog/spdlog.h>
 
@@ -41,10 +41,12 @@ void Write(LogLevel level, std::string_view text) {
   for (LogCapture* c : s.captures) c->lines_.push_back({level, std::string(text)});
 }
 
-bool OpenLogFile(const std::filesystem::path& file) {
+bool OpenLogFile(const std::filesystem::path& file, std::size_t maxBytes, std::size_t keptFiles) {
   try {
-    std::filesystem::create_directories(file.parent_path());
-    auto sink = std::make_shared<spdlog::sinks::basic_file_sink_mt>(file.string(), false);
+    if (!file.parent_path().empty()) std::filesystem::create_directories(file.parent_path());
+    // Appends to the current file; at maxBytes it becomes file.1 (file.1 becomes file.2 ...)
+    // and the oldest beyond keptFiles goes.
+    auto sink = std::make_shared<spdlog::sinks::rotating_file_sink_mt>(file.string(), maxBytes, keptFiles, false);
     auto logger = std::make_shared<spdlog::logger>("patrolcity", sink);
     logger->set_pattern("%Y-%m-%d %H:%M:%S.%e [%l] %v");
     logger->set_level(spdlog::level::info);

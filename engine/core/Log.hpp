@@ -31,8 +31,13 @@ void Warningf(fmt::format_string<A...> f, A&&... a) { Write(LogLevel::Warning, f
 template <class... A>
 void Errorf(fmt::format_string<A...> f, A&&... a) { Write(LogLevel::Error, fmt::format(f, std::forward<A>(a)...)); }
 
+// The log rotates: past kLogFileBytes the file is renamed patrolcity.1.log (the older ones
+// move up one) and a new one starts; kLogFilesKept old files are kept.
+inline constexpr std::size_t kLogFileBytes = 5 * 1024 * 1024;
+inline constexpr std::size_t kLogFilesKept = 3;
 // Opens (appending) the log file; returns false and logs to stderr when it cannot.
-bool OpenLogFile(const std::filesystem::path& file);
+bool OpenLogFile(const std::filesystem::path& file, std::size_t maxBytes = kLogFileBytes,
+                 std::size_t keptFiles = kLogFilesKept);
 void CloseLogFile();
 // Stderr echo is on by default; tests and headless runs may silence it.
 void SetEchoToStderr(bool on);

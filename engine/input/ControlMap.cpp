@@ -147,7 +147,28 @@ bool ControlMap::DevicePressed(ControlId id) const {
 
 bool ControlMap::Pressed(ControlId id) const {
   const Control* c = Get(id);
-  return c && ((c->heldNow && !c->heldBefore) || DevicePressed(id));
+  return c && !c->pressTaken && ((c->heldNow && !c->heldBefore) || DevicePressed(id));
+}
+
+ControlMap::Control* ControlMap::GetMutable(ControlId id) {
+  if (id < 0 || static_cast<std::size_t>(id) >= controls_.size()) return nullptr;
+  return &controls_[static_cast<std::size_t>(id)];
+}
+
+bool ControlMap::TakePress(ControlId id) {
+  Control* c = GetMutable(id);
+  if (!c || c->pressTaken || !DevicePressed(id)) return false;
+  c->pressTaken = true;
+  return true;
+}
+
+bool ControlMap::TakeHold(ControlId id, float direction) {
+  Control* c = GetMutable(id);
+  if (!c) return false;
+  bool& taken = c->holdTaken[direction > 0.f ? 1 : 0];
+  if (taken) return false;
+  taken = true;
+  return true;
 }
 
 bool ControlMap::Released(ControlId id) const {
@@ -175,7 +196,11 @@ void ControlMap::AddScreenValue(ControlId id, float value) {
 
 void ControlMap::Sample(uint64_t frame) {
   if (frame != sampledFrame_) {
-    for (Control& c : controls_) c.heldBefore = c.heldNow;
+    for (Control& c : controls_) {
+      c.heldBefore = c.heldNow;
+      c.pressTaken = false;
+      c.holdTaken[0] = c.holdTaken[1] = false;
+    }
     sampledFrame_ = frame;
   }
   for (std::size_t i = 0; i < controls_.size(); ++i)

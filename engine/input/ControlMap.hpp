@@ -60,6 +60,16 @@ class ControlMap {
   float DeviceValue(ControlId id) const;
   bool DevicePressed(ControlId id) const;
 
+  // One press is one action, however many widgets answer the control. A widget that acts
+  // on a device press takes it: true when this frame has a press of the control (as
+  // DevicePressed) that no one has taken yet. Once taken, the press is gone until the next
+  // frame, for the other widgets and for Pressed() alike.
+  bool TakePress(ControlId id);
+  // The same for a device holding the control: one held widget per direction (the sign
+  // of `direction`) shows and acts on the hold in a frame. True for the first asker of
+  // the frame; the caller checks that the device pushes the control its way.
+  bool TakeHold(ControlId id, float direction);
+
   // By name, for scripts and tests; an unknown name reads as 0 and is logged once.
   float Value(std::string_view name) const { return Value(Resolve(name)); }
   bool Held(std::string_view name) const { return Held(Resolve(name)); }
@@ -71,7 +81,8 @@ class ControlMap {
   void AddScreenValue(ControlId id, float value);
 
   // Records held states for this frame's edges. The first call of a frame moves the
-  // previous frame's states aside; later calls in that frame only refresh.
+  // previous frame's states aside and hands back the presses and holds taken; later calls
+  // in that frame only refresh.
   void Sample(uint64_t frame);
 
  private:
@@ -81,7 +92,10 @@ class ControlMap {
     float screen = 0.f;
     bool heldBefore = false;
     bool heldNow = false;
+    bool pressTaken = false;           // this frame's press went to a widget
+    bool holdTaken[2] = {false, false};  // this frame's hold, negative / positive direction
   };
+  Control* GetMutable(ControlId id);
   const Control* Get(ControlId id) const;
   ControlId Resolve(std::string_view name) const;
   float KeyboardValue(const Control& c) const;

@@ -36,7 +36,19 @@ void LogContext(const std::string& backend) {
     const auto* s = reinterpret_cast<const char*>(glGetString(e));
     return s ? s : "?";
   };
-  log::Infof("Window: {} context, {} ({})", backend, str(GL_RENDERER), str(GL_VERSION));
+  log::Infof("GL: vendor {}, renderer {}, version {} ({} context)", str(GL_VENDOR), str(GL_RENDERER),
+             str(GL_VERSION), backend);
+}
+
+// A window placed with its top-left corner here would have that corner on a display.
+bool OnSomeDisplay(const glm::ivec2& at) {
+  const int displays = SDL_GetNumVideoDisplays();
+  for (int i = 0; i < displays; ++i) {
+    SDL_Rect r;
+    if (SDL_GetDisplayBounds(i, &r) == 0 && at.x >= r.x && at.y >= r.y && at.x < r.x + r.w && at.y < r.y + r.h)
+      return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -77,10 +89,15 @@ std::string Window::OpenVisible() {
   if (config_.resizable) flags |= SDL_WINDOW_RESIZABLE;
   if (config_.highDpi) flags |= SDL_WINDOW_ALLOW_HIGHDPI;
   if (config_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN;
-  window_ = SDL_CreateWindow(config_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                             config_.width, config_.height, flags);
+  int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
+  if (config_.position && OnSomeDisplay(*config_.position)) {
+    x = config_.position->x;
+    y = config_.position->y;
+  }
+  window_ = SDL_CreateWindow(config_.title.c_str(), x, y, config_.width, config_.height, flags);
   if (!window_)
     return fmt::format("The window could not be created ({}). {}", SDL_GetError(), kHeadlessHint);
+  SetIcon();
   glContext_ = SDL_GL_CreateContext(window_);
   if (!glContext_)
     return fmt::format("No OpenGL 3.3 core context for the window ({}). {}", SDL_GetError(),
@@ -96,6 +113,19 @@ std::string Window::OpenVisible() {
   RefreshSize();
   LogContext(backend_);
   return {};
+}
+
+void Window::SetIcon() {
+  const WindowConfig& c = config_;
+  if (c.iconWidth <= 0 || c.iconHeight <= 0 ||
+      c.iconRgba.size() != static_cast<std::size_t>(c.iconWidth) * static_cast<std::size_t>(c.iconHeight) * 4)
+    return;
+  // SDL copies the pixels; the surface only borrows them for the call.
+  SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(c.iconRgba.data()), c.iconWidth,
+                                                         c.iconHeight, 32, c.iconWidth * 4, SDL_PIXELFORMAT_RGBA32);
+  if (!icon) return;
+  SDL_SetWindowIcon(window_, icon);
+  SDL_FreeSurface(icon);
 }
 
 std::string Window::OpenOffscreen() {
@@ -181,6 +211,12 @@ void Window::Resize(int width, int height) {
   }
   SDL_SetWindowSize(window_, width, height);
   RefreshSize();
+}
+
+glm::ivec2 Window::position() const {
+  glm::ivec2 at{0};
+  if (window_ && !config_.offscreen) SDL_GetWindowPosition(window_, &at.x, &at.y);
+  return at;
 }
 
 void Window::SetFullscreen(bool on) {

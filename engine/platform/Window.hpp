@@ -57,6 +57,8 @@ class Window final : public ScreenInfo {
   // Windowed: asks SDL for a new window size.
   void Resize(int width, int height);
   void SetFullscreen(bool on);
+  // The window's top-left corner on the screen, in screen units ({0, 0} off-screen).
+  glm::ivec2 position() const;
   bool fullscreen() const { return fullscreen_; }
 
   // --- Kind ---
@@ -100,6 +102,7 @@ class Window final : public ScreenInfo {
   explicit Window(const WindowConfig& config);
   std::string OpenVisible();
   std::string OpenOffscreen();
+  void SetIcon();
   void RefreshSize();
 
   WindowConfig config_;

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/core/Content.hpp"
 #include "engine/core/Log.hpp"
 
 namespace pc {
@@ -23,11 +24,12 @@ bool Numbers(const json& root, const char* key, std::vector<float>& out, std::st
   out.reserve(it->size());
   for (std::size_t i = 0; i < it->size(); ++i) {
     const json& v = (*it)[i];
-    if (!v.is_number()) {
-      error = fmt::format("\"{}\"[{}] is not a number", key, i);
+    float f = 0.f;
+    if (!JsonFloat(v, f)) {
+      error = fmt::format("\"{}\"[{}] is not a finite number that fits a float", key, i);
       return false;
     }
-    out.push_back(v.get<float>());
+    out.push_back(f);
   }
   return true;
 }
@@ -80,11 +82,12 @@ MeshLoad ParseMeshJson(std::string_view text, std::string name) {
     }
     for (std::size_t i = 0; i < it->size(); ++i) {
       const json& v = (*it)[i];
-      if (!v.is_number_integer() || v.get<int64_t>() < 0 || v.get<int64_t>() > UINT32_MAX) {
+      int64_t index = 0;
+      if (!JsonInt(v, 0, UINT32_MAX, index)) {
         r.error = fmt::format("\"indices\"[{}] is not a vertex index", i);
         return r;
       }
-      d.indices.push_back(v.get<uint32_t>());
+      d.indices.push_back(static_cast<uint32_t>(index));
     }
   } else {
     for (std::size_t i = 0; i < n; ++i) d.indices.push_back(static_cast<uint32_t>(i));

@@ -4,15 +4,19 @@
 
 #include <cstring>
 
+#include <fmt/format.h>
+
 namespace pc {
 
-PngRead ReadPng(const std::filesystem::path& file) {
+namespace {
+
+// Reads an image whose header `img` has been read; frees it on every path.
+PngRead FinishRead(png_image& img) {
   PngRead r;
-  png_image img;
-  std::memset(&img, 0, sizeof img);
-  img.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&img, file.c_str())) {
-    r.error = img.message;
+  if (img.width == 0 || img.height == 0 || img.width > kMaxImageSide || img.height > kMaxImageSide) {
+    r.error = fmt::format("the image is {} x {} pixels; at most {} x {} are read", img.width,
+                          img.height, kMaxImageSide, kMaxImageSide);
+    png_image_free(&img);
     return r;
   }
   img.format = PNG_FORMAT_RGBA;
@@ -27,6 +31,34 @@ PngRead ReadPng(const std::filesystem::path& file) {
   }
   r.image = std::move(out);
   return r;
+}
+
+}  // namespace
+
+PngRead ReadPng(const std::filesystem::path& file) {
+  png_image img;
+  std::memset(&img, 0, sizeof img);
+  img.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&img, file.c_str())) {
+    PngRead r;
+    r.error = img.message;
+    png_image_free(&img);
+    return r;
+  }
+  return FinishRead(img);
+}
+
+PngRead ReadPngFromMemory(std::string_view bytes) {
+  png_image img;
+  std::memset(&img, 0, sizeof img);
+  img.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_memory(&img, bytes.data(), bytes.size())) {
+    PngRead r;
+    r.error = img.message;
+    png_image_free(&img);
+    return r;
+  }
+  return FinishRead(img);
 }
 
 std::string WritePng(const std::filesystem::path& file, const Image& image, bool withAlpha) {

@@ -28,10 +28,19 @@ void MemoryStore::DeleteKey(std::string_view key) {
   values_.Erase(key);
 }
 
+void MemoryStore::SetSaveFailure(SaveProblem problem, bool saveUnread) {
+  failWith_ = problem;
+  failUnread_ = saveUnread;
+}
+
 bool MemoryStore::Save() {
   ++saveCount_;
-  if (savesFail_) return false;
+  if (failWith_ != SaveProblem::None || failUnread_) {
+    status_ = {failWith_, failUnread_, "saves are set to fail"};
+    return false;
+  }
   values_.ClearPending();
+  status_ = {};
   return true;
 }
 

@@ -52,8 +52,9 @@ bool MeansDamaged(int rc) {
   }
 }
 
-Probe Failed(int rc, std::string what) {
-  return {MeansDamaged(rc) ? FileState::Damaged : FileState::Unavailable, std::move(what), {}, rc};
+Probe Failed(int rc, std::string what, int sysErrno = 0) {
+  return {MeansDamaged(rc) ? FileState::Damaged : FileState::Unavailable, std::move(what), {}, rc,
+          sysErrno};
 }
 
 Probe Damaged(std::string what) {
@@ -116,7 +117,7 @@ Probe ReadRows(const sqlite::Database& db, const fs::path& file) {
   if (rc != SQLITE_OK) {
     if (sqlite::Primary(rc) == SQLITE_ERROR)
       return Damaged("its table is missing: " + db.Error(rc));
-    return Failed(rc, "reading it failed: " + db.Error(rc));
+    return Failed(rc, "reading it failed: " + db.Error(rc), db.SystemErrno());
   }
   Probe p{FileState::Ours, {}, {}};
   while ((rc = st.Step()) == SQLITE_ROW) {
@@ -131,7 +132,7 @@ Probe ReadRows(const sqlite::Database& db, const fs::path& file) {
     }
     p.rows.emplace_back(std::move(key), std::move(value));
   }
-  if (rc != SQLITE_DONE) return Failed(rc, "reading it failed: " + db.Error(rc));
+  if (rc != SQLITE_DONE) return Failed(rc, "reading it failed: " + db.Error(rc), db.SystemErrno());
   return p;
 }
 
@@ -145,7 +146,7 @@ std::optional<Probe> CheckHeader(const fs::path& file) {
     std::string why = fmt::format("it cannot be read: {}", std::strerror(err));
     // Out of descriptors or memory may pass; a permission refusal stays.
     if (err == EACCES || err == EPERM) return Damaged(std::move(why));
-    return Probe{FileState::Unavailable, std::move(why), {}, 0};
+    return Probe{FileState::Unavailable, std::move(why), {}, 0, err};
   }
   char header[100];
   const std::size_t n = std::fread(header, 1, sizeof header, f);
@@ -164,7 +165,9 @@ Probe InspectOpen(const sqlite::Database& db, const fs::path& file) {
   int rc = QueryInt(db, "PRAGMA application_id", &appId);
   if (rc == SQLITE_OK) rc = QueryInt(db, "PRAGMA user_version", &version);
   if (rc == SQLITE_OK) rc = QueryInt(db, "SELECT count(*) FROM sqlite_schema", &objects);
-  if (rc != SQLITE_OK) return Failed(rc, "reading its header failed: " + db.Error(rc));
+  if (rc != SQLITE_OK) {
+    return Failed(rc, "reading its header failed: " + db.Error(rc), db.SystemErrno());
+  }
 
   if (appId == 0) {
     if (objects == 0) return {FileState::Empty, {}, {}};
@@ -181,7 +184,9 @@ Probe InspectOpen(const sqlite::Database& db, const fs::path& file) {
   sqlite::Statement check;
   rc = check.Prepare(db, "PRAGMA quick_check");
   if (rc == SQLITE_OK) rc = check.Step();
-  if (rc != SQLITE_ROW) return Failed(rc, "its integrity check failed: " + db.Error(rc));
+  if (rc != SQLITE_ROW) {
+    return Failed(rc, "its integrity check failed: " + db.Error(rc), db.SystemErrno());
+  }
   if (const std::string_view verdict = check.ColumnBytes(0); verdict != "ok") {
     return Damaged(fmt::format("its integrity check failed: {}", verdict));
   }
@@ -192,16 +197,17 @@ Probe InspectOpen(const sqlite::Database& db, const fs::path& file) {
 Probe InspectWith(const fs::path& file, sqlite::Database::Mode mode) {
   std::unique_ptr<sqlite::Database> db;
   std::string why;
-  int rc = sqlite::Database::Open(file, mode, &db, &why);
-  if (rc != SQLITE_OK) return Failed(rc, "opening it failed: " + why);
+  int sysErrno = 0;
+  int rc = sqlite::Database::Open(file, mode, &db, &why, &sysErrno);
+  if (rc != SQLITE_OK) return Failed(rc, "opening it failed: " + why, sysErrno);
   // One read transaction so that every query sees the same state of the file.
   rc = db->Exec("BEGIN");
-  if (rc != SQLITE_OK) return Failed(rc, "reading it failed: " + db->Error(rc));
+  if (rc != SQLITE_OK) return Failed(rc, "reading it failed: " + db->Error(rc), db->SystemErrno());
   Probe p = InspectOpen(*db, file);
   if (db->InTransaction()) {
     rc = db->Exec("COMMIT");  // Read-only: nothing to lose if this fails, but say so.
     if (rc != SQLITE_OK && p.state == FileState::Ours) {
-      return Failed(rc, "ending the read failed: " + db->Error(rc));
+      return Failed(rc, "ending the read failed: " + db->Error(rc), db->SystemErrno());
     }
   }
   return p;
@@ -238,7 +244,23 @@ Probe Inspect(const fs::path& file) {
   return p;
 }
 
-std::optional<fs::path> MoveAside(const fs::path& file, std::string* why) {
+bool NeedsJournalRecovery(const Probe& p) {
+  return p.state == FileState::Unavailable && p.code == SQLITE_READONLY_ROLLBACK;
+}
+
+int RecoverJournal(const fs::path& file, std::string* why) {
+  std::unique_ptr<sqlite::Database> db;
+  int rc = sqlite::Database::Open(file, sqlite::Database::Mode::ReadWrite, &db, why);
+  if (rc != SQLITE_OK) return rc;
+  // The first read of the file takes the shared lock, and with it SQLite plays the hot
+  // journal back and deletes it. Nothing else is written.
+  int64_t objects = 0;
+  rc = QueryInt(*db, "SELECT count(*) FROM sqlite_schema", &objects);
+  if (rc != SQLITE_OK) *why = db->Error(rc);
+  return rc;
+}
+
+fs::path FreeNameBeside(const fs::path& file, std::string_view tag) {
   const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
   const std::string stamp = fmt::format("{:%Y%m%dT%H%M%SZ}", fmt::gmtime(now));
   auto taken = [](const fs::path& base) {
@@ -248,11 +270,15 @@ std::optional<fs::path> MoveAside(const fs::path& file, std::string* why) {
     }
     return false;
   };
-  fs::path target = WithSuffix(file, ".damaged-" + stamp);
+  fs::path target = WithSuffix(file, fmt::format("{}-{}", tag, stamp));
   for (int n = 1; taken(target); ++n) {
-    target = WithSuffix(file, fmt::format(".damaged-{}-{}", stamp, n));
+    target = WithSuffix(file, fmt::format("{}-{}-{}", tag, stamp, n));
   }
+  return target;
+}
 
+std::optional<fs::path> MoveAside(const fs::path& file, std::string* why, int* err) {
+  const fs::path target = FreeNameBeside(file, ".damaged");
   auto move = [&](const fs::path& from, const fs::path& to) {
     if (!Exists(from)) return true;
     // RENAME_NOREPLACE: a file that appeared at the target meanwhile is never replaced.
@@ -261,6 +287,7 @@ std::optional<fs::path> MoveAside(const fs::path& file, std::string* why) {
       rc = std::rename(from.c_str(), to.c_str());  // File system without RENAME_NOREPLACE.
     }
     if (rc == 0) return true;
+    if (err) *err = errno;
     *why = fmt::format("renaming {} to {} failed: {}", from.string(), to.string(),
                        std::strerror(errno));
     return false;

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -33,7 +34,8 @@ struct Probe {
   FileState state = FileState::Missing;
   std::string reason;  // Why Damaged or Unavailable.
   std::vector<std::pair<std::string, StoreValue>> rows;
-  int code = 0;  // The SQLite result code behind Damaged or Unavailable, 0 if none.
+  int code = 0;      // The SQLite result code behind Damaged or Unavailable, 0 if none.
+  int sysErrno = 0;  // The operating system's error number behind it (ENOSPC ...), 0 if none.
 };
 
 // Looks at the file through a read-only connection: the file and its -wal are never
@@ -43,10 +45,26 @@ struct Probe {
 // their database count as Damaged.
 Probe Inspect(const std::filesystem::path& file);
 
+// True when the probe failed only because a rollback journal beside the file is hot (a write
+// was cut short before the file was in WAL mode, e.g. a kill during the very first start)
+// and a read-only connection may not roll it back.
+bool NeedsJournalRecovery(const Probe& p);
+
+// Lets SQLite roll the hot journal back as it intends: a read-write connection (never
+// creating the file) takes a read lock, which replays the journal into the file and deletes
+// it. Returns the SQLite code; *why says what failed.
+int RecoverJournal(const std::filesystem::path& file, std::string* why);
+
 // Renames the file and its -wal, -shm and -journal companions (those that exist) to
 // "<name>.damaged-<UTC time>" plus the same suffixes, never replacing an existing file.
-// Returns the new name of the main file, or nullopt with *why set when a rename failed.
-std::optional<std::filesystem::path> MoveAside(const std::filesystem::path& file, std::string* why);
+// Returns the new name of the main file, or nullopt with *why set (and *err, when given, to
+// the rename's error number) when a rename failed.
+std::optional<std::filesystem::path> MoveAside(const std::filesystem::path& file, std::string* why,
+                                               int* err = nullptr);
+
+// A name beside `file` that neither exists nor has companions: "<name><tag>-<UTC time>",
+// with "-2", "-3" ... added when that is taken.
+std::filesystem::path FreeNameBeside(const std::filesystem::path& file, std::string_view tag);
 
 // Creates the table and stamps the header on an open, empty database. Returns the code.
 int CreateSchema(sqlite::Database& db);

@@ -26,11 +26,13 @@ std::string ImmutableUri(const std::filesystem::path& file) {
 }  // namespace
 
 int Database::Open(const std::filesystem::path& file, Mode mode, std::unique_ptr<Database>* out,
-                   std::string* why) {
+                   std::string* why, int* sysErrno) {
   out->reset();
+  if (sysErrno) *sysErrno = 0;
   int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
   std::string name = file.native();
   if (mode == Mode::ReadOnly) flags = SQLITE_OPEN_READONLY;
+  if (mode == Mode::ReadWrite) flags = SQLITE_OPEN_READWRITE;
   if (mode == Mode::ReadOnlyImmutable) {
     flags = SQLITE_OPEN_READONLY | SQLITE_OPEN_URI;
     name = ImmutableUri(file);
@@ -43,6 +45,7 @@ int Database::Open(const std::filesystem::path& file, Mode mode, std::unique_ptr
   if (rc == SQLITE_OK) rc = sqlite3_busy_timeout(db, 100);
   if (rc != SQLITE_OK) {
     *why = fmt::format("{} ({})", db ? sqlite3_errmsg(db) : "out of memory", CodeName(rc));
+    if (sysErrno && db) *sysErrno = sqlite3_system_errno(db);
     sqlite3_close(db);  // Accepts nullptr; nothing was prepared on this handle.
     return rc;
   }
@@ -64,6 +67,10 @@ std::string Database::Error(int rc) const {
   const std::string_view msg = sqlite3_errmsg(db_);
   if (msg == sqlite3_errstr(rc)) return fmt::format("{} (code {})", msg, rc);
   return fmt::format("{} ({})", msg, CodeName(rc));
+}
+
+int Database::SystemErrno() const {
+  return sqlite3_system_errno(db_);
 }
 
 bool Database::InTransaction() const {

@@ -17,12 +17,13 @@ class Database {
  public:
   // ReadOnlyImmutable reads the main file without locks, -wal or -shm: only sound when no
   // -wal exists and nothing can write the file (it sits in a directory we cannot write).
-  enum class Mode { ReadOnly, ReadOnlyImmutable, ReadWriteCreate };
+  enum class Mode { ReadOnly, ReadOnlyImmutable, ReadWrite, ReadWriteCreate };
 
   // Opens the file; on failure returns the code and leaves *out empty. The error text of a
-  // failed open goes to *why.
+  // failed open goes to *why, the operating system's error number (0 if none) to *sysErrno.
+  // ReadWrite opens an existing file only.
   static int Open(const std::filesystem::path& file, Mode mode, std::unique_ptr<Database>* out,
-                  std::string* why);
+                  std::string* why, int* sysErrno = nullptr);
   ~Database();
   Database(const Database&) = delete;
   Database& operator=(const Database&) = delete;
@@ -32,6 +33,9 @@ class Database {
   // "message (code name)" for the last failure on this connection.
   std::string Error(int rc) const;
   bool InTransaction() const;
+  // The operating system's error number behind the last failed call (ENOSPC, EACCES ...),
+  // 0 when there was none.
+  int SystemErrno() const;
   sqlite3* get() const { return db_; }
 
  private:

@@ -2,11 +2,14 @@
 
 #include <sqlite3.h>
 
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <system_error>
 #include <type_traits>
 #include <utility>
+
+#include <fmt/format.h>
 
 #include "engine/core/Log.hpp"
 #include "engine/store/SaveFile.hpp"
@@ -74,31 +77,90 @@ SqliteStore::~SqliteStore() {
   }
 }
 
+namespace {
+
+// What the player is told about a failure with SQLite code `rc` and system error `sysErrno`.
+// The error number is only trusted for codes that come from the file system; SQLite leaves
+// the last one in place across calls.
+SaveProblem CauseOf(int rc, int sysErrno) {
+  const int primary = sqlite::Primary(rc);
+  if (primary == SQLITE_FULL) return SaveProblem::DiskFull;
+  const bool fromFileSystem = rc == 0 || primary == SQLITE_IOERR || primary == SQLITE_CANTOPEN ||
+                              primary == SQLITE_READONLY || primary == SQLITE_PERM;
+  if (fromFileSystem) {
+    switch (sysErrno) {
+      case ENOSPC:
+      case EDQUOT:
+      case EFBIG:  // the process's file-size limit: no more room, as far as we are concerned
+        return SaveProblem::DiskFull;
+      case EACCES:
+      case EPERM:
+      case EROFS:
+        return SaveProblem::ReadOnly;
+      default:
+        break;
+    }
+  }
+  if (primary == SQLITE_READONLY) return SaveProblem::ReadOnly;
+  return SaveProblem::Failed;
+}
+
+}  // namespace
+
 bool SqliteStore::Attach() {
+  const bool firstAttempt = !attempted_;
+  attempted_ = true;
   const std::string where = path_.string();
+  auto fail = [&](SaveProblem problem, bool unread, std::string detail) {
+    status_ = {problem, unread, std::move(detail)};
+    return false;
+  };
   std::error_code ec;
   if (path_.has_parent_path()) fs::create_directories(path_.parent_path(), ec);
   if (ec) {
     log::Errorf("save store: cannot create the directory {}: {}; values stay in memory",
                 path_.parent_path().string(), ec.message());
-    return false;
+    return fail(CauseOf(0, ec.value()), false,
+                fmt::format("cannot create the directory {}: {}", path_.parent_path().string(),
+                            ec.message()));
   }
 
   savefile::Probe probe = savefile::Inspect(path_);
+  if (savefile::NeedsJournalRecovery(probe)) {
+    // A write cut short before the file reached WAL mode (the very first start, killed)
+    // leaves a hot rollback journal that only a read-write connection may play back.
+    log::Warningf("save store: {} has a journal left by an interrupted write; rolling it back",
+                  where);
+    std::string why;
+    const int rc = savefile::RecoverJournal(path_, &why);
+    if (rc == SQLITE_OK) {
+      probe = savefile::Inspect(path_);
+    } else {
+      probe.reason += "; rolling its journal back failed: " + why;
+      probe.code = rc;
+    }
+  }
   switch (probe.state) {
-    case savefile::FileState::Unavailable:
-      log::Errorf("save store: cannot use {} now ({}); it is left alone, values stay in memory",
-                  where, probe.reason);
-      return false;
+    case savefile::FileState::Unavailable: {
+      // A file we have read before may be written again once it can be used; one we have
+      // never read keeps its values until we have.
+      const bool unread = !read_;
+      log::Errorf("save store: cannot use {} now ({}); it is left alone, values stay in memory{}",
+                  where, probe.reason, unread ? " and are not written over it" : "");
+      return fail(CauseOf(probe.code, probe.sysErrno), unread,
+                  fmt::format("cannot read {}: {}", where, probe.reason));
+    }
     case savefile::FileState::Damaged: {
       std::string why;
-      std::optional<fs::path> moved = savefile::MoveAside(path_, &why);
+      int err = 0;
+      std::optional<fs::path> moved = savefile::MoveAside(path_, &why, &err);
       if (!moved) {
         log::Errorf(
             "save store: {} is not a usable save ({}) and cannot be moved aside ({}); "
             "it is left untouched and values stay in memory",
             where, probe.reason, why);
-        return false;
+        return fail(CauseOf(0, err), false,
+                    fmt::format("{} is damaged and cannot be moved aside: {}", where, why));
       }
       movedAside_ = *moved;
       log::Errorf("save store: {} is not a usable save ({}); moved it to {}, starting anew", where,
@@ -111,16 +173,23 @@ bool SqliteStore::Attach() {
       break;
   }
   const bool fresh = probe.state != savefile::FileState::Ours;
-  for (auto& [key, value] : probe.rows) values_.Load(std::move(key), std::move(value));
+  if (!fresh && !read_ && !firstAttempt) {
+    TakeOverFrom(probe.rows);
+  } else {
+    for (auto& [key, value] : probe.rows) values_.Load(std::move(key), std::move(value));
+  }
+  read_ = true;
   // A new file holds nothing yet: whatever is in memory (after a failed start) goes into it.
   if (fresh) values_.MarkAllPending();
 
   auto conn = std::make_unique<Connection>();
   std::string why;
-  int rc = sqlite::Database::Open(path_, sqlite::Database::Mode::ReadWriteCreate, &conn->db, &why);
+  int sysErrno = 0;
+  int rc = sqlite::Database::Open(path_, sqlite::Database::Mode::ReadWriteCreate, &conn->db, &why,
+                                  &sysErrno);
   if (rc != SQLITE_OK) {
     log::Errorf("save store: cannot open {} for writing: {}; values stay in memory", where, why);
-    return false;
+    return fail(CauseOf(rc, sysErrno), false, fmt::format("cannot open {}: {}", where, why));
   }
   rc = conn->Configure();
   if (rc == SQLITE_OK && fresh) rc = savefile::CreateSchema(*conn->db);
@@ -128,13 +197,41 @@ bool SqliteStore::Attach() {
   if (rc != SQLITE_OK) {
     log::Errorf("save store: cannot set up {}: {}; values stay in memory", where,
                 conn->db->Error(rc));
-    return false;
+    return fail(CauseOf(rc, conn->db->SystemErrno()), false,
+                fmt::format("cannot set up {}: {}", where, conn->db->Error(rc)));
   }
   db_ = std::move(conn);
+  status_ = {};
   return true;
 }
 
-bool SqliteStore::WritePending(std::string* why) {
+void SqliteStore::TakeOverFrom(std::vector<std::pair<std::string, StoreValue>>& rows) {
+  const std::size_t sessionKeys = values_.size();
+  if (sessionKeys > 0 || values_.HasPending()) {
+    keptAside_ = savefile::FreeNameBeside(path_, ".session");
+    auto side = Open(keptAside_);
+    values_.ForEach([&](std::string_view key, const StoreValue& v) {
+      std::visit([&](const auto& x) {
+        using T = std::decay_t<decltype(x)>;
+        if constexpr (std::is_same_v<T, int32_t>) side->SetInt(key, x);
+        else if constexpr (std::is_same_v<T, float>) side->SetFloat(key, x);
+        else side->SetString(key, x);
+      }, v);
+    });
+    if (!side->Save()) {
+      log::Errorf("save store: the session's values could not be kept in {}", keptAside_.string());
+    }
+  }
+  values_.Clear();
+  for (auto& [key, value] : rows) values_.Load(std::move(key), std::move(value));
+  log::Warningf(
+      "save store: {} could be read at last; its values replace the {} keys this session set "
+      "without it{}",
+      path_.string(), sessionKeys,
+      keptAside_.empty() ? std::string() : " (those are kept in " + keptAside_.string() + ")");
+}
+
+bool SqliteStore::WritePending(std::string* why, SaveProblem* problem) {
   Connection& c = *db_;
   auto bindValue = [&](const StoreValue& v) {
     return std::visit(
@@ -176,6 +273,7 @@ bool SqliteStore::WritePending(std::string* why) {
   if (rc == SQLITE_DONE) return true;
 
   *why = c.db->Error(rc);
+  *problem = CauseOf(rc, c.db->SystemErrno());
   if (c.db->InTransaction()) {
     const int rb = Connection::Run(c.rollback);
     if (rb != SQLITE_DONE) *why += "; rolling back also failed: " + c.db->Error(rb);
@@ -187,24 +285,34 @@ bool SqliteStore::WritePending(std::string* why) {
 }
 
 bool SqliteStore::Save() {
-  if (!values_.HasPending()) return true;
-  const std::size_t changes = values_.pending().size();
+  // A store without its file tries to get it back even with nothing to write: a save that
+  // could not be read at start must be read before anything else happens to it.
   if (!db_ && !Attach()) {
-    log::Errorf(
-        "save store: unsaved changes ({} keys) are not written to {}; the next save "
-        "tries again",
-        changes, path_.string());
+    if (values_.HasPending()) {
+      log::Errorf(
+          "save store: unsaved changes ({} keys) are not written to {}; the next save "
+          "tries again",
+          values_.pending().size(), path_.string());
+    }
     return false;
   }
+  if (!values_.HasPending()) {
+    status_ = {};
+    return true;
+  }
+  const std::size_t changes = values_.pending().size();
   std::string why;
-  if (!WritePending(&why)) {
+  SaveProblem problem = SaveProblem::Failed;
+  if (!WritePending(&why, &problem)) {
     log::Errorf(
         "save store: saving changes ({} keys) to {} failed: {}; they stay in memory and "
         "the next save tries again",
         changes, path_.string(), why);
+    status_ = {problem, false, fmt::format("saving to {} failed: {}", path_.string(), why)};
     return false;
   }
   values_.ClearPending();
+  status_ = {};
   return true;
 }
 

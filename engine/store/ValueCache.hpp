@@ -3,6 +3,7 @@
 // (written or deleted) since the last successful save. Main thread only.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -43,6 +44,15 @@ class ValueCache {
 
   // Records every present key as changed, for when the values must all be written anew.
   void MarkAllPending();
+
+  // Forgets every value and every change.
+  void Clear() {
+    values_.clear();
+    pending_.clear();
+  }
+  void ForEach(const std::function<void(std::string_view, const StoreValue&)>& f) const {
+    for (const auto& [key, value] : values_) f(key, value);
+  }
 
   const KeySet& pending() const { return pending_; }
   bool HasPending() const { return !pending_.empty(); }

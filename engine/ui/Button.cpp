@@ -32,7 +32,8 @@ void Button::SyncControls(ControlMap& controls) {
     controlId_ = controls.Declare(control_);
     resolvedIn_ = &controls;
   }
-  if (controls.DevicePressed(controlId_)) Click();
+  // A greyed-out button leaves the press to another widget of the control.
+  if (IsInteractable() && controls.TakePress(controlId_)) Click();
 }
 
 void Button::OnEnable() {

@@ -2,7 +2,8 @@
 // A push button. A click (press and release on it, or Click() from code) runs the handlers
 // bound by name, then the onClick listeners. A button may also answer a named control:
 // then the control's key or controller button clicks it, so "Q" and a tap on the siren
-// button run the same handler.
+// button run the same handler. One press clicks one button: of the interactable buttons
+// that answer the control and take input, the topmost (see EventSystem.hpp).
 #include <string>
 
 #include "engine/input/ControlMap.hpp"

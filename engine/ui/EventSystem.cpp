@@ -1,6 +1,7 @@
 #include "engine/ui/EventSystem.hpp"
 
 #include <algorithm>
+#include <limits>
 
 #include "engine/core/Assert.hpp"
 #include "engine/core/SceneObject.hpp"
@@ -10,6 +11,7 @@
 #include "engine/ui/ControlWidget.hpp"
 #include "engine/ui/Graphic.hpp"
 #include "engine/ui/InputField.hpp"
+#include "engine/ui/ModalPanel.hpp"
 #include "engine/ui/Slider.hpp"
 #include "engine/ui/UiRect.hpp"
 
@@ -24,14 +26,6 @@ bool Takes(const SceneObject& o) {
   for (const auto& c : o.components())
     if (c->isActiveAndEnabled() && dynamic_cast<I*>(c.get())) return true;
   return false;
-}
-
-// The nearest object, from `from` upwards, with a component that takes I.
-template <class I>
-SceneObject* TakerFrom(SceneObject* from) {
-  for (SceneObject* o = from; o; o = o->parent())
-    if (Takes<I>(*o)) return o;
-  return nullptr;
 }
 
 // Calls `f` on every enabled component of `o` that takes I. Components are gathered
@@ -59,6 +53,20 @@ bool HasCanvasAbove(const SceneObject& o) {
   for (const SceneObject* a = o.parent(); a; a = a->parent())
     if (a->Get<Canvas>()) return true;
   return false;
+}
+
+bool IsWithin(const SceneObject& o, const SceneObject& root) {
+  for (const SceneObject* a = &o; a; a = a->parent())
+    if (a == &root) return true;
+  return false;
+}
+
+// The outermost canvas above or on `o` (an inner canvas is part of the outer one).
+const Canvas* RootCanvasOf(const SceneObject& o) {
+  const Canvas* found = nullptr;
+  for (const SceneObject* a = &o; a; a = a->parent())
+    if (const Canvas* c = a->Get<Canvas>()) found = c;
+  return found;
 }
 
 // Where an object sits in the live scenes: scene, then sibling index at each level.
@@ -109,6 +117,8 @@ std::unique_ptr<EventSystem> EventSystem::Install(Engine& engine) {
     if (c->isActiveAndEnabled()) events->AddCanvas(*c);
   for (ControlWidget* w : engine.FindAll<ControlWidget>())
     if (auto* c = dynamic_cast<Component*>(w); c && c->isActiveAndEnabled()) events->AddControlWidget(*c);
+  for (ModalPanel* m : engine.FindAll<ModalPanel>())
+    if (m->isActiveAndEnabled()) events->AddModal(*m);
   return events;
 }
 
@@ -126,6 +136,36 @@ void EventSystem::AddControlWidget(Component& w) {
 }
 
 void EventSystem::RemoveControlWidget(Component& w) { std::erase(controlWidgets_, Ref<Component>(&w)); }
+
+void EventSystem::AddModal(ModalPanel& m) {
+  const Ref<ModalPanel> r(&m);
+  std::erase(modals_, r);
+  modals_.push_back(r);  // shown last: it has the input
+}
+
+void EventSystem::RemoveModal(ModalPanel& m) { std::erase(modals_, Ref<ModalPanel>(&m)); }
+
+SceneObject* EventSystem::modal() const {
+  for (auto it = modals_.rbegin(); it != modals_.rend(); ++it)
+    if (ModalPanel* m = it->get(); m && m->isActiveAndEnabled()) return &m->object();
+  return nullptr;
+}
+
+bool EventSystem::TakesInput(const SceneObject& o) const {
+  if (!o.live()) return false;
+  const SceneObject* m = modal();
+  return !m || IsWithin(o, *m);
+}
+
+template <class I>
+SceneObject* EventSystem::TakerFrom(SceneObject* from) const {
+  const SceneObject* m = modal();
+  for (SceneObject* o = from; o; o = o->parent()) {
+    if (Takes<I>(*o)) return o;
+    if (o == m) break;
+  }
+  return nullptr;
+}
 
 std::vector<Canvas*> EventSystem::canvases() const {
   struct Entry {
@@ -167,11 +207,14 @@ std::vector<UiHit> EventSystem::RaycastAll(Vec2 p) const {
 }
 
 SceneObject* EventSystem::TopAt(Vec2 p) const {
+  SceneObject* const m = modal();
   SceneObject* top = nullptr;
   ForEachGraphic([&](Graphic& g, const Canvas&, const UiBox& box) {
-    if (g.raycastTarget && box.Contains(p)) top = &g.object();  // the last drawn wins
+    if (!g.raycastTarget || !box.Contains(p)) return;
+    if (m && !IsWithin(g.object(), *m)) return;  // behind the modal panel
+    top = &g.object();  // the last drawn wins
   });
-  return top;
+  return top ? top : m;
 }
 
 // ---------------------------------------------------------------------------------------
@@ -325,22 +368,52 @@ void EventSystem::Process(const PointerEvent& e) {
 // ---------------------------------------------------------------------------------------
 // The frame
 
+std::vector<Ref<Component>> EventSystem::ControlWidgetsTopFirst() const {
+  struct Entry {
+    Ref<Component> widget;
+    int sortOrder;
+    std::vector<std::size_t> key;
+  };
+  std::vector<Entry> list;
+  for (const Ref<Component>& r : controlWidgets_) {
+    Component* c = r.get();
+    if (!c || !c->isActiveAndEnabled()) continue;
+    const Canvas* canvas = RootCanvasOf(c->object());
+    list.push_back(Entry{r, canvas ? canvas->sortOrder : std::numeric_limits<int>::min(),
+                         HierarchyKey(engine_, c->object())});
+  }
+  std::stable_sort(list.begin(), list.end(), [](const Entry& a, const Entry& b) {
+    if (a.sortOrder != b.sortOrder) return a.sortOrder > b.sortOrder;
+    return a.key > b.key;  // later in the hierarchy is drawn over earlier
+  });
+  std::vector<Ref<Component>> out;
+  out.reserve(list.size());
+  for (Entry& e : list) out.push_back(std::move(e.widget));
+  return out;
+}
+
 void EventSystem::SyncControls() {
   ControlMap& controls = input_.controls();
   controls.ClearScreenValues();
-  const std::vector<Ref<Component>> widgets = controlWidgets_;
-  for (const Ref<Component>& r : widgets) {
+  std::erase_if(controlWidgets_, [](const Ref<Component>& r) { return !r.alive(); });
+  // Who takes input is asked at each widget: a click before it may have shown or hidden
+  // a modal panel.
+  for (const Ref<Component>& r : ControlWidgetsTopFirst()) {
     Component* c = r.get();
     if (!c || !c->isActiveAndEnabled()) continue;
-    if (auto* w = dynamic_cast<ControlWidget*>(c)) w->SyncControls(controls);
+    auto* w = dynamic_cast<ControlWidget*>(c);
+    if (!w) continue;
+    if (TakesInput(c->object()))
+      w->SyncControls(controls);
+    else
+      w->BlockControls(controls);
   }
-  std::erase_if(controlWidgets_, [](const Ref<Component>& r) { return !r.alive(); });
 }
 
 void EventSystem::BeginFrame(Engine& engine) {
   input_.Update();
   for (const PointerEvent& e : input_.pointerEvents()) Process(e);
-  if (InputField* f = focus(); f && !f->isActiveAndEnabled()) SetFocus(nullptr);
+  if (InputField* f = focus(); f && (!f->isActiveAndEnabled() || !TakesInput(f->object()))) SetFocus(nullptr);
   for (const KeyboardEvent& k : input_.keyboardEvents())
     if (InputField* f = focus()) f->HandleKeyboard(k);
   input_.controls().keyboardBlocked = focus() != nullptr;

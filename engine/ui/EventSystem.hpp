@@ -5,6 +5,12 @@
 // controls. Every finger is its own pointer, so two thumbs hold two buttons; with
 // multi-touch off only the first finger down counts until it lifts.
 //
+// Who gets input: only widgets of the live scenes (the active one and the objects kept
+// across loads; a scene still loading in the background gets none), and while a modal
+// panel is shown (ModalPanel.hpp) only the widgets inside it. Control widgets are visited
+// topmost first (the draw order turned round), so a key that two widgets answer acts on
+// the one the player sees on top, and only on that one.
+//
 // Works without a window: positions come from the InputSystem, whatever fed it.
 // Install() registers it as the EventSystem service and as an engine system (the
 // InputSystem service must exist); destroy it before the engine and the InputSystem.
@@ -25,6 +31,7 @@ class Canvas;
 class Graphic;
 class InputField;
 class InputSystem;
+class ModalPanel;
 
 // One widget under a screen position.
 struct UiHit {
@@ -74,6 +81,14 @@ class EventSystem final : public EngineSystem {
   void RemoveCanvas(Canvas& c);
   void AddControlWidget(Component& w);
   void RemoveControlWidget(Component& w);
+  void AddModal(ModalPanel& m);
+  void RemoveModal(ModalPanel& m);
+
+  // The root object of the modal panel that has the input (null while none is shown).
+  SceneObject* modal() const;
+  // Whether the widget on `o` gets input now: it is in a live scene and, while a modal
+  // panel is shown, inside that panel.
+  bool TakesInput(const SceneObject& o) const;
 
   void BeginFrame(Engine& engine) override;
 
@@ -94,15 +109,23 @@ class EventSystem final : public EngineSystem {
   void Process(const PointerEvent& e);
   bool Counts(const PointerEvent& e);
   Track& TrackFor(int id);
+  // The topmost raycast target under the point that takes input; while a modal panel is
+  // shown, its root where nothing of it is hit.
   SceneObject* TopAt(Vec2 screenPosition) const;
+  // The nearest object from `from` upwards with a component that takes I, not above the
+  // modal panel's root.
+  template <class I>
+  SceneObject* TakerFrom(SceneObject* from) const;
   void Hover(Track& t, SceneObject* top, const PointerData& d);
   void EndPress(Track& t, const PointerData& d, bool mayClick);
   void SyncControls();
+  std::vector<Ref<Component>> ControlWidgetsTopFirst() const;
 
   Engine& engine_;
   InputSystem& input_;
   std::vector<Ref<Canvas>> canvases_;
   std::vector<Ref<Component>> controlWidgets_;
+  std::vector<Ref<ModalPanel>> modals_;  // in the order shown
   std::vector<Track> tracks_;
   Ref<InputField> focus_;
   bool multiTouch_ = true;

@@ -46,11 +46,18 @@ void HeldButton::SyncControls(ControlMap& controls) {
       resolvedIn_ = &controls;
     }
     if (pointerPressing()) controls.AddScreenValue(controlId_, value_);
-    // Held by a device when it pushes the control this button's way, at least halfway.
+    // Held by a device when it pushes the control this button's way, at least halfway;
+    // of two buttons for the same control and direction, the topmost shows it.
     const float device = controls.DeviceValue(controlId_);
     deviceHeld_ = IsInteractable() && device * value_ > 0.f &&
-                  std::abs(device) >= controls.settings.heldThreshold;
+                  std::abs(device) >= controls.settings.heldThreshold &&
+                  controls.TakeHold(controlId_, value_);
   }
+  ReportChange();
+}
+
+void HeldButton::BlockControls(ControlMap&) {
+  deviceHeld_ = false;
   ReportChange();
 }
 

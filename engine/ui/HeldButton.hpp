@@ -36,6 +36,7 @@ class HeldButton : public Interactable, public ControlWidget {
   void OnPointerPress(const PointerData& p) override;
   void OnPointerRelease(const PointerData& p) override;
   void SyncControls(ControlMap& controls) override;
+  void BlockControls(ControlMap& controls) override;
   void Inspect(Inspection& out) const override;
 
  protected:

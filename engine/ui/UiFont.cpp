@@ -2,6 +2,9 @@
 
 #include <filesystem>
 
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Content.hpp"
 #include "engine/core/Log.hpp"
 
 namespace pc {
@@ -21,17 +24,28 @@ const ImWchar* UiGlyphRanges() {
   return kRanges;
 }
 
+std::string UiFontPath() {
+  static const std::string path = [] {
+    const auto fonts = LoadContentJson("fonts/fonts.json");
+    if (fonts && fonts->contains("ui") && (*fonts)["ui"].value("file", std::string()).size())
+      return (*fonts)["ui"]["file"].get<std::string>();
+    return std::string(kUiFontPath);
+  }();
+  return path;
+}
+
 ImFont* AddUiFont(ImFontAtlas& atlas, float pixelSize) {
+  const std::string path = UiFontPath();
   std::error_code ec;
-  if (!std::filesystem::is_regular_file(kUiFontPath, ec)) {
-    log::Errorf("UI font missing: {} (package fonts-dejavu-core)", kUiFontPath);
+  if (!std::filesystem::is_regular_file(path, ec)) {
+    log::Errorf("UI font missing: {} (package fonts-dejavu-core)", path);
     return nullptr;
   }
   ImFontConfig config;
   config.OversampleH = 2;  // sharper at the fractional sizes the canvas scale gives
   config.OversampleV = 2;
-  ImFont* font = atlas.AddFontFromFileTTF(kUiFontPath, pixelSize, &config, UiGlyphRanges());
-  if (!font) log::Errorf("UI font could not be read: {}", kUiFontPath);
+  ImFont* font = atlas.AddFontFromFileTTF(path.c_str(), pixelSize, &config, UiGlyphRanges());
+  if (!font) log::Errorf("UI font could not be read: {}", path);
   return font;
 }
 

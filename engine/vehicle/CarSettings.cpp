@@ -1,6 +1,9 @@
 #include "engine/vehicle/CarSettings.hpp"
 
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
+
+#include "engine/core/Content.hpp"
 
 namespace pc {
 
@@ -21,20 +24,32 @@ struct Reader {
   std::string& error;
 
   // A number within [lo, hi]; absent keeps `v`.
+  // A number within [lo, hi]; absent keeps `v`.
   bool Num(const char* key, float& v, float lo, float hi) {
     auto it = j.find(key);
     if (it == j.end()) return true;
     if (!it->is_number()) return Fail(key, "must be a number");
-    const double d = it->get<double>();
-    if (!(d >= lo && d <= hi)) return Fail(key, "is out of range");
-    v = static_cast<float>(d);
+    if (!JsonFloatIn(*it, lo, hi, v))
+      return Fail(key, fmt::format("is out of range ({} to {})", lo, hi).c_str());
     return true;
   }
+  // A point in object space: three numbers, each within kMaxOffset metres.
   bool Vec(const nlohmann::json& a, const char* key, Vec3& v) {
-    if (!a.is_array() || a.size() != 3 || !a[0].is_number() || !a[1].is_number() ||
-        !a[2].is_number())
-      return Fail(key, "must be [x, y, z]");
-    v = Vec3(a[0].get<float>(), a[1].get<float>(), a[2].get<float>());
+    constexpr float kMaxOffset = 20.f;
+    Vec3 r;
+    if (!a.is_array() || a.size() != 3 || !JsonFloatIn(a[0], -kMaxOffset, kMaxOffset, r.x) ||
+        !JsonFloatIn(a[1], -kMaxOffset, kMaxOffset, r.y) ||
+        !JsonFloatIn(a[2], -kMaxOffset, kMaxOffset, r.z))
+      return Fail(key, "must be [x, y, z], metres within 20 of the car's origin");
+    v = r;
+    return true;
+  }
+  // A true/false flag; absent keeps `v`.
+  bool Flag(const nlohmann::json& o, const char* key, bool& v) {
+    auto it = o.find(key);
+    if (it == o.end()) return true;
+    if (!it->is_boolean()) return Fail(key, "must be true or false");
+    v = it->get<bool>();
     return true;
   }
   bool Fail(const char* key, const char* what) {
@@ -76,16 +91,23 @@ bool CarSettingsFromJson(const nlohmann::json& j, CarSettings& out, std::string&
   if (auto it = j.find("centerOfMass"); it != j.end() && !r.Vec(*it, "centerOfMass", s.centerOfMass))
     return false;
   if (auto it = j.find("wheels"); it != j.end()) {
-    if (!it->is_array() || it->empty()) return r.Fail("wheels", "must be a non-empty list");
+    // Bullet's raycast vehicle takes any number; a car has at most a few axles.
+    constexpr std::size_t kMaxWheels = 16;
+    if (!it->is_array() || it->empty() || it->size() > kMaxWheels)
+      return r.Fail("wheels", "must be a list of 1 to 16 wheels");
     s.wheels.clear();
-    for (const auto& w : *it) {
+    for (std::size_t i = 0; i < it->size(); ++i) {
+      const auto& w = (*it)[i];
       WheelSettings ws;
+      const std::string at = fmt::format("wheels[{}]", i);
       if (!w.is_object() || !w.contains("connection"))
-        return r.Fail("wheels", "entries need a 'connection'");
-      if (!r.Vec(w["connection"], "connection", ws.connection)) return false;
-      ws.steered = w.value("steered", false);
-      ws.driven = w.value("driven", false);
-      ws.handbrake = w.value("handbrake", false);
+        return r.Fail(at.c_str(), "needs a 'connection'");
+      if (!r.Vec(w["connection"], (at + ".connection").c_str(), ws.connection) ||
+          !r.Flag(w, "steered", ws.steered) || !r.Flag(w, "driven", ws.driven) ||
+          !r.Flag(w, "handbrake", ws.handbrake)) {
+        error = at + ": " + error;
+        return false;
+      }
       s.wheels.push_back(ws);
     }
   }

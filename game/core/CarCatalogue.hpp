@@ -3,7 +3,10 @@
 // body size and driving tuning. Index i is the car under "whichCar" = i and the scene object
 // "Cars/test/PoliceCar" followed by i + 1.
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include <nlohmann/json_fwd.hpp>
 
 #include "engine/core/Types.hpp"
 #include "engine/vehicle/CarSettings.hpp"
@@ -20,9 +23,17 @@ struct CarEntry {
 };
 
 inline constexpr int kCarCount = 13;
+// Garage prices are coins within [0, kMaxCarPrice]: far beyond any balance the game pays out,
+// far below where an int could wrap.
+inline constexpr int kMaxCarPrice = 10'000'000;
+inline constexpr std::size_t kMaxCarNameBytes = 64;
 
 // The catalogue from content, always kCarCount entries: a missing or damaged file (logged)
-// or a bad entry (logged, by index) falls back to default cars for what could not be read.
+// or a bad entry (logged, by index) falls back to default cars for what could not be read;
+// a default car after the first costs kMaxCarPrice, never less than its entry would have.
 const std::vector<CarEntry>& CarCatalogue();
+// The catalogue from a parsed cars file: every entry is checked (types and ranges) and a bad
+// one is logged with `file`, its number and the field, and replaced by a default car.
+std::vector<CarEntry> CarCatalogueFromJson(const nlohmann::json& doc, std::string_view file);
 
 }  // namespace pc

@@ -6,6 +6,9 @@ namespace pc {
 
 Sequence LoadSceneInBackground(Engine* engine, std::string sceneName, Ref<SceneObject> overlay,
                                float delayAtNinety) {
+  // A scene switch is already on its way (a second press of a load button): this one
+  // would only queue behind it and never be shown.
+  if (engine->sceneLoadPending()) co_return;
   if (SceneObject* o = overlay.get()) o->SetActive(true);
   std::shared_ptr<SceneLoad> load = engine->LoadSceneAsync(std::move(sceneName));
   load->allowSceneActivation = false;

@@ -110,6 +110,10 @@ void Garage::Back() {
 }
 
 void Garage::StartMode(int mode) {
+  // The first mode pressed is the one that loads: a second press on the loading screen
+  // neither rewrites "StartGO" nor starts a second load.
+  if (loadStarted_) return;
+  loadStarted_ = true;
   Play(click);
   if (PersistentStore* s = engine().store()) s->SetInt(keys::kStartGO, mode);
   // Assets here are shared and freed with their last user; nothing to release by hand.
@@ -122,6 +126,8 @@ void Garage::StartCheckpoint() { StartMode(keys::kModeCheckpoint); }
 void Garage::StartPark() { StartMode(keys::kModeParking); }
 
 void Garage::BaslatOyunu() {
+  if (loadStarted_) return;
+  loadStarted_ = true;
   Play(click);
   engine().LoadSceneAsync("Oyun");
 }

@@ -49,6 +49,8 @@ class Garage final : public Component {
   void ShowBalance();
   void StartMode(int mode);
   void Play(const Ref<AudioSource>& s);
+
+  bool loadStarted_ = false;  // a mode button (or BaslatOyunu) started the load of "Oyun"
 };
 
 }  // namespace pc

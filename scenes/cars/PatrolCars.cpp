@@ -12,7 +12,9 @@
 #include "engine/vehicle/CarController.hpp"
 #include "engine/vehicle/ChaseCamera.hpp"
 #include "game/core/CarCatalogue.hpp"
+#include "engine/audio/ImpactSound.hpp"
 #include "game/dispatch/onfoot/ArabaCrash.hpp"
+#include "scenes/cars/DriverSounds.hpp"
 #include "scenes/cars/CarLook.hpp"
 #include "scenes/cars/EngineSound.hpp"
 #include "scenes/cars/PlayerCarInput.hpp"
@@ -141,6 +143,21 @@ SceneObject& BuildCar(Scene& s, SceneObject& parent, int index, const CarEntry& 
   EngineSound& sound = engine.Add<EngineSound>();
   sound.car = &ctl;
   sound.source = &hum;
+
+  // Crashes, the horn and the engine starting: recordings, on a source of their own at
+  // pitch 1 (the hum's pitch follows the engine).
+  SceneObject& fx = Marker(s, &car, "CarSounds", {0.f, 0.6f, k.length * 0.3f});
+  AudioSource& fxSource = fx.Add<AudioSource>();
+  fxSource.playOnAwake = false;
+  fxSource.spatialBlend = 1.f;
+  fxSource.minDistance = 8.f;
+  ImpactSound& impact = car.Add<ImpactSound>();
+  impact.clip = ClipLibrary::Get("crash");
+  impact.source = &fxSource;
+  DriverSounds& driverSounds = driver.Add<DriverSounds>();
+  driverSounds.source = &fxSource;
+  driverSounds.engineStart = ClipLibrary::Get("engine_start");
+  driverSounds.horn = ClipLibrary::Get("horn1");
 
   out = {&body, &ctl, &input, &driver, &cam, &listener};
   return car;

@@ -18,7 +18,9 @@
 //   - "Rain" on cars 1 to 6, "SuAt" with the water jet "SuAt/Jet" on every car and the
 //     water-cannon camera "SuAt/Camera" (inactive) on cars 1 to 10;
 //   - "CarCamera": the chase camera with the car's AudioListener, "Driver": the player's
-//     input, "Engine": the engine sound.
+//     input and the engine-start and horn sounds (DriverSounds), "Engine": the engine sound,
+//     "CarSounds": the source of the recorded crash (ImpactSound on the root), horn and
+//     engine start.
 // Everything that the gameplay components look up by tag or path starts active, because
 // those look-ups see active objects only; the components switch the lamps and cameras off
 // themselves when they start. The water-cannon camera starts off: it is found by a search

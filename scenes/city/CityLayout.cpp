@@ -2,6 +2,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include <fmt/format.h>
+
+#include <utility>
+#include <vector>
+
 #include "engine/core/Content.hpp"
 #include "engine/core/Log.hpp"
 
@@ -16,32 +21,51 @@ namespace {
 
 using nlohmann::json;
 
+// Fields are named "section.field" in errors ("blocks.size"); top-level ones by their name.
 struct Reader {
   std::string& error;
+  bool bad = false;  // a section was not an object
+
   bool Fail(const std::string& what) {
     error = what;
     return false;
   }
+  std::string Field(const json& o, const char* key) const {
+    for (const auto& [p, name] : names)
+      if (p == &o) return name + "." + key;
+    return key;
+  }
   bool Num(const json& o, const char* key, float& v, float lo, float hi) {
+    if (bad) return false;
     if (!o.contains(key)) return true;
-    if (!o[key].is_number()) return Fail(std::string("'") + key + "' must be a number");
-    const double d = o[key].get<double>();
-    if (!(d >= lo && d <= hi)) return Fail(std::string("'") + key + "' is out of range");
-    v = static_cast<float>(d);
+    if (!o[key].is_number()) return Fail(fmt::format("'{}' must be a number", Field(o, key)));
+    if (!JsonFloatIn(o[key], lo, hi, v))
+      return Fail(fmt::format("'{}' is out of range ({} to {})", Field(o, key), lo, hi));
     return true;
   }
   bool Int(const json& o, const char* key, int& v, int lo, int hi) {
+    if (bad) return false;
     if (!o.contains(key)) return true;
-    if (!o[key].is_number_integer()) return Fail(std::string("'") + key + "' must be an integer");
-    const long long d = o[key].get<long long>();
-    if (d < lo || d > hi) return Fail(std::string("'") + key + "' is out of range");
+    if (!o[key].is_number_integer())
+      return Fail(fmt::format("'{}' must be a whole number", Field(o, key)));
+    int64_t d = 0;
+    if (!JsonInt(o[key], lo, hi, d))
+      return Fail(fmt::format("'{}' is out of range ({} to {})", Field(o, key), lo, hi));
     v = static_cast<int>(d);
     return true;
   }
+  // The named section, or an empty one when absent; not an object is an error.
+  std::vector<std::pair<const json*, std::string>> names;
   const json& Section(const json& j, const char* key) {
     static const json empty = json::object();
     auto it = j.find(key);
-    return it != j.end() && it->is_object() ? *it : empty;
+    if (it == j.end()) return empty;
+    names.emplace_back(&*it, key);
+    if (!it->is_object() && !bad) {
+      bad = true;
+      Fail(fmt::format("'{}' must be an object", key));
+    }
+    return it->is_object() ? *it : empty;
   }
 };
 
@@ -55,7 +79,7 @@ bool CityLayoutFromJson(const json& j, CityLayout& out, std::string& error) {
   CityLayout c = out;
   Reader r{error};
   if (j.contains("seed")) {
-    if (!j["seed"].is_number_unsigned()) return r.Fail("'seed' must be a whole number");
+    if (!j["seed"].is_number_unsigned()) return r.Fail("'seed' must be a whole number >= 0");
     c.seed = j["seed"].get<uint64_t>();
   }
   const json& blocks = r.Section(j, "blocks");
@@ -79,19 +103,24 @@ bool CityLayoutFromJson(const json& j, CityLayout& out, std::string& error) {
       !r.Num(rv, "width", c.riverWidth, 5.f, 200.f) || !r.Num(rv, "gap", c.riverGap, 0.f, 100.f) ||
       !r.Num(j, "lampSpacing", c.lampSpacing, 5.f, 200.f))
     return false;
+  if (r.bad) return false;
   if (c.minHeight > c.maxHeight) return r.Fail("'minHeight' is above 'maxHeight'");
   if (c.stationColumn >= c.columns || c.stationRow >= c.rows) return r.Fail("the station is outside the grid");
   if (c.parkingColumn >= c.columns || c.parkingRow >= c.rows) return r.Fail("the parking course is outside the grid");
   if (c.stationColumn == c.parkingColumn && c.stationRow == c.parkingRow)
     return r.Fail("the station and the parking course share a block");
   if (auto it = b.find("palette"); it != b.end()) {
-    if (!it->is_array() || it->empty()) return r.Fail("'palette' must be a non-empty list");
+    if (!it->is_array() || it->empty()) return r.Fail("'buildings.palette' must be a non-empty list");
     c.palette.clear();
-    for (const json& col : *it) {
-      if (!col.is_array() || col.size() != 3) return r.Fail("'palette' entries are [r, g, b]");
-      for (const json& v : col)
-        if (!v.is_number()) return r.Fail("'palette' entries are [r, g, b]");
-      c.palette.push_back({col[0].get<float>(), col[1].get<float>(), col[2].get<float>(), 1.f});
+    constexpr std::size_t kMaxPalette = 256;
+    if (it->size() > kMaxPalette) return r.Fail("'buildings.palette' has more than 256 colours");
+    for (std::size_t i = 0; i < it->size(); ++i) {
+      const json& col = (*it)[i];
+      Color k{0.f, 0.f, 0.f, 1.f};
+      if (!col.is_array() || col.size() != 3 || !JsonFloatIn(col[0], 0.f, 1.f, k.r) ||
+          !JsonFloatIn(col[1], 0.f, 1.f, k.g) || !JsonFloatIn(col[2], 0.f, 1.f, k.b))
+        return r.Fail(fmt::format("'buildings.palette' entry {} must be [r, g, b], each from 0 to 1", i + 1));
+      c.palette.push_back(k);
     }
   }
   out = c;
@@ -101,10 +130,10 @@ bool CityLayoutFromJson(const json& j, CityLayout& out, std::string& error) {
 CityLayout LoadCityLayout() {
   CityLayout layout;
   std::string error;
-  auto j = LoadContentJson("city/city.json");
+  auto j = LoadContentJson(kCityLayoutFile);
   if (!j) return layout;  // the loader said why
   if (!CityLayoutFromJson(*j, layout, error))
-    log::Errorf("city layout: {}; using the built-in layout", error);
+    log::Errorf("{}: {}; using the built-in layout", kCityLayoutFile, error);
   return layout;
 }
 

@@ -37,6 +37,8 @@ struct CityLayout {
   Vec3 BlockCenter(int column, int row) const;
 };
 
+inline constexpr const char* kCityLayoutFile = "city/city.json";
+
 // Reads a layout; absent fields keep their defaults. False with the reason in `error` for a
 // field of the wrong type or out of range; `out` is untouched then.
 bool CityLayoutFromJson(const nlohmann::json& j, CityLayout& out, std::string& error);

@@ -7,6 +7,7 @@
 #include "engine/core/Scene.hpp"
 #include "game/garage/Garage.hpp"
 #include "game/garage/Showroom.hpp"
+#include "scenes/garage/GarageCredits.hpp"
 #include "scenes/garage/GarageRoom.hpp"
 #include "scenes/garage/GarageUi.hpp"
 
@@ -37,6 +38,7 @@ void BuildGarageScene(Scene& s) {
   Showroom& showroom = showroomObject.Add<Showroom>();
 
   const GarageUi ui = BuildGarageUi(s, {&garageObject, &showroomObject, &click});
+  BuildCreditsPanel(s, *ui.canvas, ui.loading);
 
   garage.click = &click;
   garage.BuySound = &buySound;

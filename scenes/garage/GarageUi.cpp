@@ -1,8 +1,10 @@
 #include "scenes/garage/GarageUi.hpp"
 
 #include "engine/ui/Canvas.hpp"
+#include "engine/ui/ModalPanel.hpp"
 #include "engine/ui/UiRect.hpp"
 #include "engine/ui/UiImage.hpp"
+#include "scenes/garage/GarageCredits.hpp"
 #include "scenes/kit/SceneLink.hpp"
 #include "scenes/kit/Ui.hpp"
 
@@ -168,6 +170,7 @@ void BuildOverlays(Scene& s, SceneObject& canvas, const GarageUiTargets& t, Gara
   Label(s, loading, "Title", "PATROL CITY", Vec2(0.5f), Vec2(0.f, 110.f), Vec2(1200.f, 130.f), 104.f,
         TextAlign::MiddleCenter, colors::kGold);
   Label(s, loading, "Text", "LOADING...", Vec2(0.5f), Vec2(0.f, -60.f), Vec2(800.f, 90.f), 60.f);
+  loading.Add<ModalPanel>();  // while shown, no key or finger reaches the garage behind it
   loading.SetActive(false);
   ui.loading = &loading;
   levelSet.loading = &loading;
@@ -202,6 +205,7 @@ GarageUi BuildGarageUi(Scene& s, const GarageUiTargets& targets) {
   BuildArrows(s, canvas, targets, ui);
   BuildPurchaseRow(s, canvas, targets, ui);
   BuildModes(s, canvas, targets, ui);
+  BuildCreditsButton(s, canvas, targets.click);  // its panel comes from the scene, over everything
   BuildOverlays(s, canvas, targets, ui);
   return ui;
 }

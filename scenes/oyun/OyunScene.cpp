@@ -15,6 +15,7 @@
 #include "engine/render/Camera.hpp"
 #include "engine/render/Light.hpp"
 #include "engine/store/PersistentStore.hpp"
+#include "engine/ui/ModalPanel.hpp"
 #include "engine/ui/UiRect.hpp"
 #include "engine/vehicle/CarController.hpp"
 #include "game/core/Keys.hpp"
@@ -184,11 +185,16 @@ void BuildOyunScene(Scene& s) {
   genel.karakterSpawns = officerSpawns;
   genel.pauseEkran = hud.pauseEkran;
   genel.loading = hud.loading;
+  // While shown, the pause screen and the loading overlay have the player's input: the
+  // game behind them takes no key, button or finger.
+  hud.pauseEkran->Add<ModalPanel>();
+  hud.loading->Add<ModalPanel>();
   genel.telsizImg = hud.telsizImg;
   genel.mainCar = &car;
   hud.nextMissionButton->AddHandler(manager, parking ? "ContinuePark" : "TriggerGorevBitti");
-  manager.Add<GameManager>();
   manager.Add<FPSLimiter>();
+  // Kept across loads on an object of its own: the manager and its clock end with the scene.
+  s.CreateObject("GameManager").Add<GameManager>();
 
   // The level label of checkpoint runs and parking missions.
   Text& levelLabel = kit::Label(s, *hud.canvas1, "LevelText", "", {0.f, 1.f}, {230.f, -140.f}, {400.f, 60.f}, 36.f);

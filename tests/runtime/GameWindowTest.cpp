@@ -15,6 +15,7 @@
 #include "engine/render/Png.hpp"
 #include "runtime/EngineSystems.hpp"
 #include "runtime/Game.hpp"
+#include "runtime/GameConfig.hpp"
 #include "tests/engine/platform/SystemLeaks.hpp"
 
 namespace pc {
@@ -91,6 +92,39 @@ TEST_F(GameWindowTest, WithoutADisplayItSaysSoAndSuggestsTheHeadlessMode) {
   }
   if (!saved.empty()) setenv("DISPLAY", saved.c_str(), 1);
   if (!savedWayland.empty()) setenv("WAYLAND_DISPLAY", savedWayland.c_str(), 1);
+}
+
+// The window comes back as the player left it: the config's size, place and vsync are
+// used when the command line gives none, the command line wins for its run, and the
+// state at the end of a windowed run is written back.
+TEST_F(GameWindowTest, TheWindowIsRememberedAndTheCommandLineWinsForItsRun) {
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display (run under xvfb-run)";
+  std::filesystem::create_directories(dir);
+  GameConfig remembered;
+  remembered.window = {.width = 400, .height = 300, .x = 120, .y = 90, .vsync = false};
+  remembered.camera.chaseDistance = 9.f;
+  ASSERT_TRUE(SaveConfig(dir / "config.json", remembered));
+  {
+    Game game(ParseOptions({"--data-dir", dir.string(), "--frames", "5", "--seed", "1", "--quiet"}).options);
+    test::KeepGlDriversLoaded();
+    ASSERT_EQ(game.RunWindowed(), 0);
+    EXPECT_EQ(game.systems().window()->windowSize(), glm::ivec2(400, 300));
+    EXPECT_EQ(game.systems().window()->position(), glm::ivec2(120, 90));
+    EXPECT_EQ(game.engine().time().vSyncCount, 0);
+  }
+  {
+    Game game(ParseOptions({"--data-dir", dir.string(), "--frames", "5", "--seed", "1", "--quiet", "--width", "500"})
+                  .options);
+    ASSERT_EQ(game.RunWindowed(), 0);
+    EXPECT_EQ(game.systems().window()->windowSize(), glm::ivec2(500, 300)) << "the given width, the remembered height";
+  }
+  const ConfigLoad saved = LoadConfig(dir / "config.json");
+  ASSERT_EQ(saved.status, ConfigLoad::Status::Loaded);
+  EXPECT_EQ(saved.config.window.width, 400) << "a width from the command line is not written back";
+  EXPECT_EQ(saved.config.window.height, 300);
+  EXPECT_EQ(saved.config.window.x, 120);
+  EXPECT_FALSE(saved.config.window.vsync);
+  EXPECT_EQ(saved.config.camera.chaseDistance, 9.f) << "what the run did not touch is kept";
 }
 
 }  // namespace

@@ -7,7 +7,10 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include <nlohmann/json_fwd.hpp>
 
 namespace pc {
 
@@ -33,5 +36,11 @@ inline constexpr const char* kDispatchMessagesFile = "dispatch/messages.json";
 // missing, malformed or laid out otherwise.
 std::optional<DispatchMessages> LoadDispatchMessages(
     const std::filesystem::path& relative = kDispatchMessagesFile);
+// The same from a parsed document; `file` names it in the error, which also names the
+// category and the field.
+std::optional<DispatchMessages> DispatchMessagesFromJson(const nlohmann::json& doc,
+                                                         std::string_view file);
+// A banner holds one line of report: longer texts are refused.
+inline constexpr std::size_t kMaxDispatchMessageBytes = 1024;
 
 }  // namespace pc

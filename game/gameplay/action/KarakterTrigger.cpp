@@ -35,9 +35,19 @@ KarakterTrigger::KarakterTrigger() {
   Handler("ArabadanIn", [this] { ArabadanIn(); });
 }
 
+void KarakterTrigger::FindInterior() {
+  if (interiorLookedUp_) return;
+  interiorLookedUp_ = true;
+  polisIcObje = engine().FindWithTag("polisIc");
+}
+
 void KarakterTrigger::OnStart() {
   Show(RCCCamera, false);
-  polisIcObje = engine().FindWithTag("polisIc");
+  FindInterior();
+  // The component's object may stay hidden past the scene's start (in parking mode it sits
+  // on the officer, who appears only on leaving the car): a switch made before this start
+  // stands, and the start state, which is the scene's first one, is not applied over it.
+  if (switched_) return;
   const PersistentStore* store = engine().store();
   if (store && store->GetInt(keys::kStartGO) == keys::kModeParking) {
     Enable(karakterListener, false);
@@ -63,6 +73,8 @@ void KarakterTrigger::OnTriggerExit(const TriggerEvent& e) {
 }
 
 void KarakterTrigger::DurumDegistir() {
+  FindInterior();
+  switched_ = true;
   Enable(karakterListener, false);
   Enable(rccListener, true);
   PlayFade(blackScreen);
@@ -76,6 +88,8 @@ void KarakterTrigger::DurumDegistir() {
 }
 
 void KarakterTrigger::ArabadanIn() {
+  FindInterior();
+  switched_ = true;
   Enable(karakterListener, true);
   Enable(rccListener, false);
   PlayFade(blackScreen);

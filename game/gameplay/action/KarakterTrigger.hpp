@@ -55,9 +55,13 @@ class KarakterTrigger : public Component {
 
  private:
   bool IsTarget(const TriggerEvent& e) const;
+  // `polisIcObje`, once: at the start, or at the first switch if that comes first.
+  void FindInterior();
 
   std::string hedefTag_ = "Player";  // tag of the body that shows the board button
   bool inCar_ = false;               // for automation: the last state applied
+  bool switched_ = false;            // a board or leave has been applied
+  bool interiorLookedUp_ = false;
 };
 
 }  // namespace pc

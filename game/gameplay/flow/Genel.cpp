@@ -77,6 +77,7 @@ void Genel::OnCreate() {
 void Genel::OnStart() {
   PersistentStore& store = *engine().store();
   if (mode_ == keys::kModeCheckpoint) checkpointObj = engine().FindWithTag("Target");
+  boarding_ = engine().FindFirstByTypeName("KarakterTrigger", true);
 
   // One index for both lists, so that the motorbike and the officer start as a pair.
   const int n = static_cast<int>(std::min(motorSpawns.size(), karakterSpawns.size()));
@@ -144,18 +145,22 @@ void Genel::Devam() {
   SetActiveIf(pauseEkran, false);
 }
 
+// A second press, of either button, while a load is under way does nothing: the scene
+// goes once, and the time scale stays as the first press left it.
 void Genel::Retry() {
+  if (SequenceRunning(load_)) return;
   engine().time().timeScale = 1.f;
   LoadSceneAsync("Oyun");
 }
 
 void Genel::Garage() {
+  if (SequenceRunning(load_)) return;
   engine().time().timeScale = 1.f;
   LoadSceneAsync("Garage");
 }
 
 void Genel::LoadSceneAsync(const std::string& sceneName) {
-  StartSequence(LoadSceneInBackground(&engine(), sceneName, loading));
+  load_ = StartSequence(LoadSceneInBackground(&engine(), sceneName, loading));
 }
 
 void Genel::ShowTelsiz(bool on, bool restart) {
@@ -200,8 +205,9 @@ void Genel::ParkGorevBitti() {
   if (Component* park = car->GetByTypeName("ParkingMission")) park->Invoke("Continue");
 }
 
+// Leaving works once boarding has been pressed: boarding stores the handle found at start.
 void Genel::DurumDegistirGenel() {
-  karakterTrigger = engine().FindFirstByTypeName("KarakterTrigger");
+  karakterTrigger = boarding_;
   if (Component* k = karakterTrigger.get()) k->Invoke("DurumDegistir");
 }
 

@@ -66,7 +66,7 @@ class Genel final : public Component {
   Ref<SceneObject> checkpointObj;  // the "Target" object, looked up at start in mode 2
   Ref<SceneObject> telsizObj;      // "TelsizGarage", found at start
   Ref<AudioSource> telsizSesi;     // its chatter source
-  Ref<Component> karakterTrigger;  // stored by DurumDegistirGenel
+  Ref<Component> karakterTrigger;  // stored by DurumDegistirGenel (from the start look-up)
 
   // --- Button handlers (also registered by name) ---------------------------------------
   void Pause();
@@ -101,7 +101,11 @@ class Genel final : public Component {
   // Icon alpha and chatter; `restart` plays from the start even when already playing.
   void ShowTelsiz(bool on, bool restart);
 
-  int32_t mode_ = 0;          // "StartGO" as read at creation
+  int32_t mode_ = 0;  // "StartGO" as read at creation
+  // The boarding logic, looked up at start among all objects: in parking mode its object
+  // (the officer on foot) is hidden.
+  Ref<Component> boarding_;
+  SequenceHandle load_;       // the scene load of Retry or Garage, once started
   bool myButtonBool = false;  // parking mode: myButton stays disabled
   bool telsizSiren = false;   // police-radio chatter on
 };

@@ -123,3 +123,18 @@ TEST(ClipLoader, ReadsAFile) {
 
 }  // namespace
 }  // namespace pc
+
+namespace pc {
+namespace {
+
+TEST(ClipLoaderBounds, TimesAndValuesTooLargeForAFloatLeaveTheClipOut) {
+  for (const char* text :
+       {R"({"name": "a", "tracks": [{"property": "localPosition", "keys": [{"t": 1e300, "v": [0, 0, 0]}]}]})",
+        R"({"name": "a", "tracks": [{"property": "localPosition", "keys": [{"t": 0, "v": [0, 1e300, 0]}]}]})",
+        R"({"name": "a", "length": 1e300, "tracks": [{"property": "active", "keys": [{"t": 0, "v": true}]}]})"}) {
+    EXPECT_TRUE(LoadClipsFromText(text, "bad.json").empty()) << text;
+  }
+}
+
+}  // namespace
+}  // namespace pc

@@ -157,12 +157,13 @@ TEST_F(AudioListenerTest, ASourceFollowsItsObjectAndIsPannedByTheListenersFacing
   EXPECT_NEAR(Rms(t + 0.1, t + 0.3) / at2, 0.1, 0.01);
 }
 
+// The blend is OpenAL's rolloff factor: 1 m / (1 m + blend x (10 m - 1 m)).
 TEST_F(AudioListenerTest, SpatialBlendFadesDistanceInGradually) {
   Listener("Camera", Vec3(0.f));
   const struct {
     float blend;
     float gain;
-  } cases[] = {{0.f, 1.f}, {0.5f, 0.5f * (1.f + 0.1f)}, {1.f, 0.1f}};
+  } cases[] = {{0.f, 1.f}, {0.5f, 1.f / 5.5f}, {1.f, 0.1f}};
   for (const auto& c : cases) {
     audio->ClearEvents();
     AudioSource& s = Tone("Car", Vec3(10.f, 0.f, 0.f), c.blend);

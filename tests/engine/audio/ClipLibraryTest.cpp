@@ -29,7 +29,7 @@ double PitchAt(const AudioClip& c, double from, double window = 0.05) {
 }
 
 TEST(ClipLibraryTest, EveryClipIsAudibleFiniteAndWithinFullScale) {
-  ASSERT_EQ(ClipLibrary::Names().size(), 22u);
+  ASSERT_EQ(ClipLibrary::Names().size(), 24u);
   for (std::string_view name : ClipLibrary::Names()) {
     SCOPED_TRACE(std::string(name));
     const ClipPtr clip = ClipLibrary::Get(name);

@@ -78,6 +78,115 @@ TEST_F(SceneTest, LoadsCompleteInTheOrderStarted) {
   EXPECT_EQ(seen, (std::vector<std::string>{"A", "B"}));
 }
 
+// Asks for a background load with activation held back and holds it as long as it lives,
+// as a loading sequence does until it allows the switch.
+class HeldLoader final : public Component {
+ public:
+  PC_COMPONENT(HeldLoader)
+  void Hold(std::string scene) {
+    std::shared_ptr<SceneLoad> load = engine().LoadSceneAsync(std::move(scene));
+    load->allowSceneActivation = false;
+    StartSequence(Keep(load));
+  }
+
+ private:
+  // The sequence's frame owns the handle: it goes when the sequence is stopped.
+  static Sequence Keep(std::shared_ptr<SceneLoad> load) {
+    while (!load->isDone()) co_await NextFrame();
+  }
+};
+
+TEST_F(SceneTest, AHeldLoadWhoseRequesterIsGoneBlocksNoLoadBehindIt) {
+  struct Case {
+    const char* name;
+    bool requesterDestroyed;  // else its scene ends, replaced by a load asked for before
+  };
+  for (const Case c : {Case{"requester destroyed", true}, Case{"requester's scene replaced", false}}) {
+    SCOPED_TRACE(c.name);
+    engine.LoadScene("A");
+    engine.Frame(kDt);
+    SceneObject& requester = engine.CreateObject("Requester");
+    if (!c.requesterDestroyed) engine.LoadSceneAsync("B");  // goes first and switches
+    requester.Add<HeldLoader>().Hold("C");
+    if (c.requesterDestroyed) {
+      engine.Frame(kDt);
+      engine.Destroy(&requester);
+    }
+    engine.RunFrames(4, kDt);
+    EXPECT_EQ(engine.activeSceneName(), c.requesterDestroyed ? "A" : "B");
+    EXPECT_FALSE(engine.sceneLoadPending()) << "nothing can allow C any more";
+    auto later = engine.LoadSceneAsync(c.requesterDestroyed ? "B" : "A");
+    engine.RunFrames(4, kDt);
+    EXPECT_TRUE(later->isDone()) << "the load behind the held one completes";
+    EXPECT_EQ(engine.activeSceneName(), c.requesterDestroyed ? "B" : "A");
+    EXPECT_EQ(j.Count("C.create"), 0) << "the dropped load is never shown";
+  }
+}
+
+TEST_F(SceneTest, ASecondRequestForAQueuedSceneJoinsItsLoad) {
+  engine.LoadScene("A");
+  engine.Frame(kDt);
+  auto first = engine.LoadSceneAsync("B");
+  first->allowSceneActivation = false;
+  engine.Frame(kDt);
+  auto second = engine.LoadSceneAsync("B");
+  EXPECT_EQ(second, first) << "one scene is not queued twice";
+  first.reset();  // the first requester is gone; the second holds the load now
+  engine.RunFrames(3, kDt);
+  EXPECT_EQ(engine.activeSceneName(), "A");
+  second->allowSceneActivation = true;
+  engine.RunFrames(3, kDt);
+  EXPECT_EQ(engine.activeSceneName(), "B");
+  EXPECT_EQ(j.Count("B.create"), 1) << "switched once";
+  EXPECT_FALSE(engine.sceneLoadPending());
+  auto again = engine.LoadSceneAsync("A");
+  engine.RunFrames(3, kDt);
+  EXPECT_EQ(engine.activeSceneName(), "A") << "later loads go on";
+}
+
+TEST_F(SceneTest, ASceneSwitchIsPendingFromTheRequestUntilItHappens) {
+  EXPECT_FALSE(engine.sceneLoadPending());
+  engine.LoadScene("A");
+  EXPECT_TRUE(engine.sceneLoadPending());
+  engine.Frame(kDt);
+  EXPECT_FALSE(engine.sceneLoadPending());
+  auto load = engine.LoadSceneAsync("B");
+  load->allowSceneActivation = false;
+  engine.RunFrames(3, kDt);
+  EXPECT_TRUE(engine.sceneLoadPending()) << "held, and its holder may still allow it";
+  load.reset();
+  EXPECT_FALSE(engine.sceneLoadPending()) << "held by no one: it can never complete";
+  engine.LoadSceneAsync("Nope");
+  EXPECT_FALSE(engine.sceneLoadPending()) << "an unknown scene is refused at once";
+}
+
+TEST_F(SceneTest, AComponentOfASceneStillLoadingIsNotActiveAndTakesNoHandlerCall) {
+  struct Pausable final : Component {
+    int pauses = 0;
+    Pausable() {
+      Handler("Pause", [this] { ++pauses; });
+    }
+  };
+  Pausable* hidden = nullptr;
+  engine.RegisterScene("Hidden", [&](Scene& s) { hidden = &s.CreateObject("Manager").Add<Pausable>(); });
+  engine.LoadScene("A");
+  engine.Frame(kDt);
+  auto load = engine.LoadSceneAsync("Hidden");
+  load->allowSceneActivation = false;
+  engine.RunFrames(2, kDt);
+  ASSERT_NE(hidden, nullptr);
+  EXPECT_FALSE(hidden->isActiveAndEnabled());
+  LogCapture logs;
+  EXPECT_FALSE(engine.CallHandler(hidden->object(), "Pause"));
+  EXPECT_EQ(hidden->pauses, 0);
+  EXPECT_EQ(logs.lines().size(), 1u);
+  load->allowSceneActivation = true;
+  engine.Frame(kDt);
+  EXPECT_TRUE(hidden->isActiveAndEnabled());
+  EXPECT_TRUE(engine.CallHandler(hidden->object(), "Pause"));
+  EXPECT_EQ(hidden->pauses, 1);
+}
+
 TEST_F(SceneTest, KeptObjectsSurviveLoadsAndKeepExactlyOnePatternHolds) {
   // A component that keeps exactly one instance of its object alive across loads.
   struct Single : Component {

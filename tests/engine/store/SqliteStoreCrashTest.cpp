@@ -1,4 +1,7 @@
-// Killing the game while it saves loses nothing that Save reported as saved.
+// Killing the game while it saves loses nothing that Save reported as saved, and leaves a file
+// that passes SQLite's integrity check and that the next start uses as it is. Every fifth kill
+// lands during the very first start (no file yet). PC_CRASH_KILLS sets the number of kills
+// (scripts/crash-consistency.sh runs thousands).
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -8,6 +11,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdint>
+#include <cstdlib>
 #include <random>
 #include <thread>
 #include <vector>
@@ -46,17 +50,35 @@ std::vector<int32_t> ReadAll(int fd) {
   return values;
 }
 
+int Kills() {
+  const char* env = std::getenv("PC_CRASH_KILLS");
+  const int n = env ? std::atoi(env) : 0;
+  return n > 0 ? n : 300;
+}
+
 TEST(SqliteStoreCrash, KillAtARandomMomentLosesNoReportedSave) {
   test::TempDir dir;
   const fs::path file = dir / "save.db";
-  std::mt19937 rng(20261222);
-  std::uniform_int_distribution<int> delayUs(500, 40000);
-  constexpr int kRounds = 30;
+  const char* seedEnv = std::getenv("PC_CRASH_SEED");
+  std::mt19937 rng(seedEnv ? static_cast<uint32_t>(std::atoll(seedEnv)) : 20261222u);
+  std::uniform_int_distribution<int> delayUs(200, 20000);
+  // Opening a new file takes about a millisecond: kills within it hit every step of it.
+  std::uniform_int_distribution<int> firstStartDelayUs(0, 1500);
+  const int kRounds = Kills();
 
   int32_t durable = 0;  // Lowest value the file may hold: the last one known saved.
   std::size_t reportedTotal = 0;
+  int firstStarts = 0;
   for (int round = 0; round < kRounds; ++round) {
     SCOPED_TRACE(fmt::format("round {}", round));
+    const bool firstStart = round % 5 == 0;
+    if (firstStart) {
+      // A new player: no save yet.
+      for (const char* name : {"save.db", "save.db-wal", "save.db-shm", "save.db-journal"})
+        fs::remove(dir / name);
+      durable = 0;
+      ++firstStarts;
+    }
     int fds[2];
     ASSERT_EQ(pipe(fds), 0);
     const pid_t pid = fork();
@@ -66,7 +88,8 @@ TEST(SqliteStoreCrash, KillAtARandomMomentLosesNoReportedSave) {
       CountAndSave(file, fds[1]);
     }
     close(fds[1]);
-    std::this_thread::sleep_for(std::chrono::microseconds(delayUs(rng)));
+    std::this_thread::sleep_for(
+        std::chrono::microseconds(firstStart ? firstStartDelayUs(rng) : delayUs(rng)));
     ASSERT_EQ(kill(pid, SIGKILL), 0);
     int status = 0;
     ASSERT_EQ(waitpid(pid, &status, 0), pid);
@@ -77,19 +100,26 @@ TEST(SqliteStoreCrash, KillAtARandomMomentLosesNoReportedSave) {
     reportedTotal += reported.size();
     if (!reported.empty()) durable = reported.back();
 
-    auto store = SqliteStore::Open(file);
-    ASSERT_TRUE(store->onDisk());
-    ASSERT_TRUE(store->movedAside().empty()) << "a killed save was taken for a damaged file";
-    const int32_t n = store->GetInt("counter");
-    EXPECT_GE(n, durable);
-    EXPECT_LE(n, durable + 1);  // The save in flight may have completed unreported.
-    EXPECT_EQ(store->GetString("counter.text"), n > 0 ? fmt::format("{}", n) : "");
-    EXPECT_EQ(store->GetFloat("counter.float"), static_cast<float>(n));
-    EXPECT_EQ(store->HasKey("counter.sometimes"), n > 0 && n % 7 != 0);
-    durable = n;
+    {
+      auto store = SqliteStore::Open(file);
+      ASSERT_TRUE(store->onDisk()) << store->status().detail;
+      ASSERT_TRUE(store->status().ok()) << store->status().detail;
+      ASSERT_TRUE(store->movedAside().empty()) << "a killed save was taken for a damaged file";
+      const int32_t n = store->GetInt("counter");
+      EXPECT_GE(n, durable);
+      EXPECT_LE(n, durable + 1);  // The save in flight may have completed unreported.
+      EXPECT_EQ(store->GetString("counter.text"), n > 0 ? fmt::format("{}", n) : "");
+      EXPECT_EQ(store->GetFloat("counter.float"), static_cast<float>(n));
+      EXPECT_EQ(store->HasKey("counter.sometimes"), n > 0 && n % 7 != 0);
+      durable = n;
+    }
+    ASSERT_EQ(test::RawQuery(file, "PRAGMA integrity_check"), "ok\n");
   }
   // The kills must have landed while saving went on, not only before it started.
   EXPECT_GT(reportedTotal, static_cast<std::size_t>(kRounds));
+  EXPECT_GT(firstStarts, 0);
+  std::printf("%d kills (%d during the first start), %zu saves acknowledged, none lost\n",
+              kRounds, firstStarts, reportedTotal);
 }
 
 }  // namespace

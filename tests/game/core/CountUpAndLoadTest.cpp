@@ -77,5 +77,42 @@ TEST(SceneLoadingTest, BackgroundLoadShowsOverlayAndWaitsAtNinetyPercent) {
   EXPECT_EQ(engine.sequences().running(), 0u) << "ended with the old scene";
 }
 
+TEST(SceneLoadingTest, ASecondLoadWhileOneIsUnderWayDoesNothingAndLaterLoadsGoOn) {
+  // Two presses of a load button (the finish screen's Continue twice, or Retry and then
+  // Garage) in one frame, and a frame apart (the scene built, not yet shown).
+  for (const int framesApart : {0, 1}) {
+    SCOPED_TRACE(framesApart);
+    Engine engine;
+    int builds = 0;
+    engine.RegisterScene("Oyun", [&](Scene& s) {
+      ++builds;
+      SceneObject& overlay = s.CreateObject("Loading");
+      overlay.SetActive(false);
+      s.CreateObject("Host").Add<Host>();
+    });
+    engine.RegisterScene("Garage", [](Scene& s) { s.CreateObject("GarageRoot"); });
+    engine.LoadScene("Oyun");
+    engine.Frame(kDt);
+    SceneObject* overlay = engine.FindByPathIncludingInactive("Loading");
+    auto* host = engine.Find("Host")->Get<Host>();
+    host->StartSequence(LoadSceneInBackground(&engine, "Oyun", overlay));
+    engine.RunFrames(framesApart, kDt);
+    ASSERT_EQ(engine.Find("Host"), &host->object()) << "still the first scene";
+    overlay->SetActive(false);  // to see whether the second press shows it again
+    host->StartSequence(LoadSceneInBackground(&engine, "Garage", overlay));
+    EXPECT_FALSE(overlay->activeSelf()) << "the second press does nothing";
+    engine.RunFrames(6, kDt);
+    EXPECT_EQ(engine.activeSceneName(), "Oyun");
+    EXPECT_EQ(builds, 2) << "the first load went through, once";
+    engine.RunFrames(6, kDt);
+    EXPECT_EQ(engine.activeSceneName(), "Oyun") << "and the second never followed";
+    EXPECT_FALSE(engine.sceneLoadPending());
+    auto* next = engine.Find("Host")->Get<Host>();
+    next->StartSequence(LoadSceneInBackground(&engine, "Garage", engine.FindByPathIncludingInactive("Loading")));
+    engine.RunFrames(6, kDt);
+    EXPECT_EQ(engine.activeSceneName(), "Garage") << "a later scene change completes";
+  }
+}
+
 }  // namespace
 }  // namespace pc

@@ -192,6 +192,35 @@ TEST_F(GarageTest, ModeButtonsStoreTheModeAtOnceAndShowTheGameAfterTheLoadingScr
   }
 }
 
+TEST_F(GarageTest, ASecondModePressOnTheLoadingScreenDoesNothing) {
+  int builds = 0;
+  engine.RegisterScene("Oyun", [&](Scene&) { ++builds; });
+  auto runUntilOyun = [&] {
+    for (int i = 0; i < 200 && engine.activeSceneName() != "Oyun"; ++i) engine.Frame(kDt);
+    return engine.activeSceneName() == "Oyun";
+  };
+  // During the loading screen's first second, and during the hold at 90 %.
+  for (const int framesBefore : {5, 53}) {
+    SCOPED_TRACE(framesBefore);
+    builds = 0;
+    Open();
+    Call("StartFreeDrive");
+    engine.RunFrames(framesBefore, kDt);
+    ASSERT_EQ(engine.activeSceneName(), "Garage");
+    Call("StartCheckpoint");
+    Call("BaslatOyunu");
+    EXPECT_EQ(store.GetInt(keys::kStartGO, 0), keys::kModeOpenWorld) << "the first mode pressed stays";
+    ASSERT_TRUE(runUntilOyun());
+    engine.RunFrames(100, kDt);
+    EXPECT_EQ(builds, 1) << "one load";
+    // Back in the garage, the next mode button still reaches the game.
+    Open();
+    Call("StartPark");
+    EXPECT_TRUE(runUntilOyun()) << "later scene changes complete";
+    EXPECT_EQ(builds, 2);
+  }
+}
+
 TEST_F(GarageTest, BaslatOyunuLoadsTheGameInTheLastMode) {
   store.SetInt(keys::kStartGO, 3);
   Open();

@@ -232,6 +232,28 @@ struct ModeCase {
 
 struct GarageModeTest : GarageSceneTest, ::testing::WithParamInterface<ModeCase> {};
 
+TEST_F(GarageSceneTest, TheOpenCreditsTakeTheKeysUntilClosed) {
+  Returning(0);
+  Open();
+  auto press = [&](const char* key) {
+    input->KeyDown(key);
+    Frames(1);
+    input->KeyUp(key);
+    Frames(1);
+  };
+  Tap("Credits");
+  ASSERT_TRUE(shown("CreditsPanel"));
+  press("1");
+  press("Right");
+  EXPECT_FALSE(store.HasKey(keys::kStartGO)) << "a mode key behind the open credits starts nothing";
+  EXPECT_FALSE(shown("loading"));
+  EXPECT_EQ(ActiveCars(), std::vector<std::string>{"car1"});
+  press("Escape");
+  EXPECT_FALSE(shown("CreditsPanel"));
+  press("1");
+  EXPECT_EQ(store.GetInt(keys::kStartGO), keys::kModeOpenWorld);
+}
+
 TEST_P(GarageModeTest, AModeButtonStoresTheModeAndLoadsTheGameBehindTheLoadingScreen) {
   Returning(0);
   Open();

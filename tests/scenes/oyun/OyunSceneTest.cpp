@@ -188,6 +188,50 @@ TEST_F(OyunTest, TheWaterCannonTakesTheCarsInputWhileItsViewIsOpenAndSpraysWhile
   EXPECT_TRUE(driver->activeSelf()) << "the car drives again";
 }
 
+// The keys as a player presses them: the first E boards the car, and while the game is
+// paused Enter and E reach nothing behind the pause screen.
+TEST_F(OyunTest, TheFirstEBoardsAndThePauseScreenTakesTheKeysWhileShown) {
+  Start(keys::kModeOpenWorld);
+  engine.RunFrames(550, kDt);  // the fly-in hides the interface for its first ten seconds
+  auto press = [&](const char* key) {
+    input->KeyDown(key);
+    engine.Frame(kDt);
+    input->KeyUp(key);
+    engine.RunFrames(2, kDt);
+  };
+  engine.FindByPathIncludingInactive("Canvas1/BoardButton")->SetActive(true);  // at the car's door
+  press("E");
+  EXPECT_FALSE(Active("Karakter")) << "one press boards, and the same press does not leave";
+  EXPECT_TRUE(On("Canvas1/Driving"));
+
+  SceneObject* prompt = engine.FindByPathIncludingInactive("DispatchCanvas/CallPrompt");
+  prompt->SetActive(true);  // a call comes in
+  press("Escape");
+  ASSERT_EQ(engine.time().timeScale, 0.f);
+  ASSERT_TRUE(On("Screens/PauseScreen"));
+  press("Return");
+  press("E");
+  EXPECT_TRUE(prompt->activeSelf()) << "the call waits";
+  EXPECT_FALSE(Active("Karakter")) << "still at the wheel";
+  press("Escape");
+  EXPECT_EQ(engine.time().timeScale, 1.f);
+  EXPECT_FALSE(On("Screens/PauseScreen"));
+  press("E");
+  EXPECT_TRUE(Active("Karakter")) << "the game takes the keys again";
+}
+
+TEST_F(OyunTest, OnlyTheGameManagersOwnObjectGoesOnToTheGarage) {
+  engine.RegisterScene("Garage", [](Scene& s) { s.CreateObject("GarageRoot"); });
+  Start(keys::kModeCheckpoint);
+  genel().Invoke("Garage");
+  for (int i = 0; i < 50 && engine.activeSceneName() != "Garage"; ++i) engine.Frame(kDt);
+  ASSERT_EQ(engine.activeSceneName(), "Garage");
+  engine.RunFrames(5, kDt);
+  EXPECT_EQ(engine.FindFirst<Genel>(), nullptr) << "no manager and no mission clock in the garage";
+  ASSERT_EQ(engine.persistentScene().roots().size(), 1u);
+  EXPECT_EQ(engine.persistentScene().roots()[0]->name(), "GameManager");
+}
+
 // Every control of the driving interface on screen and clear of the others, on a desktop,
 // a phone-shaped and a nearly square window.
 TEST_F(OyunTest, TheDrivingControlsStayOnScreenAndApartOnEveryShape) {

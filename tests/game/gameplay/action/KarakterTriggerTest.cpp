@@ -96,8 +96,8 @@ struct KarakterTriggerTest : ActionFixture {
 
   ~KarakterTriggerTest() override { *recording = false; }
 
-  void AddTrigger() {
-    kt = &volume.Add<KarakterTrigger>();
+  void AddTrigger(SceneObject* on = nullptr) {
+    kt = &(on ? *on : volume).Add<KarakterTrigger>();
     kt->karakter = &officer;
     kt->RCCCamera = &rig;
     kt->blackScreen = &fadeClip;
@@ -228,6 +228,27 @@ INSTANTIATE_TEST_SUITE_P(Modes, KarakterTriggerStartTest,
                          [](const auto& info) {
                            return "StartGO" + std::to_string(info.param.mode);
                          });
+
+// In the gameplay scene the component rides on the officer, whom a parking start hides:
+// it first starts when leaving the car shows him.
+TEST_F(KarakterTriggerTest, AStartAfterTheFirstSwitchKeepsThatSwitchsState) {
+  store.SetInt(keys::kStartGO, keys::kModeParking);
+  officer.SetActive(false);
+  AddTrigger(&officer);
+  Run(2);
+  kt->DurumDegistir();
+  EXPECT_EQ(kt->polisIcObje.get(), &interior) << "found at the first switch";
+  kt->ArabadanIn();
+  Run(2);  // the officer's components start now
+  EXPECT_TRUE(officer.activeSelf());
+  EXPECT_TRUE(officerListener.enabled()) << "on foot: the officer's ears";
+  EXPECT_FALSE(carListener.enabled());
+  EXPECT_FALSE(interior.activeSelf());
+  EXPECT_FALSE(rig.activeSelf());
+  kt->DurumDegistir();
+  EXPECT_TRUE(carListener.enabled()) << "and boarding again works as ever";
+  EXPECT_TRUE(interior.activeSelf());
+}
 
 TEST_F(KarakterTriggerTest, LeavingWithoutAnExitPointKeepsTheOfficerAndStillSwitches) {
   StartIn(keys::kModeOpenWorld);

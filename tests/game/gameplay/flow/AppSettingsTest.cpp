@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Engine.hpp"
+#include "engine/core/Log.hpp"
 #include "engine/store/PersistentStore.hpp"
 #include "game/gameplay/flow/DontDestroy.hpp"
 #include "game/gameplay/flow/FPSLimiter.hpp"
@@ -51,6 +52,32 @@ TEST_F(SettingsFixture, GameManagerKeepsOneObjectHoweverOftenItsSceneLoads) {
   Load("Garage");
   EXPECT_EQ(ActiveNamed("App"), 0) << "the later copies end with their scene";
   EXPECT_EQ(PersistentNamed("App"), 1);
+}
+
+TEST_F(SettingsFixture, GameManagerKeepsNothingThatSharesItsObject) {
+  struct Case {
+    const char* name;
+    bool sharedWithAClock;  // else it sits on a child of the manager's object
+  };
+  for (const Case c : {Case{"beside the mission clock", true}, Case{"below the manager", false}}) {
+    SCOPED_TRACE(c.name);
+    engine.RegisterScene("Oyun", [&](Scene& s) {
+      SceneObject& manager = s.CreateObject("Manager");
+      manager.Add<test::Recorder>(journal, "clock", kFrameStep);
+      SceneObject& home = c.sharedWithAClock ? manager : s.CreateObject("Settings", &manager);
+      home.Add<GameManager>();
+    });
+    engine.RegisterScene("Garage", [](Scene& s) { s.CreateObject("GarageRoot"); });
+    LogCapture logs;
+    Load("Oyun");
+    EXPECT_EQ(logs.lines().size(), 1u) << "a warning names the object";
+    Load("Garage");
+    const int framesBefore = journal.Count("clock.frame");
+    engine.RunFrames(5, kDt);
+    EXPECT_EQ(journal.Count("clock.frame"), framesBefore) << "no clock runs on in the garage";
+    EXPECT_EQ(PersistentNamed("Manager"), 0);
+    EXPECT_EQ(engine.time().targetFrameRate, 60) << "the frame rate is still asked for";
+  }
 }
 
 // Leaves for another scene from its very first frame.

@@ -317,6 +317,54 @@ TEST_F(GenelFixture, GarageResumesTimeAndLoadsTheGarage) {
   ASSERT_TRUE(run.StepUntil([&] { return run.engine.activeSceneName() == "Garage"; }, 50));
 }
 
+TEST_F(GenelFixture, ASecondRetryOrGaragePressWhileTheSceneLoadsDoesNothing) {
+  struct Case {
+    const char* first;
+    const char* second;
+  };
+  // TriggerGorevBitti is the finish screen's next mission: the finish's Continue.
+  for (const Case c : {Case{"Retry", "Retry"}, Case{"Retry", "Garage"}, Case{"Garage", "Garage"},
+                       Case{"Garage", "Retry"}, Case{"TriggerGorevBitti", "TriggerGorevBitti"},
+                       Case{"TriggerGorevBitti", "Garage"}}) {
+    SCOPED_TRACE(std::string(c.first) + " then " + c.second);
+    Start(keys::kModeCheckpoint);
+    const bool fromThePauseScreen = std::string(c.first) != "TriggerGorevBitti";
+    if (fromThePauseScreen) genel().Pause();
+    const int builds = run.oyunBuilds;
+    genel().Invoke(c.first);
+    genel().Invoke(c.second);  // the same frame: before the loading overlay could stop it
+    const std::string target = std::string(c.first) == "Garage" ? "Garage" : "Oyun";
+    ASSERT_TRUE(run.StepUntil(
+        [&] { return run.oyunBuilds > builds || run.engine.activeSceneName() != "Oyun"; }, 50));
+    run.Step(20);
+    EXPECT_EQ(run.engine.activeSceneName(), target);
+    EXPECT_EQ(run.oyunBuilds, builds + (target == "Oyun" ? 1 : 0))
+        << "one load, the first one pressed";
+    EXPECT_EQ(run.engine.time().timeScale, 1.f);
+    // No load is left waiting for ever: the next scene change completes.
+    auto next = run.engine.LoadSceneAsync(target == "Oyun" ? "Garage" : "Oyun");
+    EXPECT_TRUE(run.StepUntil([&] { return next->isDone(); }, 10))
+        << "later scene changes complete";
+  }
+}
+
+TEST_F(GenelFixture, InParkingModeLeavingWorksOnceBoardingWasPressed) {
+  KarakterTrigger* k = nullptr;
+  auto withModes = run.extra;
+  run.extra = [&](Scene& s, test::OyunRefs& r) {
+    withModes(s, r);
+    // The boarding logic sits on the officer, hidden while the scene starts in the car.
+    k = &test::Hidden(s, "Officer").Add<KarakterTrigger>();
+  };
+  Start(keys::kModeParking);
+  genel().ArabadanInGenel();
+  EXPECT_EQ(k->calls, "") << "not before the board button was pressed";
+  genel().DurumDegistirGenel();
+  genel().ArabadanInGenel();
+  EXPECT_EQ(k->calls, "board leave ");
+  EXPECT_EQ(genel().karakterTrigger.get(), k);
+}
+
 struct RadioFixture : GenelFixture {
   AudioSource* chatter = nullptr;
   UiImage* icon = nullptr;

@@ -1,0 +1,99 @@
+#include "runtime/ContentCheck.hpp"
+
+#include <cstdlib>
+#include <fstream>
+
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
+
+#include "engine/audio/ClipLibrary.hpp"
+
+namespace pc {
+namespace {
+
+// A directory holds the game's content when its first required file is there.
+bool LooksLikeContent(const std::filesystem::path& dir) {
+  std::error_code ec;
+  return std::filesystem::is_regular_file(dir / RequiredContentFiles().front(), ec);
+}
+
+bool Inside(const std::filesystem::path& inner, const std::filesystem::path& outer) {
+  std::error_code ec;
+  const auto a = std::filesystem::weakly_canonical(inner, ec);
+  const auto b = std::filesystem::weakly_canonical(outer, ec);
+  const auto rel = a.lexically_relative(b);
+  return !rel.empty() && *rel.begin() != "..";
+}
+
+}  // namespace
+
+ContentSearch FindContentDirectory(const std::filesystem::path& binaryDirectory) {
+  ContentSearch s;
+  if (const char* env = std::getenv("PATROLCITY_CONTENT_DIR"); env && *env) {
+    // An override is taken as given: when it is wrong, the check says so.
+    s.directory = env;
+    s.origin = "$PATROLCITY_CONTENT_DIR";
+    return s;
+  }
+  if (!binaryDirectory.empty()) {
+    const std::filesystem::path installed = (binaryDirectory / PC_CONTENT_FROM_BIN).lexically_normal();
+    s.tried.push_back(installed.string());
+    if (LooksLikeContent(installed)) {
+      s.directory = installed;
+      s.origin = "installed";
+      return s;
+    }
+  }
+  if (binaryDirectory.empty() || Inside(binaryDirectory, PC_BINARY_DIR)) {
+    const std::filesystem::path source = std::filesystem::path(PC_SOURCE_DIR) / "data";
+    s.tried.push_back(source.string());
+    if (LooksLikeContent(source)) {
+      s.directory = source;
+      s.origin = "source tree";
+      return s;
+    }
+  }
+  return s;
+}
+
+std::vector<std::filesystem::path> RequiredContentFiles() {
+  std::vector<std::filesystem::path> files = {
+      "cars/cars.json",     "city/city.json", "dispatch/messages.json",
+      "settings/links.json", "credits.json",  "fonts/fonts.json",
+  };
+  for (std::string_view name : ClipLibrary::Names())
+    if (std::string_view file = ClipLibrary::RecordingOf(name); !file.empty()) files.emplace_back(file);
+  return files;
+}
+
+std::vector<std::string> CheckContent(const std::filesystem::path& directory) {
+  std::vector<std::string> problems;
+  for (const std::filesystem::path& rel : RequiredContentFiles()) {
+    const std::filesystem::path file = directory / rel;
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+      problems.push_back(fmt::format("{} is missing or cannot be read", file.string()));
+      continue;
+    }
+    if (rel.extension() != ".json") {
+      char first[4] = {};
+      if (!in.read(first, sizeof first)) problems.push_back(fmt::format("{} is empty or cut short", file.string()));
+      continue;
+    }
+    try {
+      const nlohmann::json j = nlohmann::json::parse(in);
+      if (rel == "fonts/fonts.json") {
+        const std::string font = j.at("ui").at("file").get<std::string>();
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(font, ec))
+          problems.push_back(fmt::format("the UI font {} named in {} is missing (package {})", font, file.string(),
+                                         j["ui"].value("package", std::string("fonts-dejavu-core"))));
+      }
+    } catch (const nlohmann::json::exception& e) {
+      problems.push_back(fmt::format("{} is malformed: {}", file.string(), e.what()));
+    }
+  }
+  return problems;
+}
+
+}  // namespace pc

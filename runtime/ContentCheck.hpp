@@ -1,0 +1,32 @@
+#pragma once
+// Finding the game's content (the data/ folder: cars, city, messages, links, sounds,
+// credits, the font reference) and checking it before anything is built from it.
+//
+// The directory is, in this order:
+//   1. $PATROLCITY_CONTENT_DIR, when set (a modder's or a packager's override);
+//   2. <the binary's directory>/../share/patrolcity: an installed game;
+//   3. the source tree's data/, when the binary lies in the build tree it was built in.
+// A missing or unreadable content file is a start-up error the player sees, never a garage
+// with placeholder cars and no city.
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace pc {
+
+struct ContentSearch {
+  std::filesystem::path directory;  // empty: none found
+  std::string origin;               // how it was found, for the log
+  std::vector<std::string> tried;   // the places looked at, for the error text
+};
+
+// `binaryDirectory` is where the running binary lies (SDL_GetBasePath).
+ContentSearch FindContentDirectory(const std::filesystem::path& binaryDirectory);
+
+// Every file the game cannot run without, relative to the content directory.
+std::vector<std::filesystem::path> RequiredContentFiles();
+// What is wrong with the content in `directory`: a missing, unreadable or malformed
+// required file, or a font the reference names that is not there. Empty when all is well.
+std::vector<std::string> CheckContent(const std::filesystem::path& directory);
+
+}  // namespace pc

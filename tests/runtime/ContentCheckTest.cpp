@@ -1,0 +1,112 @@
+// The content check at start-up: the shipped data passes; a copy with a file missing,
+// malformed or naming a font that is not there fails with the file named; every recorded
+// sound is credited; and a binary in the build tree finds the source tree's data.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <fstream>
+#include <set>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/audio/ClipLibrary.hpp"
+#include "runtime/ContentCheck.hpp"
+
+namespace pc {
+namespace {
+
+const std::filesystem::path kData = std::filesystem::path(PC_SOURCE_DIR) / "data";
+
+struct ContentCheckTest : ::testing::Test {
+  std::filesystem::path copy = std::filesystem::temp_directory_path() / ("pc_content_" + std::to_string(getpid()));
+  ContentCheckTest() {
+    std::filesystem::remove_all(copy);
+    std::filesystem::copy(kData, copy, std::filesystem::copy_options::recursive);
+  }
+  ~ContentCheckTest() override { std::filesystem::remove_all(copy); }
+};
+
+TEST_F(ContentCheckTest, TheShippedContentIsComplete) {
+  const auto problems = CheckContent(kData);
+  EXPECT_TRUE(problems.empty()) << problems.front();
+}
+
+TEST_F(ContentCheckTest, AMissingMalformedOrCutFileIsNamed) {
+  const struct {
+    const char* what;
+    const char* file;
+    const char* text;  // null: removed
+    const char* expected;
+  } cases[] = {
+      {"the city is missing", "city/city.json", nullptr, "city.json is missing"},
+      {"the cars are not JSON", "cars/cars.json", "{\"cars\": [", "cars.json is malformed"},
+      {"a recorded sound is empty", "sounds/crash.ogg", "", "crash.ogg is empty"},
+      {"the font named is not there", "fonts/fonts.json", R"({"ui": {"file": "/nowhere/Font.ttf"}})",
+       "/nowhere/Font.ttf"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::filesystem::path file = copy / c.file;
+    const std::string saved = [&] {
+      std::ifstream in(file, std::ios::binary);
+      return std::string(std::istreambuf_iterator<char>(in), {});
+    }();
+    if (c.text) std::ofstream(file, std::ios::binary | std::ios::trunc) << c.text;
+    else std::filesystem::remove(file);
+    const auto problems = CheckContent(copy);
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_NE(problems[0].find(c.expected), std::string::npos) << problems[0];
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << saved;
+    EXPECT_TRUE(CheckContent(copy).empty());
+  }
+}
+
+TEST_F(ContentCheckTest, EveryRecordingIsRequiredCreditedAndNoOtherSoundFileShips) {
+  const nlohmann::json credits = nlohmann::json::parse(std::ifstream(kData / "credits.json"));
+  std::set<std::string> credited;
+  for (const auto& section : credits["sections"])
+    for (const auto& entry : section["entries"]) {
+      EXPECT_FALSE(entry.value("author", "").empty());
+      EXPECT_FALSE(entry.value("licence", "").empty());
+      for (const auto& f : entry["files"]) credited.insert(f.get<std::string>());
+    }
+  const auto required = RequiredContentFiles();
+  std::set<std::string> recordings;
+  for (std::string_view name : ClipLibrary::Names())
+    if (auto file = ClipLibrary::RecordingOf(name); !file.empty()) {
+      recordings.insert(std::string(file));
+      EXPECT_TRUE(credited.count(std::string(file))) << file << " has no author and licence in credits.json";
+      EXPECT_NE(std::find(required.begin(), required.end(), std::filesystem::path(file)), required.end()) << file;
+    }
+  EXPECT_EQ(recordings.size(), 5u);
+  for (const auto& f : std::filesystem::directory_iterator(kData / "sounds"))
+    EXPECT_TRUE(recordings.count("sounds/" + f.path().filename().string())) << f.path() << " is played by nothing";
+}
+
+TEST_F(ContentCheckTest, ABinaryInTheBuildTreeReadsTheSourceTreesData) {
+  unsetenv("PATROLCITY_CONTENT_DIR");
+  const ContentSearch inBuild = FindContentDirectory(std::filesystem::path(PC_BINARY_DIR) / "app");
+  EXPECT_EQ(inBuild.directory, kData);
+  EXPECT_EQ(inBuild.origin, "source tree");
+  // An installed binary reads its own share/patrolcity, and nothing else.
+  const std::filesystem::path prefix = copy.string() + "_prefix";
+  std::filesystem::create_directories(prefix / "bin");
+  std::filesystem::create_directories(prefix / "share");
+  const ContentSearch lost = FindContentDirectory(prefix / "bin");
+  EXPECT_TRUE(lost.directory.empty()) << "an installed binary without its content does not borrow the source tree's";
+  ASSERT_EQ(lost.tried.size(), 1u);
+  EXPECT_EQ(lost.tried[0], (prefix / "share" / "patrolcity").string());
+  std::filesystem::rename(copy, prefix / "share" / "patrolcity");
+  const ContentSearch installed = FindContentDirectory(prefix / "bin");
+  EXPECT_EQ(installed.directory, prefix / "share" / "patrolcity");
+  EXPECT_EQ(installed.origin, "installed");
+  std::filesystem::remove_all(prefix);
+  // The override wins over both.
+  setenv("PATROLCITY_CONTENT_DIR", "/somewhere/else", 1);
+  EXPECT_EQ(FindContentDirectory(std::filesystem::path(PC_BINARY_DIR) / "app").directory, "/somewhere/else");
+  unsetenv("PATROLCITY_CONTENT_DIR");
+}
+
+}  // namespace
+}  // namespace pc
