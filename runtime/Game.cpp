@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <thread>
@@ -29,6 +30,7 @@
 #include "runtime/ContentCheck.hpp"
 #include "runtime/CrashHandler.hpp"
 #include "runtime/EngineSystems.hpp"
+#include "runtime/FakeDeviceSetup.hpp"
 #include "runtime/SaveNotice.hpp"
 #include "runtime/GameConfig.hpp"
 #include "runtime/StartupReport.hpp"
@@ -45,8 +47,15 @@ struct Game::Parts {
   bool ready = false;
   GameConfig config;
   bool configWritable = true;  // false while a damaged file could not be moved aside
+  // Headless runs with a script: the log from the first line of start-up on, handed to
+  // the script's runner so that its first `log` shows how the run began.
+  std::unique_ptr<LogCapture> startLog;
   std::unique_ptr<SqliteStore> store;
-  std::unique_ptr<RealDevice> device;
+  // A window plays on the real device; a headless run on the fakes, which its script
+  // may set (the automation "device" command).
+  std::unique_ptr<RealDevice> realDevice;
+  std::unique_ptr<HeadlessDevice> fakeDevice;
+  std::string setupError;  // why a headless run cannot start; empty when it can
   std::unique_ptr<Engine> engine;
   std::unique_ptr<EngineSystems> systems;  // goes before the engine
   std::unique_ptr<ConfigApplier> applier;  // likewise
@@ -155,6 +164,7 @@ NoticeBanner* BuildNoticeBanner(Engine& e) {
 
 Game::Game(Options options) : options_(std::move(options)), parts_(std::make_unique<Parts>()) {
   Parts& p = *parts_;
+  if (options_.headless && !options_.script.empty()) p.startLog = std::make_unique<LogCapture>();
   log::SetEchoToStderr(!options_.quiet);
   p.paths = ResolvePaths(options_);
   std::error_code ec;
@@ -186,19 +196,29 @@ Game::Game(Options options) : options_(std::move(options)), parts_(std::make_uni
   if (!options_.headless) FillWindowOptions(options_, p.config.window);
 
   p.store = SqliteStore::Open(p.paths.data / kSaveFileName);
-  p.device = MakeRealDevice();
+  if (options_.headless) {
+    // The fake clock runs on the engine's real time: frames times the frame time.
+    Parts* parts = &p;
+    p.fakeDevice = std::make_unique<HeadlessDevice>(HeadlessDevice::kDefaultClockStart, [parts] {
+      return parts->engine ? parts->engine->time().unscaledTime : 0.0;
+    });
+    p.setupError = ApplyFakeDeviceEnvironment(*p.fakeDevice, [](const char* n) { return std::getenv(n); });
+  } else {
+    p.realDevice = MakeRealDevice();
+  }
 
   const uint64_t seed = options_.seed.value_or(static_cast<uint64_t>(
       std::chrono::steady_clock::now().time_since_epoch().count()));
   p.engine = std::make_unique<Engine>(EngineConfig{.seed = seed});
   Engine& e = *p.engine;
   e.SetStore(p.store.get());
-  DeviceServices dev = p.device->Services();
+  DeviceServices dev = p.fakeDevice ? p.fakeDevice->Services() : p.realDevice->Services();
   e.SetService<SystemLanguage>(&dev.language);
   e.SetService<UtcClock>(&dev.clock);
   e.SetService<NetworkReachability>(&dev.network);
   e.SetService<LinkOpener>(&dev.links);
-  SetCurrentCulture(Culture(dev.language.IsoLanguage()));
+  e.SetService<HeadlessDevice>(p.fakeDevice.get());
+  SetCurrentCulture(DeviceCulture(dev.language));
 
   if (!options_.headless) {
     // The window first: without a display there is nothing to play, and no sound device
@@ -294,6 +314,10 @@ int Game::RunHeadless() {
     return 2;
   }
   Engine& e = engine();
+  if (!parts_->setupError.empty()) {
+    log::Error(parts_->setupError);
+    return 2;
+  }
   const std::string first = options_.scene.empty() ? StartSceneName() : options_.scene;
   if (!e.HasScene(first)) {
     log::Errorf("no scene named '{}'", first);
@@ -306,7 +330,7 @@ int Game::RunHeadless() {
     e.RunFrames(static_cast<int>(options_.frames), options_.frameTime);
     return 0;
   }
-  ScriptRunner runner(e, std::cout, options_.frameTime);
+  ScriptRunner runner(e, std::cout, options_.frameTime, std::move(parts_->startLog));
   if (options_.script == "-") return runner.Run(std::cin) > 0 ? 1 : 0;
   std::ifstream in(options_.script);
   if (!in) {

@@ -54,6 +54,12 @@ bool AudioSource::CanPlay(const ClipPtr& clip, std::string_view what) const {
   return true;
 }
 
+void AudioSource::RecordStart(const AudioClip& clip, bool oneShot) {
+  if (!system_) return;
+  const Time& t = engine().time();
+  system_->plays_.Add(clip.name(), object().Path(), t.time, t.frameCount, oneShot);
+}
+
 float AudioSource::OneShotVolume(const Voice& v) const {
   return Unit(Unit(volume) * v.scale);
 }
@@ -84,6 +90,7 @@ void AudioSource::SetClip(ClipPtr clip) {
   main_ = Voice{};
   main_.clip = clip_;
   main_.paused = paused;
+  if (!paused) RecordStart(*clip_, false);
   if (!paused && system_) system_->Record(AudioEventKind::Play, *this, *clip_, Unit(volume));
 }
 
@@ -93,6 +100,7 @@ void AudioSource::Play() {
   main_ = Voice{};
   main_.clip = clip_;
   state_ = State::Playing;
+  RecordStart(*clip_, false);
   if (system_) system_->Record(AudioEventKind::Play, *this, *clip_, Unit(volume));
 }
 
@@ -163,6 +171,7 @@ void AudioSource::PlayOneShot(ClipPtr clip, float volumeScale) {
   v.clip = std::move(clip);
   v.scale = std::isfinite(volumeScale) ? std::max(0.f, volumeScale) : 0.f;
   oneShots_.push_back(std::move(v));
+  RecordStart(*oneShots_.back().clip, true);
   if (system_)
     system_->Record(AudioEventKind::OneShot, *this, *oneShots_.back().clip,
                     OneShotVolume(oneShots_.back()));

@@ -100,6 +100,7 @@ class AudioSource : public Component {
   void ReleaseVoice(Voice& v);
   void Detach();  // the audio system is going away
   bool CanPlay(const ClipPtr& clip, std::string_view what) const;
+  void RecordStart(const AudioClip& clip, bool oneShot);  // into the system's PlayRecord
   float OneShotVolume(const Voice& v) const;
 
   ClipPtr clip_;

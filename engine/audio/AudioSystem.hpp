@@ -36,6 +36,7 @@
 #include <vector>
 
 #include "engine/audio/AudioOutput.hpp"
+#include "engine/audio/PlayRecord.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/core/Handle.hpp"
 
@@ -89,6 +90,9 @@ class AudioSystem final : public EngineSystem {
   std::size_t sourceCount() const { return sources_.size(); }
   // Voices the output holds (OpenAL sources on a device); unheard voices are not counted.
   std::size_t liveVoices() const { return output_->liveVoices(); }
+
+  // The sounds started so far, with every backend (see PlayRecord).
+  const PlayRecord& plays() const { return plays_; }
 
   // --- Capture ------------------------------------------------------------------------
   const std::vector<AudioEvent>& events() const { return events_; }
@@ -150,6 +154,7 @@ class AudioSystem final : public EngineSystem {
   bool warnedNoListener_ = false;
   bool warnedNoVoice_ = false;
   std::vector<AudioEvent> events_;
+  PlayRecord plays_;
 };
 
 }  // namespace pc

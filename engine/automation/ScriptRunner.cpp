@@ -7,6 +7,8 @@
 
 #include <fmt/format.h>
 
+#include "engine/automation/FixtureCommands.hpp"
+#include "engine/automation/ObjectPaths.hpp"
 #include "engine/automation/ScreenCommand.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/core/Log.hpp"
@@ -109,34 +111,6 @@ HandlerArg ParseArg(const std::string& s) {
   return s;
 }
 
-// "@TypeName": the first active object carrying a component of that type (a suspect that
-// a call spawned, whatever its name).
-// "@A|@B" tries each in turn.
-SceneObject* ByType(Engine& e, const std::string& path) {
-  std::string_view rest = path;
-  while (!rest.empty()) {
-    const std::size_t bar = rest.find('|');
-    std::string_view one = rest.substr(0, bar);
-    rest = bar == std::string_view::npos ? std::string_view{} : rest.substr(bar + 1);
-    if (one.size() < 2 || one[0] != '@') continue;
-    if (Component* c = e.FindFirstByTypeName(one.substr(1))) return &c->object();
-  }
-  return nullptr;
-}
-
-// Objects by path, inactive ones included, so that a query can tell "found but inactive".
-SceneObject* Resolve(Engine& e, const std::string& path) {
-  if (!path.empty() && path[0] == '@') return ByType(e, path);
-  if (SceneObject* o = e.Find(path)) return o;
-  return e.FindByPathIncludingInactive(path);
-}
-
-// Active objects only.
-SceneObject* ResolveActive(Engine& e, const std::string& path) {
-  if (!path.empty() && path[0] == '@') return ByType(e, path);
-  return e.Find(path);
-}
-
 }  // namespace
 
 std::vector<std::string> SplitCommand(std::string_view line) {
@@ -173,7 +147,15 @@ bool FrameTimeInRange(double seconds) {
 }
 
 ScriptRunner::ScriptRunner(Engine& engine, std::ostream& out, double frameTime)
-    : engine_(engine), out_(out), frameTime_(frameTime), logs_(std::make_unique<LogCapture>()) {}
+    : ScriptRunner(engine, out, frameTime, nullptr) {}
+
+ScriptRunner::ScriptRunner(Engine& engine, std::ostream& out, double frameTime,
+                           std::unique_ptr<LogCapture> earlierLog)
+    : engine_(engine),
+      out_(out),
+      frameTime_(frameTime),
+      logs_(earlierLog ? std::move(earlierLog) : std::make_unique<LogCapture>()),
+      fixtures_(std::make_unique<FixtureCommands>(engine)) {}
 
 ScriptRunner::~ScriptRunner() = default;
 
@@ -215,6 +197,7 @@ json ScriptRunner::Execute(std::string_view line) {
 
 json ScriptRunner::Dispatch(const Args& a) {
   const std::string& c = a[0];
+  if (std::optional<json> j = fixtures_->Run(a)) return std::move(*j);
   if (c == "load") {
     if (a.size() != 2) return Fail("usage: load <scene>");
     if (!engine_.HasScene(a[1])) return Fail("no scene named '" + a[1] + "'");

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <istream>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -15,6 +16,7 @@
 namespace pc {
 
 class Engine;
+class FixtureCommands;
 class LogCapture;
 
 // The ranges a script may ask for; a value outside is refused with an error, so that no
@@ -34,8 +36,12 @@ bool FrameTimeInRange(double seconds);
 class ScriptRunner {
  public:
   // `frameTime` is the fixed real time of one frame (seconds). Outside FrameTimeInRange
-  // every command is refused with an error that says so.
+  // every command is refused with an error that says so. `earlierLog`, when given, is a
+  // capture started before the runner (at the game's start-up): the first `log` returns
+  // its lines too. Without one, the log is captured from here on.
   ScriptRunner(Engine& engine, std::ostream& out, double frameTime);
+  ScriptRunner(Engine& engine, std::ostream& out, double frameTime,
+               std::unique_ptr<LogCapture> earlierLog);
   ~ScriptRunner();
   ScriptRunner(const ScriptRunner&) = delete;
   ScriptRunner& operator=(const ScriptRunner&) = delete;
@@ -71,6 +77,7 @@ class ScriptRunner {
   std::ostream& out_;
   double frameTime_;
   std::unique_ptr<LogCapture> logs_;
+  std::unique_ptr<FixtureCommands> fixtures_;  // children, count, set, sounds, device
   int failures_ = 0;
   bool quit_ = false;
 };

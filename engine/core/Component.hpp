@@ -73,6 +73,9 @@ class Component : public Tracked {
   virtual std::string_view TypeName() const { return "Component"; }
   // Readable state for automation queries; widgets add text, colour, interactable ...
   virtual void Inspect(Inspection&) const {}
+  // The readable fields that a test's set-up may also write (see SettableFields); none
+  // unless the component opts in. A derived class adds its base's fields first.
+  virtual void Settable(SettableFields&) {}
 
  protected:
   // Call in the constructor: which per-frame steps this component has.

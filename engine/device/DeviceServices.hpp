@@ -1,12 +1,15 @@
 #pragma once
 // The device services the game uses, passed in rather than reached globally. The owner
-// (RealDevice or FakeDevice) must outlive every DeviceServices taken from it.
+// (RealDevice, FakeDevice or HeadlessDevice) must outlive every DeviceServices taken from
+// it.
 #include "engine/device/LinkOpener.hpp"
 #include "engine/device/NetworkReachability.hpp"
 #include "engine/device/SystemLanguage.hpp"
 #include "engine/device/UtcClock.hpp"
 
+#include <functional>
 #include <memory>
+#include <utility>
 
 namespace pc {
 
@@ -42,6 +45,33 @@ class FakeDevice {
 
   FakeSystemLanguage language;
   FakeUtcClock clock;
+  FakeNetworkReachability network;
+  FakeLinkOpener links;
+};
+
+// The device of a headless run: the test doubles, so that a scripted session sees the
+// same device on every machine and its script can change it (the automation "device"
+// command). The language is "en" and the network reachable until set; the clock runs on
+// the run's real time (a SteppedUtcClock) from `clockStart`; links are recorded, never
+// opened.
+class HeadlessDevice {
+ public:
+  // Where a headless run's clock starts unless told: a fixed time, so that a run and its
+  // save are the same every time (a state hash included), and in the past, so that a time
+  // stamp it saves never holds a later windowed run back. Midday keeps the date the same
+  // in every time zone.
+  static constexpr UtcClock::TimePoint kDefaultClockStart =
+      std::chrono::sys_days{std::chrono::year{2026} / std::chrono::January / 1} + std::chrono::hours{12};
+
+  // `realSeconds`: the run's real time so far (the engine's unscaled time).
+  HeadlessDevice(UtcClock::TimePoint clockStart, std::function<double()> realSeconds)
+      : clock(clockStart, std::move(realSeconds)) {}
+  HeadlessDevice(const HeadlessDevice&) = delete;
+  HeadlessDevice& operator=(const HeadlessDevice&) = delete;
+  DeviceServices Services() { return {language, clock, network, links}; }
+
+  FakeSystemLanguage language;
+  SteppedUtcClock clock;
   FakeNetworkReachability network;
   FakeLinkOpener links;
 };

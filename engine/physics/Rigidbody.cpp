@@ -457,4 +457,8 @@ void Rigidbody::Inspect(Inspection& out) const {
   out.Add("mass", static_cast<double>(mass_));
 }
 
+void Rigidbody::Settable(SettableFields& out) {
+  out.Bool("isKinematic", [this](bool on) { SetKinematic(on); });
+}
+
 }  // namespace pc

@@ -135,6 +135,8 @@ class Rigidbody final : public Component {
   btRigidBody* bulletBody() const { return body_.get(); }
 
   void Inspect(Inspection& out) const override;
+  // isKinematic (SetKinematic)
+  void Settable(SettableFields& out) override;
 
  protected:
   void OnEnable() override;

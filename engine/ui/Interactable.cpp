@@ -85,4 +85,8 @@ void Interactable::Inspect(Inspection& out) const {
   out.Add("pressed", ShowsPressed());
 }
 
+void Interactable::Settable(SettableFields& out) {
+  out.Bool("interactable", [this](bool on) { SetInteractable(on); });
+}
+
 }  // namespace pc

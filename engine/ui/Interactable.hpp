@@ -48,6 +48,8 @@ class Interactable : public Component,
   void OnPointerRelease(const PointerData& p) override;
 
   void Inspect(Inspection& out) const override;
+  // interactable
+  void Settable(SettableFields& out) override;
 
  protected:
   // Whether the widget shows as pressed; held buttons also count keyboard presses.

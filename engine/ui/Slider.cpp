@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/core/Log.hpp"
 #include "engine/core/SceneObject.hpp"
@@ -106,6 +107,12 @@ void Slider::Inspect(Inspection& out) const {
   out.Add("min", double{min_});
   out.Add("max", double{max_});
   out.Add("wholeNumbers", whole_);
+}
+
+void Slider::Settable(SettableFields& out) {
+  Interactable::Settable(out);
+  out.Number("value", [this](double v) { SetValue(static_cast<float>(v)); },
+             -std::numeric_limits<float>::max(), std::numeric_limits<float>::max());
 }
 
 }  // namespace pc

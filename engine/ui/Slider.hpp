@@ -49,6 +49,8 @@ class Slider : public Interactable, public DragTarget {
   void OnDragEnd(const PointerData&) override {}
   bool DragsAtOnce() const override { return true; }
   void Inspect(Inspection& out) const override;
+  // interactable; value (SetValue: clamped into the range, listeners notified as by a drag)
+  void Settable(SettableFields& out) override;
 
  private:
   float Conform(float v) const;

@@ -40,4 +40,9 @@ void Text::Inspect(Inspection& out) const {
   out.Add("fontSize", double{fontSize});
 }
 
+void Text::Settable(SettableFields& out) {
+  Graphic::Settable(out);
+  out.Text("text", [this](std::string_view t) { SetText(t); });
+}
+
 }  // namespace pc

@@ -41,6 +41,8 @@ class Text : public Graphic {
 
   void Paint(UiPainter& painter, const PaintContext& ctx) const override;
   void Inspect(Inspection& out) const override;
+  // text
+  void Settable(SettableFields& out) override;
 
  private:
   std::string text_;

@@ -1,8 +1,7 @@
 #include "scenes/kit/Props.hpp"
 
-#include <map>
-
 #include "engine/physics/Collider.hpp"
+#include "engine/render/MaterialCache.hpp"
 #include "engine/render/MeshRenderer.hpp"
 #include "engine/render/Primitives.hpp"
 
@@ -17,19 +16,11 @@ void AddSolid(SceneObject& o, Solid solid, bool cylinder) {
   if (solid == Solid::Trigger) c->SetTrigger(true);
 }
 
-MaterialPtr Cached(const std::string& key, Color color, int kind) {
-  static std::map<std::string, MaterialPtr> cache;
-  auto& m = cache[key];
-  if (!m) {
-    m = MakeMaterial(color, key);
-    if (kind == 1) {
-      m->unlit = true;
-      m->emissive = color;
-    } else if (kind == 2) {
-      m->transparent = true;
-    }
-  }
-  return m;
+// One cache for every scene's props: a look asked for again, in any scene, is the same
+// material, drawn in the same instanced call.
+MaterialCache& Cache() {
+  static MaterialCache cache;
+  return cache;
 }
 
 }  // namespace
@@ -61,8 +52,8 @@ SceneObject& Marker(Scene& scene, SceneObject* parent, std::string name, const V
   return o;
 }
 
-MaterialPtr Looks::Lit(const std::string& name, Color color) { return Cached("lit:" + name, color, 0); }
-MaterialPtr Looks::Glow(const std::string& name, Color color) { return Cached("glow:" + name, color, 1); }
-MaterialPtr Looks::Glass(const std::string& name, Color color) { return Cached("glass:" + name, color, 2); }
+MaterialPtr Looks::Lit(const std::string& name, Color color) { return Cache().Get(MaterialKind::Lit, name, color); }
+MaterialPtr Looks::Glow(const std::string& name, Color color) { return Cache().Get(MaterialKind::Glow, name, color); }
+MaterialPtr Looks::Glass(const std::string& name, Color color) { return Cache().Get(MaterialKind::Glass, name, color); }
 
 }  // namespace pc::kit

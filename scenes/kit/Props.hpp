@@ -22,7 +22,8 @@ SceneObject& Post(Scene& scene, SceneObject* parent, std::string name, const Vec
 // An empty object at a position: a waypoint, a spawn point, a container.
 SceneObject& Marker(Scene& scene, SceneObject* parent, std::string name, const Vec3& position);
 
-// Shared looks, made on first use (main thread only).
+// Shared looks, made on first use (main thread only): one material for each name and
+// colour, so two colours under one name are two looks.
 struct Looks {
   static MaterialPtr Lit(const std::string& name, Color color);     // lit, by name
   static MaterialPtr Glow(const std::string& name, Color color);    // unlit, emissive

@@ -46,10 +46,67 @@ TEST(SystemLanguage, EnvironmentIsReadInPriorityOrder) {
   }
 }
 
+TEST(SystemLanguage, LocaleNamesAndTagsGiveTheLocaleInIcuForm) {
+  struct Case {
+    const char* name;
+    const char* lenient;
+    const char* strict;
+  };
+  const Case cases[] = {
+      {"tr-TR", "tr_TR", "tr_TR"},
+      {"tr_TR.UTF-8", "tr_TR", ""},        // a charset is no part of a tag
+      {"de_DE.UTF-8@euro", "de_DE", ""},
+      {"sr_RS@latin", "sr_RS", ""},
+      {"TR_tr", "tr_TR", "tr_TR"},         // the cases are put right
+      {"zh-hant-tw", "zh_Hant_TW", "zh_Hant_TW"},
+      {"zh_Hans", "zh_Hans", "zh_Hans"},
+      {"es-419", "es_419", "es_419"},
+      {"en", "en", "en"},
+      {"fil_PH", "fil_PH", "fil_PH"},
+      {"en_US_POSIX", "en_US", ""},        // a variant
+      {"tr-TR-x", "tr_TR", ""},
+      {"tr-", "tr", ""},
+      {"C", "", ""},
+      {"POSIX", "", ""},
+      {"C.UTF-8", "", ""},
+      {"", "", ""},
+      {"e1_XX", "", ""},
+      {"english", "", ""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(LocaleFromName(c.name), c.lenient) << c.name;
+    EXPECT_EQ(LocaleFromName(c.name, /*strict=*/true), c.strict) << c.name << " (strict)";
+  }
+}
+
+TEST(SystemLanguage, EnvironmentLocaleFollowsTheLanguagesRule) {
+  using Env = std::map<std::string, std::string>;
+  struct Case {
+    Env env;
+    const char* locale;
+  };
+  const Case cases[] = {
+      {{}, ""},
+      {{{"LANG", "tr_TR.UTF-8"}}, "tr_TR"},
+      {{{"LANG", "tr_TR.UTF-8"}, {"LC_MESSAGES", "de_AT"}}, "de_AT"},
+      {{{"LANG", "tr_TR"}, {"LANGUAGE", ":C:pt_BR:en"}}, "pt_BR"},
+      {{{"LANG", "tr_TR"}, {"LC_ALL", "C"}}, ""},
+  };
+  for (const Case& c : cases) {
+    const std::string locale = LocaleFromEnvironment([&](const char* name) -> const char* {
+      auto it = c.env.find(name);
+      return it == c.env.end() ? nullptr : it->second.c_str();
+    });
+    EXPECT_EQ(locale, c.locale) << testing::PrintToString(c.env);
+  }
+}
+
 TEST(SystemLanguage, LinuxServiceAlwaysNamesALanguage) {
-  const std::string iso = LinuxSystemLanguage().IsoLanguage();
+  const LinuxSystemLanguage real;
+  const std::string iso = real.IsoLanguage();
   EXPECT_GE(iso.size(), 2u);
   EXPECT_LE(iso.size(), 3u);
+  EXPECT_EQ(real.LocaleName().substr(0, iso.size()), iso) << "the locale starts with its language";
 }
 
 TEST(SystemLanguage, FakeReportsWhatItIsSetTo) {
@@ -57,6 +114,21 @@ TEST(SystemLanguage, FakeReportsWhatItIsSetTo) {
   EXPECT_EQ(fake.IsoLanguage(), "en");
   fake.Set("tr");
   EXPECT_EQ(fake.IsoLanguage(), "tr");
+  EXPECT_TRUE(fake.Set("zh-Hant-TW"));
+  EXPECT_EQ(fake.IsoLanguage(), "zh");
+  EXPECT_EQ(fake.LocaleName(), "zh_Hant_TW");
+  EXPECT_FALSE(fake.Set("Turkish"));
+  EXPECT_FALSE(fake.Set("tr_TR.UTF-8"));
+  EXPECT_EQ(fake.LocaleName(), "zh_Hant_TW") << "a refused locale changes nothing";
+  EXPECT_EQ(FakeSystemLanguage("bad name").LocaleName(), "en");
+}
+
+TEST(SystemLanguage, TheDeviceCultureIsItsLocale) {
+  FakeSystemLanguage fake("tr-TR");
+  EXPECT_EQ(DeviceCulture(fake), Culture("tr_TR"));
+  EXPECT_EQ(FormatGrouped(12500, DeviceCulture(fake)), "12.500");
+  fake.Set("en-US");
+  EXPECT_EQ(FormatGrouped(12500, DeviceCulture(fake)), "12,500");
 }
 
 }  // namespace

@@ -49,6 +49,23 @@ TEST_F(BodyTest, FreezingStopsABodyInTheAirAndLeavesItBlindToForcesAndBlows) {
   EXPECT_NEAR(car.position().x, at.x, 0.05f);
 }
 
+TEST_F(BodyTest, TheKinematicSwitchIsSettableForATestsSetUp) {
+  SceneObject& car = Box("Car", {0.f, 5.f, 0.f}, {2.f, 1.f, 4.f}, 1200.f);
+  Rigidbody& body = *car.Get<Rigidbody>();
+  SettableFields fields;
+  body.Settable(fields);
+  const SettableFields::Field* kinematic = fields.Find("isKinematic");
+  ASSERT_NE(kinematic, nullptr);
+  ASSERT_EQ(AssignField(*kinematic, "true"), "");
+  EXPECT_TRUE(body.isKinematic());
+  Step(25);
+  EXPECT_EQ(car.position().y, 5.f) << "held in the air as SetKinematic holds it";
+  ASSERT_EQ(AssignField(*kinematic, "false"), "");
+  Step(25);
+  EXPECT_LT(car.position().y, 4.f) << "and falls once let go";
+  EXPECT_EQ(fields.fields().size(), 1u) << "only the switch: velocities are the simulation's";
+}
+
 TEST_F(BodyTest, AxisFreezesHoldTheirAxesAgainstGravityAndOffCentrePushes) {
   struct Case {
     const char* what;

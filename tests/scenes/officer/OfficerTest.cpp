@@ -20,6 +20,7 @@
 #include "engine/store/PersistentStore.hpp"
 #include "game/core/Keys.hpp"
 #include "game/gameplay/action/KarakterTrigger.hpp"
+#include "scenes/cars/CarLook.hpp"
 
 namespace pc {
 namespace {
@@ -98,6 +99,32 @@ TEST_F(OfficerTest, LooksLikeAUniformedOfficer) {
   EXPECT_GT(skin.r, skin.b) << "skin-coloured";
   const SceneObject* cap = officer.root->FindChild("Model/Cap");
   EXPECT_GT(cap->position().y, 1.7f) << "the cap sits on his head";
+}
+
+// The patrol car's driver and the officer on foot both ask for "officer-skin", each in his
+// own colour; the one built second must not be given the first one's.
+TEST(OfficerLookTest, HisSkinIsHisOwnThoughTheCarsDriverWasDressedFirst) {
+  Engine engine;
+  PhysicsWorld world;
+  world.Install(engine);
+  SceneObject* car = nullptr;
+  OfficerHandles walking;
+  engine.RegisterScene("Street", [&](Scene& s) {
+    car = &s.CreateObject("PoliceCar1");
+    cars::BuildInterior(s, *car, cars::CarShape::From({1.85f, 1.5f, 4.6f}));
+    walking = BuildOfficer(s, kStart, Quat(1.f, 0.f, 0.f, 0.f));
+  });
+  engine.LoadScene("Street");
+  engine.Frame(kDt);
+  const SceneObject* driverHead = car->FindChild("polisIc/Head");
+  ASSERT_NE(driverHead, nullptr);
+  const MaterialPtr& driver = driverHead->Get<MeshRenderer>()->material;
+  const MaterialPtr& officer = walking.root->FindChild("Model/Head")->Get<MeshRenderer>()->material;
+  EXPECT_NE(driver, officer);
+  EXPECT_NE(driver->color, officer->color) << "two skins asked for, two skins given";
+  EXPECT_EQ(officer, walking.root->FindChild("Model/Neck")->Get<MeshRenderer>()->material)
+      << "one colour asked for twice is one shared material";
+  world.Uninstall();
 }
 
 TEST_F(OfficerTest, WalksWithTheKeyboardAwayFromTheCameraAndSwingsHisLegs) {
