@@ -51,6 +51,9 @@ constexpr double kTurnDone = 8;             // degrees off the new street: the t
 constexpr double kRetryMetres = 7;          // a blocked turn is tried again this far on
 constexpr double kLaneMetres = 2.5;         // along a street the car keeps this near its line
 constexpr double kTargetSpeed = 20;         // m/s a target on the move may make
+constexpr double kPounceMetres = 14;        // a suspect in view this near: straight at it
+constexpr double kWaitMetres = 90;          // ... coming this way from nearer than this: wait
+constexpr double kComingMetresPerSecond = 3;
 
 }  // namespace
 
@@ -187,8 +190,38 @@ Command Navigator::Next(const Reading& r) {
   } else {
     lastSeen_.reset();
   }
+  // How fast a suspect comes closer by its own running: the fall of the distance less
+  // what the car's own driving accounts for.
+  if (moving) {
+    const double dt = approachAt_ < 0 ? 0 : r.time - approachAt_;
+    if (dt > 0 && lastApproachMetres_) {
+      const double own = (travelled_ - approachTravel_) * std::cos(Radians(lastSeen_.value_or(90)));
+      const double rate = ((*lastApproachMetres_ - r.metres) - own) / dt;
+      approach_ += (rate - approach_) * std::min(1.0, dt / 0.6);
+    }
+    lastApproachMetres_ = r.metres;
+    approachAt_ = r.time;
+    approachTravel_ = travelled_;
+  }
   Command c;
   const double axis = std::round(heading_ / 90) * 90;  // the street the car is on
+  if (moving && seenBefore && !r.pinned) {
+    // It runs its round and comes this way: wait for it, facing it, and go for it once it
+    // is near. A car that chases a suspect round corners mostly meets walls.
+    const double b = Degrees(std::atan(r.share * tanHalf_));
+    if (r.metres < kPounceMetres) {
+      c.steer = std::clamp(b / kFullLockDegrees, -1.0, 1.0);
+      c.kmh = cruise_;
+      c.why = "go for it";
+      return c;
+    }
+    if (approach_ > kComingMetresPerSecond && r.metres < kWaitMetres) {
+      c.steer = std::clamp(b / kFullLockDegrees, -1.0, 1.0);
+      c.kmh = 0;
+      c.why = fmt::format("wait for it (coming at {:.0f} m/s)", approach_);
+      return c;
+    }
+  }
   const auto hold = [&](double line) { return std::clamp(Wrap(line - heading_) / kHoldDegrees, -1.0, 1.0); };
   if (!target_) {
     // Not placed yet: on along the street until the distance tells where it is.
@@ -201,8 +234,8 @@ Command Navigator::Next(const Reading& r) {
   const double along = Dot(rel, Dir(axis)), across = Dot(rel, Dir(axis + 90));
   const double bearing = Wrap(AngleOf(rel) - heading_);
 
-  // A target on the move that is in view: straight at it (it keeps to the streets, and
-  // what the camera sees ahead lies mostly along the street the car is on).
+  // A suspect in view: straight at it (it keeps to the streets, and what the camera sees
+  // ahead lies mostly along the street the car is on).
   const bool close = travelled_ >= noHomeBefore_ && (r.metres < closeMetres || (moving && !r.pinned));
   const bool onStreet = std::fabs(across) < onStreetMetres && along > 0;
   if (close || (onStreet && mode_ != Mode::Turn && travelled_ >= noHomeBefore_)) mode_ = Mode::Home;
@@ -248,9 +281,8 @@ Command Navigator::Next(const Reading& r) {
         if (seenBefore && r.time > seenBeforeAt) swing = Wrap(b - *seenBefore) / (r.time - seenBeforeAt);
       }
       c.steer = std::clamp(b / kFullLockDegrees + swing * kSwingDamping, -1.0, 1.0);
-      // Full speed at a target ahead (a suspect gets away from a cautious driver); slow
-      // enough to come round at one that is off to a side.
-      c.kmh = std::fabs(b) > 30 ? (moving ? 35 : 25) : cruise_;
+      // Full speed at a suspect ahead (it gets away from a cautious driver).
+      c.kmh = std::fabs(b) > 30 ? (moving ? 40 : 25) : cruise_;
       c.why = "home (close)";
       break;
     }

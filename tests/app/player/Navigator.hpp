@@ -97,6 +97,9 @@ class Navigator {
   double lastTime_ = -1;
   std::optional<double> lastMetres_;  // distance at the last look, and the travel then
   double lastMetresAt_ = 0;
+  double approach_ = 0;  // m/s a moving target comes closer by itself (smoothed)
+  std::optional<double> lastApproachMetres_;
+  double approachAt_ = -1, approachTravel_ = 0;
   std::optional<double> lastSeen_;  // bearing read off the marker at the last look
   double lastSeenAt_ = 0;
 };

@@ -267,6 +267,7 @@ View Player::Drive(const DriveGoal& goal) {
     if (v.Button("DECLINE") && v.Button("ACCEPT")) {
       // Another call while this drive is under way: declined, this one first.
       Tap("Backspace");
+      ++declinedCalls_;
       if (WaitUntil([](const View& s) { return s.Button("DECLINE") == nullptr; }, 1.0)) continue;
       Fault("pressed Backspace with a call prompt up: 1 s later DECLINE was still on screen");
       Click(Look(), "DECLINE");
@@ -285,7 +286,7 @@ View Player::Drive(const DriveGoal& goal) {
       // The chase camera's view: 60 degrees high, as wide as the screen's shape makes it.
       nav.emplace(std::tan(30.0 * 3.14159265358979 / 180.0) * v.width / v.height, goal.cruiseKmh);
       nav->moving = goal.moving;
-      if (goal.moving) nav->closeMetres = 40;
+      if (goal.moving) nav->closeMetres = 40;  // a suspect this near is chased straight, in view or not
       nav_ = &*nav;
     }
     const double kmh = lastKmh_;

@@ -100,6 +100,8 @@ class Player {
   void Fault(const std::string& what);
   [[noreturn]] void Fail(const std::string& what);
   const std::vector<std::string>& faults() const { return faults_; }
+  // Calls declined because they came in during a drive.
+  int declinedCalls() const { return declinedCalls_; }
 
   double clock() const { return frames_ * frameTime_; }  // seconds of play in this session
   double gameTime() const { return gameTime_; }
@@ -145,6 +147,7 @@ class Player {
   View last_;
   std::vector<std::string> faults_;
   int shotCount_ = 0;
+  int declinedCalls_ = 0;
 };
 
 }  // namespace pc::player

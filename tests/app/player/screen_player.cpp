@@ -152,13 +152,16 @@ std::string SuspectKind(const std::string& message) {
 
 // --- Free drive ------------------------------------------------------------------------
 
-void PlayCall(Player& p, Campaign& c, int n) {
+// `afterDecline`: a call was declined during the last chase, and the next one comes later.
+void PlayCall(Player& p, Campaign& c, int n, bool afterDecline) {
   Activity& a = c.Begin(fmt::format("free drive: call {}", n));
-  // The last arrest's reward leaves the screen first; then calls come every 15 to 45 s.
+  // The last arrest's reward leaves the screen first; then calls come every 15 to 45 s,
+  // or 5 to 10 minutes after one was declined (one that came in during the last chase).
   if (!p.WaitUntil([](const View& s) { return s.Named("ArrestReward") == nullptr; }, 10))
     p.Fault("the arrest reward stayed on screen for more than 10 s");
-  auto prompt = p.WaitUntil([](const View& s) { return s.Button("ACCEPT") != nullptr; }, 60, 0.25);
-  if (!prompt) p.Fail("no emergency call came within 60 s of free drive");
+  const double wait = afterDecline ? 620 : 60;
+  auto prompt = p.WaitUntil([](const View& s) { return s.Button("ACCEPT") != nullptr; }, wait, 0.25);
+  if (!prompt) p.Fail(fmt::format("no emergency call came within {:.0f} s of free drive", wait));
   const double start = p.clock();
   p.Tap("Return");
   auto accepted = p.WaitUntil([](const View& s) { return s.Button("ACCEPT") == nullptr; }, 1.0);
@@ -175,7 +178,7 @@ void PlayCall(Player& p, Campaign& c, int n) {
     const Widget* r = s.Named("ArrestReward");
     return r && NumberIn(r->text).value_or(0) > 0;
   };
-  DriveGoal chase{"the suspect", arrested, 150, 90};
+  DriveGoal chase{"the suspect", arrested, 420, 90};
   chase.moving = true;
   p.Drive(chase);
   a.took = p.clock() - start;
@@ -190,9 +193,12 @@ void PlayFreeDrive(Player& p, Campaign& c, int calls) {
   p.StartMode("FREE DRIVE");
   p.WalkToCar();
   p.Board();
+  bool afterDecline = false;
   for (int n = 1; n <= calls; ++n) {
     try {
-      PlayCall(p, c, n);
+      const int declined = p.declinedCalls();
+      PlayCall(p, c, n, afterDecline);
+      afterDecline = p.declinedCalls() > declined;
     } catch (const PlayFailure& e) {
       c.failures.push_back(e.what());
       p.ReleaseAll();
