@@ -33,6 +33,7 @@ spray       key      1     F
 waterView   key      1     V
 accept      key      1     Return
 decline     key      1     Backspace
+resetCar    key      1     T
 menuLeft    key      1     Left
 menuRight   key      1     Right
 menuOk      key      1     Return
@@ -55,6 +56,7 @@ spray       button   1     leftshoulder
 waterView   button   1     dpdown
 accept      button   1     dpright
 decline     button   1     dpleft
+resetCar    button   1     back
 menuLeft    button   1     dpleft
 menuRight   button   1     dpright
 menuOk      button   1     a

@@ -159,12 +159,16 @@ void Rigidbody::RemoveFromWorld() {
 void Rigidbody::ApplyMassProperties() {
   if (isKinematic_) {
     body_->setMassProps(0.f, btVector3(0, 0, 0));
-    body_->setCollisionFlags((body_->getCollisionFlags() & ~btCollisionObject::CF_STATIC_OBJECT) |
-                             btCollisionObject::CF_KINEMATIC_OBJECT);
+    int flags = (body_->getCollisionFlags() & ~btCollisionObject::CF_STATIC_OBJECT) |
+                btCollisionObject::CF_KINEMATIC_OBJECT;
+    if (kinematicPushes_) flags &= ~btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    else flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    body_->setCollisionFlags(flags);
   } else {
     btVector3 inertia = FallbackInertia(mass_);
     if (hasShape_) body_->getCollisionShape()->calculateLocalInertia(mass_, inertia);
-    body_->setCollisionFlags(body_->getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT);
+    body_->setCollisionFlags(body_->getCollisionFlags() &
+                             ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE));
     body_->setMassProps(mass_, inertia);
     if (!useGravity_) body_->setGravity(btVector3(0, 0, 0));
   }
@@ -319,6 +323,14 @@ void Rigidbody::SetKinematic(bool on) {
   body_->setInterpolationLinearVelocity(btVector3(0, 0, 0));
   body_->setInterpolationAngularVelocity(btVector3(0, 0, 0));
   if (was) AddToWorld();
+}
+
+void Rigidbody::SetKinematicPushes(bool on) {
+  if (kinematicPushes_ == on) return;
+  kinematicPushes_ = on;
+  if (!isKinematic_) return;
+  // The solver reads the flag when the step sorts its contacts; nothing else to rebuild.
+  ApplyMassProperties();
 }
 
 void Rigidbody::MovePosition(const Vec3& position) {

@@ -91,6 +91,14 @@ class Rigidbody final : public Component {
   bool isKinematic() const { return isKinematic_; }
   void SetKinematic(bool on);
 
+  // Whether the body shoves dynamic bodies while it is kinematic (the default). One that
+  // does not still touches them and reports the contacts on both sides, but the solver
+  // leaves the pair alone, so a dynamic body passes through it. For animated bodies of
+  // small real mass, such as a running person's bones: with the infinite mass of a
+  // kinematic body they would launch a parked car. No effect while the body is dynamic.
+  bool kinematicPushes() const { return kinematicPushes_; }
+  void SetKinematicPushes(bool on);
+
   // Where the body should be at the next step (world space). A kinematic body travels
   // there during the step; a dynamic one is placed there.
   void MovePosition(const Vec3& position);
@@ -206,6 +214,7 @@ class Rigidbody final : public Component {
   uint8_t freeze_ = kFreezeNone;
   bool useGravity_ = true;
   bool isKinematic_ = false;
+  bool kinematicPushes_ = true;
 };
 
 }  // namespace pc

@@ -1,5 +1,7 @@
 #include "engine/vehicle/CarSettings.hpp"
 
+#include <algorithm>
+
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
@@ -15,6 +17,18 @@ std::vector<WheelSettings> CarSettings::FourWheels(float halfTrack, float frontZ
       {{-halfTrack, connectionY, rearZ}, false, true, true},
       {{halfTrack, connectionY, rearZ}, false, true, true},
   };
+}
+
+float RestRideHeight(const CarSettings& settings, float gravity) {
+  // The default four wheels mount at the origin's height (CarController::OnStart).
+  const std::size_t wheels = settings.wheels.empty() ? 4 : settings.wheels.size();
+  float mountY = 0.f;
+  for (const WheelSettings& w : settings.wheels) mountY += w.connection.y;
+  if (!settings.wheels.empty()) mountY /= static_cast<float>(wheels);
+  const float stiffness = std::max(settings.suspensionStiffness, 1e-3f);
+  const float sag = std::min(gravity / (static_cast<float>(wheels) * stiffness),
+                             settings.maxSuspensionTravelCm * 0.01f);
+  return settings.suspensionRest - sag + settings.wheelRadius - mountY;
 }
 
 namespace {

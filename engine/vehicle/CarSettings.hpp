@@ -50,6 +50,13 @@ struct CarSettings {
                                                float connectionY);
 };
 
+// How high the car's origin stands above flat ground at rest on its springs (m), under
+// `gravity` (m/s^2, the magnitude). Bullet's raycast vehicle scales each spring's force by
+// the body's mass, so with the weight shared evenly every spring is shorter than its rest
+// length by gravity / (wheels x stiffness), whatever the mass. A car placed this high
+// above the road appears on its wheels: it neither drops onto them nor is thrown up.
+float RestRideHeight(const CarSettings& settings, float gravity = 9.81f);
+
 // Reads settings from a JSON object; fields left out keep their defaults. Returns false and
 // tells why in `error` for a value of the wrong type or out of range (nothing is half-read:
 // `out` is untouched then).

@@ -45,6 +45,7 @@ void Garage::OnCreate() {
   EnsureLevelCounter(*s, keys::kLevels);
   EnsureLevelCounter(*s, keys::kLevelsPark);
   if (s->GetInt(keys::kLevelsPark, 0) > 30 && blockPark) blockPark->SetActive(true);
+  ShowBalance();  // the first frame drawn shows the balance; the first-run reset follows at start
 }
 
 void Garage::OnStart() { StartSteps(); }

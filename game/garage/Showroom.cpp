@@ -15,7 +15,7 @@ Showroom::Showroom() {
   Handler("Refresh", [this] { Refresh(); });
 }
 
-void Showroom::OnStart() {
+void Showroom::OnCreate() {
   const PersistentStore* s = engine().store();
   const int chosen = s ? s->GetInt(keys::kWhichCar, 0) : 0;
   index_ = chosen >= 0 && chosen < kCarCount ? chosen : 0;

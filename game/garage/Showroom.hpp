@@ -43,7 +43,8 @@ class Showroom final : public Component {
   void Inspect(Inspection& out) const override;
 
  protected:
-  void OnStart() override;
+  // Shows the chosen car at creation, so that the very first frame drawn shows it.
+  void OnCreate() override;
 
  private:
   void Show(bool newCar);

@@ -18,6 +18,7 @@
 #include "scenes/cars/CarLook.hpp"
 #include "scenes/cars/EngineSound.hpp"
 #include "scenes/cars/PlayerCarInput.hpp"
+#include "scenes/cars/WaterCannon.hpp"
 #include "scenes/kit/ParticleView.hpp"
 #include "scenes/kit/Props.hpp"
 
@@ -51,41 +52,6 @@ void BuildRain(Scene& s, SceneObject& car) {
   view.maxShown = 100;
 }
 
-// The water cannon on the roof: the jet (silent until the cannon sets a rate) and, on the
-// first ten cars, its aiming camera, which starts off.
-void BuildWaterCannon(Scene& s, SceneObject& car, const CarShape& k, bool withCamera) {
-  SceneObject& suAt =
-      Marker(s, &car, "SuAt", {0.f, k.roof + 0.2f, k.cabinZ - k.cabinLength * 0.3f});
-  const MaterialPtr trim = Looks::Lit("car-trim", {0.08f, 0.08f, 0.09f, 1.f});
-  kit::Box(s, &suAt, "Turret", {0.f, 0.f, 0.f}, {0.32f, 0.16f, 0.32f}, trim);
-  kit::Box(s, &suAt, "Barrel", {0.f, 0.05f, 0.35f}, {0.09f, 0.09f, 0.6f}, trim);
-  SceneObject& jet = Marker(s, &suAt, "Jet", {0.f, 0.05f, 0.7f});
-  ParticleSettings p;
-  p.rateOverTime = 0.f;  // until the cannon is used
-  p.playOnAwake = true;
-  p.looping = true;
-  p.maxParticles = 600;
-  p.startLifetime = 1.5f;
-  p.startSpeed = 22.f;
-  p.startSize = 0.16f;
-  p.spreadAngle = 2.5f;
-  p.gravityModifier = 0.5f;
-  p.startColor = {0.75f, 0.88f, 1.f, 0.85f};
-  p.endColor = {0.9f, 0.95f, 1.f, 0.2f};
-  p.collision.enabled = true;
-  p.collision.sendContacts = true;
-  p.collision.ignoreOwnTree = true;  // the water never hits its own car
-  jet.Add<ParticleSystem>(p);
-  ParticleView& view = jet.Add<ParticleView>();
-  view.material = Looks::Glass("water-jet", {0.7f, 0.85f, 1.f, 0.6f});
-  if (withCamera) {
-    SceneObject& cam = Marker(s, &suAt, "Camera", {0.f, 0.7f, -1.4f});
-    cam.SetLocalRotation(Euler(10.f, 0.f, 0.f));
-    cam.Add<Camera>().depth = 1;
-    cam.SetActive(false);
-  }
-}
-
 struct CarParts {
   Rigidbody* body = nullptr;
   CarController* controller = nullptr;
@@ -116,13 +82,15 @@ SceneObject& BuildCar(Scene& s, SceneObject& parent, int index, const CarEntry& 
     const float axle = k.length * 0.5f - 0.85f;
     ctl.settings.wheels = CarSettings::FourWheels(k.width * 0.5f - 0.12f, axle, -axle, 0.f);
   }
+  // On its wheels from the first step: the origin at this car's own height over the road.
+  car.SetPosition(at.position + Up() * RestRideHeight(ctl.settings));
   car.Add<ArabaCrash>();
 
   cars::BuildChassis(s, car, entry, k);
   for (SceneObject* w : cars::BuildWheels(s, car, ctl.settings)) ctl.wheelVisuals.emplace_back(w);
   cars::BuildInterior(s, car, k);
   if (index < kRainCars) BuildRain(s, car);
-  BuildWaterCannon(s, car, k, index < kWaterCamCars);
+  BuildWaterCannon(s, car, {0.f, k.roof + 0.2f, k.cabinZ - k.cabinLength * 0.3f}, index < kWaterCamCars);
 
   SceneObject& cam = Marker(s, &car, "CarCamera", {0.f, 2.3f, -6.5f});
   ChaseCamera& rig = cam.Add<ChaseCamera>();

@@ -39,11 +39,11 @@ class Rigidbody;
 
 inline constexpr int kPatrolCarCount = 13;
 
-// Where the cars stand: the root's position (0.66 m above the road puts the wheels on it
-// with the springs fully out; the car then settles a little) and the heading in degrees
-// (0 along +Z, 90 along +X).
+// Where the cars stand: the point of the road under the root and the heading in degrees
+// (0 along +Z, 90 along +X). Each car stands at its own rest height over that point
+// (RestRideHeight of its settings), on its wheels from the first physics step.
 struct CarPlacement {
-  Vec3 position{0.f, 0.66f, 0.f};
+  Vec3 position{0.f};
   float headingDegrees = 0.f;
 };
 

@@ -3,8 +3,12 @@
 // coin balance, the car's name and price with its lock overlay, the Next and Back arrows,
 // the buy button, the owned car's badge, extras button and extras panel, the three mode
 // buttons with the parking blocker, the exit, rate and privacy buttons, the not-enough-coins
-// notice and the loading screen. Every corner group is pinned to its corner, so a wider
-// (phone-shaped) screen spreads them apart and a narrower one keeps them clear of each other.
+// notice, the quit question and the loading screen. Every corner group is pinned to its
+// corner, so a wider (phone-shaped) screen spreads them apart and a narrower one keeps them
+// clear of each other. The notice and the quit question are modal and answer keys and
+// controller buttons as well as the pointer.
+#include <string>
+
 #include "engine/audio/AudioSource.hpp"
 #include "engine/core/Component.hpp"
 #include "engine/core/Handle.hpp"
@@ -30,6 +34,27 @@ class PanelSwitch final : public Component {
   void Set(bool on);
 };
 
+// Every text the garage's screen shows by itself, in one place so that a translation can
+// replace them (the car's name, price and the balance come from the components).
+struct GarageTexts {
+  std::string exit = "EXIT", rate = "RATE US", privacy = "PRIVACY";
+  std::string locked = "LOCKED", coin = "$";
+  std::string buy = "BUY", selected = "SELECTED", extras = "EXTRAS";
+  // What the patrol car on show offers today.
+  std::string extrasList =
+      "• Drives in every mode\n• WATER cannon, SPRAY\n• RADIO: police chatter\n• GET OUT to walk";
+  std::string freeDrive = "FREE DRIVE", missions = "MISSIONS", parking = "PARKING";
+  std::string parkingDone = "ALL PARKING MISSIONS DONE";
+  std::string levelSet = "LEVEL SET";
+  std::string notEnoughTitle = "NOT ENOUGH COINS";
+  std::string notEnoughBody = "Win missions and arrest suspects to earn more coins.";
+  std::string ok = "OK";
+  std::string quitTitle = "QUIT THE GAME?";
+  std::string quitBody = "Your coins and cars are saved.";
+  std::string quit = "QUIT", stay = "STAY";
+  std::string gameTitle = "PATROL CITY", loading = "LOADING...";
+};
+
 struct GarageUiTargets {
   SceneObject* garage = nullptr;    // carries the Garage
   SceneObject* showroom = nullptr;  // carries the Showroom
@@ -52,7 +77,10 @@ struct GarageUi {
   Button* checkpoint = nullptr;
   Button* park = nullptr;
   SceneObject* blockPark = nullptr;   // over the parking button, starts hidden
-  Button* exitButton = nullptr;
+  Button* exitButton = nullptr;       // asks first
+  SceneObject* quitQuestion = nullptr;  // starts hidden
+  Button* quitYes = nullptr;
+  Button* quitNo = nullptr;
   Button* rateButton = nullptr;
   Button* privacyButton = nullptr;
   SceneObject* notEnough = nullptr;   // starts hidden
@@ -60,6 +88,6 @@ struct GarageUi {
   SceneObject* loading = nullptr;     // starts hidden
 };
 
-GarageUi BuildGarageUi(Scene& scene, const GarageUiTargets& targets);
+GarageUi BuildGarageUi(Scene& scene, const GarageUiTargets& targets, const GarageTexts& texts = {});
 
 }  // namespace pc

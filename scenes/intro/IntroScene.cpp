@@ -14,18 +14,25 @@ namespace {
 
 using namespace kit;
 
-// Loads the next scene once the intro has had its time.
+// Loads the garage once the intro has played or was skipped, after a short moment of the
+// black screen that covers the cut.
 class IntroToGarage final : public Component {
  public:
   PC_COMPONENT(IntroToGarage)
-  float after = 3.6f;  // seconds: the jingle, the title and the black screen
+  Ref<GirisIntro> intro;
+  float blackSeconds = 0.4f;  // the black screen before the load starts
 
  protected:
   void OnStart() override { StartSequence(Next(this)); }
 
  private:
+  // The sequence ends with its component, so `self` stays good while it runs.
   static Sequence Next(IntroToGarage* self) {
-    co_await WaitSeconds(self->after);
+    co_await WaitUntil{[self] {
+      const GirisIntro* i = self->intro.get();
+      return i == nullptr || i->done();
+    }};
+    co_await WaitSeconds(self->blackSeconds);
     self->StartSequence(LoadSceneInBackground(&self->engine(), "Garage", {}));
   }
 };
@@ -54,7 +61,7 @@ void BuildIntroScene(Scene& s) {
   intro.anaObject = &card;
   intro.intro1 = &jingle;
   intro.siyahEkran = &black;
-  director.Add<IntroToGarage>();
+  director.Add<IntroToGarage>().intro = &intro;
 }
 
 }  // namespace pc

@@ -1,6 +1,7 @@
 #include "scenes/kit/ParticleView.hpp"
 
 #include "engine/core/Engine.hpp"
+#include "engine/core/Math.hpp"
 #include "engine/core/SceneObject.hpp"
 #include "engine/particles/ParticleSystem.hpp"
 #include "engine/render/MeshRenderer.hpp"
@@ -50,8 +51,17 @@ void ParticleView::OnLateFrame() {
     if (!o) continue;
     const Particle& p = particles[i];
     o->SetActive(true);
-    o->SetPosition(ps->WorldPosition(p));
-    o->SetLocalScale(Vec3(p.size * sizeScale));
+    const float size = p.size * sizeScale;
+    const Vec3 v = ps->settings.worldSpace ? p.velocity : ps->object().rotation() * p.velocity;
+    const float length = glm::length(v) * stretch;
+    if (length > size) {
+      // Centred on the particle, lying along its motion.
+      o->SetPositionAndRotation(ps->WorldPosition(p), LookRotation(v / glm::length(v)));
+      o->SetLocalScale(Vec3(size, size, length));
+    } else {
+      o->SetPosition(ps->WorldPosition(p));
+      o->SetLocalScale(Vec3(size));
+    }
     if (auto* r = o->Get<MeshRenderer>()) r->color = p.color;
   }
   Hide(n);

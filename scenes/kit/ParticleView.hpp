@@ -1,7 +1,8 @@
 #pragma once
 // Shows the live particles of a particle system as small shapes: a pool of mesh objects
 // under the view's object, posed each frame at the particles (nearest-first cut at
-// `maxShown`), sized and tinted as the particles are. The shapes share one mesh and one
+// `maxShown`), sized and tinted as the particles are, and drawn long along their motion
+// when `stretch` is set. The shapes share one mesh and one
 // material, so the whole view is one instanced draw.
 #include <vector>
 
@@ -23,6 +24,9 @@ class ParticleView final : public Component {
   MaterialPtr material;        // default: an unlit white
   int maxShown = 120;
   float sizeScale = 1.f;       // shape size per particle size
+  // Seconds of travel: a shape is drawn stretched along its particle's velocity to the
+  // distance it covers in this time (a jet of water reads as a stream); 0 keeps it round.
+  float stretch = 0.f;
 
   int shown() const { return shown_; }
 

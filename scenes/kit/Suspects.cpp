@@ -116,6 +116,12 @@ ObjectTemplate SuspectOnFoot(std::string name, const SuspectLook& look, SceneObj
   });
 }
 
+namespace {
+constexpr float kTyreRadius = 0.35f;  // m
+}  // namespace
+
+float RideHeight(const VehicleLook& look) { return look.size.y * 0.5f; }
+
 ObjectTemplate SuspectVehicle(std::string name, const VehicleLook& look, std::vector<Ref<SceneObject>> route,
                               Text* rewardLabel) {
   return ObjectTemplate{std::move(name), [look, wps = std::move(route), label = Ref<Text>(rewardLabel)](SceneObject& root) {
@@ -134,7 +140,8 @@ ObjectTemplate SuspectVehicle(std::string name, const VehicleLook& look, std::ve
     ai.anaObje = &root;
     ai.waypoints = wps;
     ai.maxSpeed = look.speed;
-    const float wx = sz.x * 0.5f, wz = sz.z * 0.34f, wy = -sz.y * 0.5f + 0.35f;
+    // The tyres' underside level with the collider's, RideHeight below the origin.
+    const float wx = sz.x * 0.5f, wz = sz.z * 0.34f, wy = kTyreRadius - RideHeight(look);
     SceneObject* wheels[4];
     int i = 0;
     for (const Vec2 d : {Vec2(-1.f, 1.f), Vec2(1.f, 1.f), Vec2(-1.f, -1.f), Vec2(1.f, -1.f)}) {
@@ -142,7 +149,7 @@ ObjectTemplate SuspectVehicle(std::string name, const VehicleLook& look, std::ve
       w.SetLocalPosition({d.x * wx, wy, d.y * wz});
       SceneObject& tyreObj = s.CreateObject("Tyre", &w);
       tyreObj.SetLocalRotation(AngleAxis(90.f, Forward()));
-      tyreObj.SetLocalScale({0.7f, 0.15f, 0.7f});
+      tyreObj.SetLocalScale({2.f * kTyreRadius, 0.15f, 2.f * kTyreRadius});
       tyreObj.Add<MeshRenderer>(Primitives::Cylinder(), tyre);
       wheels[i++] = &w;
     }

@@ -61,7 +61,12 @@ struct VehicleLook {
   float speed;  // m/s
 };
 
-// A suspect car or truck driving the loop `route` (waypoints at the height of its centre):
+// How high a suspect vehicle's origin stands over the road: its wheels' underside, and its
+// collider's, are this far below it. A route for the vehicle runs at this height over the
+// lanes; it drives at the height of its waypoints.
+float RideHeight(const VehicleLook& look);
+
+// A suspect car or truck driving the loop `route` (waypoints at its RideHeight):
 // a body with its collider, a painted body and cabin, four wheels, the marker over the roof,
 // the health bar, the arrest notice and sound, and its reward counted up on `rewardLabel`.
 ObjectTemplate SuspectVehicle(std::string name, const VehicleLook& look, std::vector<Ref<SceneObject>> route,

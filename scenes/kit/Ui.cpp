@@ -43,6 +43,7 @@ Button& PushButton(Scene& s, SceneObject& parent, std::string name, std::string_
                    Color color, std::string control) {
   SceneObject& o = Panel(s, parent, std::move(name), anchor, position, size, color);
   Button& b = o.Add<Button>();
+  b.colors.disabled = colors::kDisabledTint;
   if (target && !handler.empty()) b.AddHandler(*target, std::move(handler));
   if (!control.empty()) b.SetControl(std::move(control));
   if (!caption.empty())
@@ -60,6 +61,27 @@ HeldButton& HoldButton(Scene& s, SceneObject& parent, std::string name, std::str
   if (!caption.empty())
     Label(s, o, "Text", caption, Vec2(0.5f), Vec2(0.f), size - Vec2(8.f), std::min(48.f, size.y * 0.45f));
   return h;
+}
+
+namespace {
+
+void CollectDrawn(SceneObject& o, std::vector<UiRect*>& out) {
+  for (const auto& ch : o.children()) {
+    SceneObject& c = *ch;
+    UiRect* rect = c.Get<UiRect>();
+    if (rect && (c.Get<UiImage>() || c.Get<Text>()))
+      out.push_back(rect);
+    else
+      CollectDrawn(c, out);
+  }
+}
+
+}  // namespace
+
+std::vector<UiRect*> DrawnWidgets(SceneObject& root) {
+  std::vector<UiRect*> out;
+  CollectDrawn(root, out);
+  return out;
 }
 
 }  // namespace pc::kit

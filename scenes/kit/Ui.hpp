@@ -4,6 +4,7 @@
 // (1,1) top-right), y up.
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/Scene.hpp"
 #include "engine/core/SceneObject.hpp"
@@ -11,6 +12,7 @@
 #include "engine/ui/HeldButton.hpp"
 #include "engine/ui/Text.hpp"
 #include "engine/ui/UiImage.hpp"
+#include "engine/ui/UiRect.hpp"
 
 namespace pc::kit {
 
@@ -23,6 +25,9 @@ inline constexpr Color kButtonGrey{0.35f, 0.37f, 0.42f, 0.9f};
 inline constexpr Color kText{1.f, 1.f, 1.f, 1.f};
 inline constexpr Color kGold{1.f, 0.84f, 0.25f, 1.f};
 inline constexpr Color kShade{0.f, 0.f, 0.f, 0.55f};
+// The tint of a button that cannot be pressed now: darker, and as solid as the button, so
+// that it still reads over the moving scene.
+inline constexpr Color kDisabledTint{0.55f, 0.55f, 0.55f, 1.f};
 }  // namespace colors
 
 // A canvas filling the screen; a higher order draws on top.
@@ -45,5 +50,10 @@ Button& PushButton(Scene& s, SceneObject& parent, std::string name, std::string_
 HeldButton& HoldButton(Scene& s, SceneObject& parent, std::string name, std::string_view caption,
                        Vec2 anchor, Vec2 position, Vec2 size, std::string control, float value = 1.f,
                        Color color = colors::kButtonGrey);
+
+// The widgets that may draw something under `root`: the outermost objects with a UiRect
+// and an image or a text, shown now or not (nothing below one of them is listed, the root
+// itself neither). For a widget that keeps clear of the others while they show.
+std::vector<UiRect*> DrawnWidgets(SceneObject& root);
 
 }  // namespace pc::kit

@@ -16,9 +16,12 @@
 #include "engine/ui/UiRect.hpp"
 #include "engine/vehicle/CarController.hpp"
 #include "game/core/Keys.hpp"
+#include "game/dispatch/onfoot/KarakterHareket.hpp"
 #include "game/gameplay/flow/LevelsOyun.hpp"
+#include "game/gameplay/missions/GuidanceTarget.hpp"
 #include "scenes/cars/PatrolCars.hpp"
 #include "scenes/kit/Daylight.hpp"
+#include "scenes/kit/Guidance.hpp"
 #include "scenes/kit/NavWarmup.hpp"
 #include "scenes/kit/Props.hpp"
 #include "scenes/kit/Ui.hpp"
@@ -80,11 +83,15 @@ struct LevelHud {
   Text* arrestReward = nullptr;
   SceneObject* complete = nullptr;
   SceneObject* loading = nullptr;
+  SceneObject* canvas = nullptr;   // the driving interface
+  SceneObject* notices = nullptr;  // the reward and the level's end
+  TargetMarkerWidgets marker;
 };
 
 LevelHud BuildHud(Scene& s, SceneObject& levelSet) {
   LevelHud h;
   SceneObject& canvas = ScreenCanvas(s, "LevelCanvas", 0);
+  h.canvas = &canvas;
 
   Panel(s, canvas, "MissionPlate", kTopLeft, {230.f, -60.f}, {420.f, 84.f});
   h.mission = &Label(s, canvas, "levelBelirt", "Mission 1", kTopLeft, {230.f, -60.f}, {400.f, 80.f},
@@ -113,7 +120,10 @@ LevelHud BuildHud(Scene& s, SceneObject& levelSet) {
              "handbrake", 1.f);
   h.speed = &Label(s, driving, "Speed", "0 km/h", kBottom, {0.f, 60.f}, {360.f, 80.f}, 52.f);
 
+  h.marker = TargetMarker(s, canvas);
+
   SceneObject& notices = ScreenCanvas(s, "NoticeCanvas", 4);
+  h.notices = &notices;
   h.arrestReward = &Label(s, notices, "ArrestReward", "0", kCentre, {0.f, 200.f}, {700.f, 140.f},
                           110.f, TextAlign::MiddleCenter, c::kGold);
   h.arrestReward->object().SetActive(false);
@@ -197,7 +207,7 @@ void BuildMenuLevelScene(Scene& s) {
     if (plan.start) start = *plan.start, heading = plan.heading;
   }
   PatrolCars cars = BuildPatrolCars(s, PatrolCarIndex(whichCar),
-                                    CarPlacement{start + Vec3(0.f, 0.7f, 0.f), HeadingOf(heading)});
+                                    CarPlacement{start, HeadingOf(heading)});
   // Only the chase camera draws: the interior views stay off.
   for (Camera* cam : cars.car->GetAllInChildren<Camera>(true))
     if (cam->object().tag().rfind("IcCamera", 0) == 0) cam->SetEnabled(false);
@@ -245,6 +255,28 @@ void BuildMenuLevelScene(Scene& s) {
       kills.patrolPoint = &point;
     }
   }
+
+  // Guidance: the marker and the arrow over the car point at the nearest of the level's
+  // suspects still free, or at its patrol point.
+  GuidanceTarget& guidance =
+      BuildGuidance(s, *cars.car, {hud.marker.icon, hud.marker.meters, "m", {hud.canvas, hud.notices}});
+  guidance.endScreens = {hud.complete};
+  std::vector<Ref<LevelKills>> allLevels;
+  for (std::size_t i = 0; i < levels.childCount(); ++i) {
+    SceneObject& lv = *levels.child(i);
+    allLevels.emplace_back(lv.Get<LevelKills>());
+    if (SceneObject* point = lv.FindChild("PatrolPoint")) guidance.finishes.emplace_back(point);
+  }
+  // Only the level the set-up enabled has sent suspects out.
+  guidance.moreSuspects = [allLevels](std::vector<SceneObject*>& out) {
+    for (const Ref<LevelKills>& level : allLevels) {
+      const LevelKills* k = level.get();
+      if (!k || !k->isActiveAndEnabled()) continue;
+      for (const Ref<KarakterHareket>& suspect : k->sentOut())
+        if (const KarakterHareket* h = suspect.get())
+          if (SceneObject* marker = h->target.get()) out.push_back(marker);
+    }
+  };
 
   SceneObject& sounds = s.CreateObject("Sounds");
   AudioSource& ambience = sounds.Add<AudioSource>(ClipLibrary::Get("music"));

@@ -46,14 +46,20 @@ SuspectTemplate OnFoot(std::string name, const SuspectLook& look, const Vec3& at
   return SuspectTemplate{kit::SuspectOnFoot(std::move(name), look, route, hud.arrestRewardText), at, QuatIdentity()};
 }
 
-SuspectTemplate Vehicle(std::string name, const kit::VehicleLook& look, SceneObject* route, const OyunHud& hud) {
+// A suspect vehicle on the lane loop `lane`, with a route of its own at its ride height
+// under `routes`: it appears on the first waypoint on its wheels, facing the second, and
+// stays on the road, since it drives at the height of its waypoints.
+SuspectTemplate Vehicle(Scene& s, SceneObject& routes, std::string name, const kit::VehicleLook& look,
+                        const SceneObject* lane, const OyunHud& hud) {
+  SceneObject& route = s.CreateObject(name + "Route", &routes);
   std::vector<Ref<SceneObject>> wps;
-  for (std::size_t i = 0; route && i < route->childCount(); ++i) wps.emplace_back(route->child(i));
-  const Vec3 start = wps.empty() ? Vec3(0.f) : wps[0]->position();
+  for (std::size_t i = 0; lane && i < lane->childCount(); ++i)
+    wps.emplace_back(&Marker(s, &route, fmt::format("WP{}", i),
+                             lane->child(i)->position() + Vec3(0.f, kit::RideHeight(look), 0.f)));
+  const Vec3 start = wps.empty() ? Vec3(0.f, kit::RideHeight(look), 0.f) : wps[0]->position();
   const Vec3 next = wps.size() > 1 ? wps[1]->position() : start + Forward();
   ObjectTemplate t = kit::SuspectVehicle(std::move(name), look, wps, hud.arrestRewardText);
-  return SuspectTemplate{std::move(t), start + Vec3(0.f, look.size.y * 0.5f + 0.05f, 0.f),
-                         LookRotation(next - start)};
+  return SuspectTemplate{std::move(t), start, LookRotation(next - start)};
 }
 
 }  // namespace
@@ -72,16 +78,11 @@ BuiltDispatch BuildDispatch(Scene& s, SceneObject& dispatch, const CityInfo& cit
   sg.polisIhbarText = hud.bannerText;
   sg.sesler = {ClipLibrary::Get("radio"), ClipLibrary::Get("siren2")};
 
-  // Vehicle routes at the height of a vehicle's centre: copies of the city's lane loops.
+  // The city's lane loops; each suspect vehicle drives one at its own ride height.
   SceneObject& routes = s.CreateObject("SuspectRoutes");
-  std::vector<SceneObject*> carRoutes;
-  for (std::size_t r = 0; r < city.carRoutes.size(); ++r) {
-    SceneObject& route = s.CreateObject(fmt::format("Route{}", r), &routes);
-    for (std::size_t i = 0; i < city.carRoutes[r]->childCount(); ++i)
-      Marker(s, &route, fmt::format("WP{}", i), city.carRoutes[r]->child(i)->position() + Vec3(0.f, 0.8f, 0.f));
-    carRoutes.push_back(&route);
-  }
-  auto routeAt = [&](std::size_t i) { return carRoutes.empty() ? nullptr : carRoutes[i % carRoutes.size()]; };
+  auto laneAt = [&](std::size_t i) -> const SceneObject* {
+    return city.carRoutes.empty() ? nullptr : city.carRoutes[i % city.carRoutes.size()];
+  };
 
   const SuspectLook men[] = {{{0.2f, 0.25f, 0.3f, 1.f}, {0.15f, 0.15f, 0.2f, 1.f}, {0.85f, 0.65f, 0.5f, 1.f}},
                         {{0.6f, 0.1f, 0.1f, 1.f}, {0.2f, 0.2f, 0.25f, 1.f}, {0.55f, 0.38f, 0.25f, 1.f}},
@@ -103,9 +104,10 @@ BuiltDispatch BuildDispatch(Scene& s, SceneObject& dispatch, const CityInfo& cit
   const kit::VehicleLook trucks[] = {{{2.5f, 3.2f, 8.f}, {0.2f, 0.35f, 0.6f, 1.f}, 10.f},
                                 {{2.5f, 3.4f, 8.5f}, {0.8f, 0.5f, 0.1f, 1.f}, 9.f}};
   for (std::size_t i = 0; i < 3; ++i)
-    sg.rastgeleArabalar.push_back(Vehicle(fmt::format("SuspectCar{}", i), cars[i], routeAt(i * 3 + 1), hud));
+    sg.rastgeleArabalar.push_back(Vehicle(s, routes, fmt::format("SuspectCar{}", i), cars[i], laneAt(i * 3 + 1), hud));
   for (std::size_t i = 0; i < 2; ++i)
-    sg.rastgeleKamyonlar.push_back(Vehicle(fmt::format("SuspectTruck{}", i), trucks[i], routeAt(i * 3 + 2), hud));
+    sg.rastgeleKamyonlar.push_back(
+        Vehicle(s, routes, fmt::format("SuspectTruck{}", i), trucks[i], laneAt(i * 3 + 2), hud));
   return out;
 }
 

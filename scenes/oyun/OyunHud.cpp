@@ -3,7 +3,9 @@
 #include "engine/anim/Animation.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/Joystick.hpp"
+#include "engine/ui/ModalPanel.hpp"
 #include "engine/ui/UiRect.hpp"
+#include "scenes/kit/Guidance.hpp"
 #include "scenes/kit/Ui.hpp"
 
 namespace pc {
@@ -36,7 +38,7 @@ SceneObject& BoxOf(SceneObject& dialog) { return *dialog.FindChild("Box"); }
 
 }  // namespace
 
-OyunHud BuildOyunHud(Scene& s, const OyunHudTargets& t) {
+OyunHud BuildOyunHud(Scene& s, const OyunHudTargets& t, const OyunTexts& tx) {
   OyunHud h;
 
   // --- The driving and walking interface --------------------------------------------
@@ -45,18 +47,18 @@ OyunHud BuildOyunHud(Scene& s, const OyunHudTargets& t) {
   h.canvas1 = &canvas1;
 
   Panel(s, canvas1, "MissionPlate", kTopLeft, {230.f, -60.f}, {420.f, 84.f}, c::kPanel);
-  h.missionText = &Label(s, canvas1, "MissionText", "MISSION 1", kTopLeft, {230.f, -60.f}, {400.f, 80.f}, 46.f,
+  h.missionText = &Label(s, canvas1, "MissionText", tx.mission, kTopLeft, {230.f, -60.f}, {400.f, 80.f}, 46.f,
                          TextAlign::MiddleCenter, c::kGold);
   h.remainingTimeText = &Label(s, canvas1, "RemainingTime", "", kTop, {0.f, -60.f}, {420.f, 90.f}, 60.f);
 
-  h.pauseButton = &PushButton(s, canvas1, "PauseButton", "II", kTopRight, {-90.f, -80.f}, {120.f, 120.f},
+  h.pauseButton = &PushButton(s, canvas1, "PauseButton", tx.pause, kTopRight, {-90.f, -80.f}, {120.f, 120.f},
                               t.genel, "Pause", c::kButtonGrey, "pause");
-  Button& radio = PushButton(s, canvas1, "TelsizButton", "RADIO", kTopRight, {-240.f, -80.f}, {150.f, 120.f},
+  Button& radio = PushButton(s, canvas1, "TelsizButton", tx.radio, kTopRight, {-240.f, -80.f}, {150.f, 120.f},
                              t.genel, "Telsiz", c::kButton, "radio");
   h.telsizImg = radio.object().Get<UiImage>();
 
   // The board button is shown by the boarding volume while the officer stands at the car.
-  Button& board = PushButton(s, canvas1, "BoardButton", "GET IN", kBottomRight, {-170.f, 660.f}, {260.f, 130.f},
+  Button& board = PushButton(s, canvas1, "BoardButton", tx.getIn, kBottomRight, {-170.f, 660.f}, {260.f, 130.f},
                              t.genel, "DurumDegistirGenel", c::kButtonGreen, "enterExit");
   h.boardButton = &board.object();
   h.boardButton->SetActive(false);
@@ -65,22 +67,25 @@ OyunHud BuildOyunHud(Scene& s, const OyunHudTargets& t) {
   // from the bottom corners, so that a short, wide phone screen keeps them apart.
   SceneObject& driving = Group(s, canvas1, "Driving");
   h.driving = &driving;
-  HoldButton(s, driving, "SteerLeft", "<", kBottomLeft, {150.f, 150.f}, {190.f, 190.f}, "steer", -1.f);
-  HoldButton(s, driving, "SteerRight", ">", kBottomLeft, {370.f, 150.f}, {190.f, 190.f}, "steer", 1.f);
-  HoldButton(s, driving, "Brake", "BRAKE", kBottomRight, {-410.f, 130.f}, {210.f, 170.f}, "brake", 1.f,
+  HoldButton(s, driving, "SteerLeft", tx.steerLeft, kBottomLeft, {150.f, 150.f}, {190.f, 190.f}, "steer", -1.f);
+  HoldButton(s, driving, "SteerRight", tx.steerRight, kBottomLeft, {370.f, 150.f}, {190.f, 190.f}, "steer", 1.f);
+  HoldButton(s, driving, "Brake", tx.brake, kBottomRight, {-410.f, 130.f}, {210.f, 170.f}, "brake", 1.f,
              c::kButtonRed);
-  HoldButton(s, driving, "Gas", "GAS", kBottomRight, {-160.f, 170.f}, {200.f, 250.f}, "throttle", 1.f,
+  HoldButton(s, driving, "Gas", tx.gas, kBottomRight, {-160.f, 170.f}, {200.f, 250.f}, "throttle", 1.f,
              c::kButtonGreen);
-  HoldButton(s, driving, "Handbrake", "P", kBottomRight, {-410.f, 290.f}, {120.f, 110.f}, "handbrake", 1.f);
-  h.leaveButton = &PushButton(s, driving, "LeaveButton", "GET OUT", kBottomRight, {-170.f, 660.f}, {260.f, 130.f},
+  HoldButton(s, driving, "Handbrake", tx.handbrake, kBottomRight, {-410.f, 290.f}, {120.f, 110.f}, "handbrake", 1.f);
+  // Usable only while the car nearly stands; otherwise drawn in the solid disabled tint.
+  h.leaveButton = &PushButton(s, driving, "LeaveButton", tx.getOut, kBottomRight, {-170.f, 660.f}, {260.f, 130.f},
                               t.genel, "ArabadanInGenel", c::kButton, "enterExit");
-  h.speedText = &Label(s, driving, "Speed", "0 km/h", kBottom, {0.f, 60.f}, {360.f, 80.f}, 52.f);
+  PushButton(s, driving, "ResetButton", tx.reset, kBottomLeft, {150.f, 330.f}, {190.f, 90.f}, t.carReset, "ResetCar",
+             c::kButtonGrey, "resetCar");
+  h.speedText = &Label(s, driving, "Speed", tx.speed, kBottom, {0.f, 60.f}, {360.f, 80.f}, 52.f);
   h.waterButtons = &Group(s, driving, "WaterCannon");
-  PushButton(s, *h.waterButtons, "WaterOn", "WATER", kBottomRight, {-170.f, 400.f}, {220.f, 110.f}, t.waterCam,
+  PushButton(s, *h.waterButtons, "WaterOn", tx.water, kBottomRight, {-170.f, 400.f}, {220.f, 110.f}, t.waterCam,
              "WaterCamYes", c::kButton, "waterView");
-  PushButton(s, *h.waterButtons, "WaterOff", "VIEW", kBottomRight, {-170.f, 525.f}, {220.f, 110.f}, t.waterCam,
+  PushButton(s, *h.waterButtons, "WaterOff", tx.waterView, kBottomRight, {-170.f, 525.f}, {220.f, 110.f}, t.waterCam,
              "WaterCamNo", c::kButtonGrey);
-  HoldButton(s, *h.waterButtons, "Spray", "SPRAY", kBottomRight, {-430.f, 440.f}, {220.f, 150.f}, "spray", 1.f,
+  HoldButton(s, *h.waterButtons, "Spray", tx.spray, kBottomRight, {-430.f, 440.f}, {220.f, 150.f}, "spray", 1.f,
              c::kButton);
 
   // On foot: a stick to walk with.
@@ -96,96 +101,128 @@ OyunHud BuildOyunHud(Scene& s, const OyunHudTargets& t) {
   js.xControl = "moveX";
   js.yControl = "moveY";
 
-  h.distancePanel = &Panel(s, canvas1, "DistancePanel", kTop, {0.f, -250.f}, {520.f, 90.f});
-  h.distanceText = &Label(s, *h.distancePanel, "Text", "BACK TO THE STATION", kCentre, {0.f, 0.f}, {500.f, 80.f}, 40.f);
+  // Under the countdown: what a mission asks now. The fire banner while a fire burns, the
+  // way back once it is out; never both. High enough to leave the arrow over the car in
+  // sight from the chase camera.
+  h.distancePanel = &Panel(s, canvas1, "DistancePanel", kTop, {0.f, -150.f}, {520.f, 90.f});
+  h.distanceText = &Label(s, *h.distancePanel, "Text", tx.backToStation, kCentre, {0.f, 0.f}, {500.f, 80.f}, 40.f);
   h.distancePanel->SetActive(false);
-  SceneObject& marker = Panel(s, canvas1, "TargetMarker", kBottomLeft, {0.f, 0.f}, {70.f, 70.f}, c::kGold);
-  h.targetMarker = marker.Get<UiImage>();
-  h.targetMarker->raycastTarget = false;
+  SceneObject& fire = Panel(s, canvas1, "FireBanner", kTop, {0.f, -150.f}, {640.f, 90.f},
+                            {0.62f, 0.18f, 0.03f, 0.92f});
+  fire.Get<UiImage>()->raycastTarget = false;
+  Label(s, fire, "Title", tx.fire, kTop, {0.f, -24.f}, {620.f, 46.f}, 42.f, TextAlign::MiddleCenter, c::kGold);
+  Label(s, fire, "Hint", tx.fireHint, kBottom, {0.f, 22.f}, {620.f, 36.f}, 26.f);
+  fire.SetActive(false);
+  h.fireBanner = &fire;
+
+  // The marker of the current target with the distance under it.
+  const TargetMarkerWidgets marker = TargetMarker(s, canvas1);
+  h.targetMarker = marker.icon;
+  h.targetMeters = marker.meters;
 
   // --- Dispatch --------------------------------------------------------------------
+  // Free drive has no mission plate or countdown: the report banner takes the top band's
+  // middle, between the corners, and the prompt hangs from the top under it (the banner
+  // hides 12 s after an accept, long before the next call can come in).
   SceneObject& calls = ScreenCanvas(s, "DispatchCanvas", 4);
+  h.dispatchCanvas = &calls;
   SceneObject& prompt = Panel(s, calls, "CallPrompt", kTop, {0.f, -230.f}, {900.f, 300.f});
-  Label(s, prompt, "Title", "EMERGENCY CALL", kTop, {0.f, -55.f}, {860.f, 80.f}, 56.f, TextAlign::MiddleCenter, c::kGold);
-  Label(s, prompt, "Question", "A suspect is on the run. Take the call?", kCentre, {0.f, 10.f}, {860.f, 70.f}, 38.f);
-  PushButton(s, prompt, "Accept", "ACCEPT", kBottom, {-210.f, 70.f}, {340.f, 100.f}, t.soygun, "Kabulet",
+  Label(s, prompt, "Title", tx.callTitle, kTop, {0.f, -55.f}, {860.f, 80.f}, 56.f, TextAlign::MiddleCenter, c::kGold);
+  Label(s, prompt, "Question", tx.callQuestion, kCentre, {0.f, 10.f}, {860.f, 70.f}, 38.f);
+  PushButton(s, prompt, "Accept", tx.accept, kBottom, {-210.f, 70.f}, {340.f, 100.f}, t.soygun, "Kabulet",
              c::kButtonGreen, "accept");
-  PushButton(s, prompt, "Decline", "DECLINE", kBottom, {210.f, 70.f}, {340.f, 100.f}, t.soygun, "Reddet",
+  PushButton(s, prompt, "Decline", tx.decline, kBottom, {210.f, 70.f}, {340.f, 100.f}, t.soygun, "Reddet",
              c::kButtonRed, "decline");
   prompt.SetActive(false);
   h.callPrompt = &prompt;
-  SceneObject& banner = Panel(s, calls, "Banner", kTop, {0.f, -160.f}, {1500.f, 150.f}, {0.55f, 0.05f, 0.05f, 0.88f});
-  h.bannerText = &Label(s, banner, "Message", "", kCentre, {0.f, 0.f}, {1460.f, 140.f}, 38.f);
+  SceneObject& banner = Panel(s, calls, "Banner", kTop, {0.f, -85.f}, {1000.f, 130.f}, {0.55f, 0.05f, 0.05f, 0.9f});
+  banner.Get<UiImage>()->raycastTarget = false;
+  h.bannerText = &Label(s, banner, "Message", "", kCentre, {0.f, 0.f}, {960.f, 120.f}, 36.f);
   banner.SetActive(false);
   h.banner = &banner;
-  h.arrestRewardText = &Label(s, calls, "ArrestReward", "0", kCentre, {0.f, 200.f}, {700.f, 140.f}, 110.f,
+  // In the middle of the screen, under the prompt and the banner and clear of the pedals.
+  h.arrestRewardText = &Label(s, calls, "ArrestReward", "0", kCentre, {0.f, 20.f}, {520.f, 130.f}, 110.f,
                               TextAlign::MiddleCenter, c::kGold);
   h.arrestRewardText->object().SetActive(false);
 
   // --- Screens ---------------------------------------------------------------------
+  // Each has the player's input to itself while it shows: the game behind it takes no key,
+  // button or finger.
   SceneObject& screens = ScreenCanvas(s, "Screens", 10);
-  SceneObject& pause = Dialog(s, screens, "PauseScreen", "PAUSED", {760.f, 620.f});
-  PushButton(s, BoxOf(pause), "Resume", "RESUME", kCentre, {0.f, 100.f}, {480.f, 110.f}, t.genel, "Devam",
+  auto dialog = [&](std::string name, std::string_view title, Vec2 size) -> SceneObject& {
+    SceneObject& d = Dialog(s, screens, std::move(name), title, size);
+    d.Add<ModalPanel>();
+    return d;
+  };
+  SceneObject& pause = dialog("PauseScreen", tx.paused, {760.f, 620.f});
+  PushButton(s, BoxOf(pause), "Resume", tx.resume, kCentre, {0.f, 100.f}, {480.f, 110.f}, t.genel, "Devam",
              c::kButtonGreen, "pause");
-  PushButton(s, BoxOf(pause), "Retry", "RETRY", kCentre, {0.f, -30.f}, {480.f, 110.f}, t.genel, "Retry");
-  PushButton(s, BoxOf(pause), "Garage", "GARAGE", kCentre, {0.f, -160.f}, {480.f, 110.f}, t.genel, "Garage",
-             c::kButtonGrey);
+  PushButton(s, BoxOf(pause), "Retry", tx.retry, kCentre, {0.f, -30.f}, {480.f, 110.f}, t.genel, "Retry");
+  PushButton(s, BoxOf(pause), "Garage", tx.garage, kCentre, {0.f, -160.f}, {480.f, 110.f}, t.genel, "Garage",
+             c::kButtonGrey, "decline");
   h.pauseEkran = &pause;
 
-  SceneObject& finish = Dialog(s, screens, "FinishScreen", "MISSION COMPLETE", {900.f, 700.f});
+  SceneObject& finish = dialog("FinishScreen", tx.missionComplete, {900.f, 700.f});
   SceneObject& fbox = BoxOf(finish);
-  h.finishMissionText = &Label(s, fbox, "Mission", "MISSION 1", kTop, {0.f, -150.f}, {800.f, 70.f}, 44.f);
+  h.finishMissionText = &Label(s, fbox, "Mission", tx.mission, kTop, {0.f, -150.f}, {800.f, 70.f}, 44.f);
   h.elapsed1 = &s.CreateObject("Elapsed1", &fbox);
   h.elapsed1->Add<UiRect>().Place(kCentre, {0.f, 60.f}, {800.f, 90.f});
-  Label(s, *h.elapsed1, "Caption", "TIME", kLeft, {160.f, 0.f}, {300.f, 80.f}, 44.f, TextAlign::MiddleLeft);
+  Label(s, *h.elapsed1, "Caption", tx.time, kLeft, {160.f, 0.f}, {300.f, 80.f}, 44.f, TextAlign::MiddleLeft);
   h.elapsedText = &Label(s, *h.elapsed1, "Value", "00:00", kRight, {-160.f, 0.f}, {300.f, 80.f}, 50.f,
                          TextAlign::MiddleRight);
   h.elapsed1->SetActive(false);
   h.elapsed2 = &s.CreateObject("Elapsed2", &fbox);
   h.elapsed2->Add<UiRect>().Place(kCentre, {0.f, -50.f}, {800.f, 90.f});
-  Label(s, *h.elapsed2, "Caption", "REWARD", kLeft, {160.f, 0.f}, {300.f, 80.f}, 44.f, TextAlign::MiddleLeft);
+  Label(s, *h.elapsed2, "Caption", tx.reward, kLeft, {160.f, 0.f}, {300.f, 80.f}, 44.f, TextAlign::MiddleLeft);
   h.finishCoinText = &Label(s, *h.elapsed2, "Value", "0", kRight, {-160.f, 0.f}, {300.f, 80.f}, 56.f,
                             TextAlign::MiddleRight, c::kGold);
   h.elapsed2->SetActive(false);
-  h.nextMissionButton = &PushButton(s, fbox, "NextMission", "NEXT MISSION", kBottom, {-200.f, 90.f},
+  h.nextMissionButton = &PushButton(s, fbox, "NextMission", tx.nextMission, kBottom, {-200.f, 90.f},
                                     {360.f, 110.f}, nullptr, {}, c::kButtonGreen, "accept");
-  PushButton(s, fbox, "Garage", "GARAGE", kBottom, {200.f, 90.f}, {360.f, 110.f}, t.genel, "Garage", c::kButtonGrey);
+  PushButton(s, fbox, "Garage", tx.garage, kBottom, {200.f, 90.f}, {360.f, 110.f}, t.genel, "Garage", c::kButtonGrey,
+             "decline");
   h.finishScreen = &finish;
   h.targetEkran = &Panel(s, screens, "TargetReached", kTop, {0.f, -90.f}, {700.f, 110.f}, c::kButtonGreen);
-  Label(s, *h.targetEkran, "Text", "TARGET REACHED", kCentre, {0.f, 0.f}, {680.f, 100.f}, 50.f);
+  Label(s, *h.targetEkran, "Text", tx.targetReached, kCentre, {0.f, 0.f}, {680.f, 100.f}, 50.f);
   h.targetEkran->SetActive(false);
 
-  SceneObject& timeOver = Dialog(s, screens, "TimeOver", "TIME IS UP", {760.f, 480.f});
-  PushButton(s, BoxOf(timeOver), "Retry", "RETRY", kCentre, {0.f, 20.f}, {480.f, 110.f}, t.genel, "Retry",
-             c::kButtonGreen, "accept");
-  PushButton(s, BoxOf(timeOver), "Garage", "GARAGE", kCentre, {0.f, -110.f}, {480.f, 110.f}, t.genel, "Garage",
-             c::kButtonGrey);
-  h.timeOverUI = &timeOver;
+  // A retry and the garage: the time-over screen and the failure panel of a checkpoint run.
+  auto retryOrGarage = [&](std::string name, std::string_view title) -> SceneObject& {
+    SceneObject& d = dialog(std::move(name), title, {760.f, 480.f});
+    PushButton(s, BoxOf(d), "Retry", tx.retry, kCentre, {0.f, 20.f}, {480.f, 110.f}, t.genel, "Retry",
+               c::kButtonGreen, "accept");
+    PushButton(s, BoxOf(d), "Garage", tx.garage, kCentre, {0.f, -110.f}, {480.f, 110.f}, t.genel, "Garage",
+               c::kButtonGrey, "decline");
+    return d;
+  };
+  h.timeOverUI = &retryOrGarage("TimeOver", tx.timeIsUp);
+  h.failedMenu = &retryOrGarage("Failed", "");
+  h.failText = h.failedMenu->FindChild("Box/Title")->Get<Text>();
 
-  SceneObject& failed = Dialog(s, screens, "Failed", "", {760.f, 480.f});
-  h.failText = failed.FindChild("Box/Title")->Get<Text>();
-  PushButton(s, BoxOf(failed), "Retry", "RETRY", kCentre, {0.f, 20.f}, {480.f, 110.f}, t.genel, "Retry",
-             c::kButtonGreen, "accept");
-  PushButton(s, BoxOf(failed), "Garage", "GARAGE", kCentre, {0.f, -110.f}, {480.f, 110.f}, t.genel, "Garage",
-             c::kButtonGrey);
-  h.failedMenu = &failed;
-
-  SceneObject& cpFinal = Dialog(s, screens, "CheckpointFinal", "CHECKPOINT RUN COMPLETE", {900.f, 520.f});
+  SceneObject& cpFinal = dialog("CheckpointFinal", tx.runComplete, {900.f, 520.f});
   h.checkpointCoinText = &Label(s, BoxOf(cpFinal), "Reward", "0", kCentre, {0.f, 20.f}, {600.f, 100.f}, 70.f,
                                 TextAlign::MiddleCenter, c::kGold);
-  PushButton(s, BoxOf(cpFinal), "Again", "NEXT RUN", kBottom, {-200.f, 90.f}, {360.f, 110.f}, t.genel, "Retry",
+  PushButton(s, BoxOf(cpFinal), "Again", tx.nextRun, kBottom, {-200.f, 90.f}, {360.f, 110.f}, t.genel, "Retry",
              c::kButtonGreen, "accept");
-  PushButton(s, BoxOf(cpFinal), "Garage", "GARAGE", kBottom, {200.f, 90.f}, {360.f, 110.f}, t.genel, "Garage",
-             c::kButtonGrey);
+  PushButton(s, BoxOf(cpFinal), "Garage", tx.garage, kBottom, {200.f, 90.f}, {360.f, 110.f}, t.genel, "Garage",
+             c::kButtonGrey, "decline");
   h.checkpointFinal = &cpFinal;
 
   // --- Overlays --------------------------------------------------------------------
   SceneObject& news = ScreenCanvas(s, "NewsCanvas", 6);
-  SceneObject& breaking = Panel(s, news, "BreakingNew", kBottom, {0.f, 90.f}, {1920.f, 150.f},
-                                {0.6f, 0.04f, 0.04f, 0.92f});
+  // As wide as the screen, whatever its shape.
+  SceneObject& breaking = s.CreateObject("BreakingNew", &news);
+  UiRect& band = breaking.Add<UiRect>();
+  band.anchorMin = {0.f, 0.f};
+  band.anchorMax = {1.f, 0.f};
+  band.anchoredPosition = {0.f, 90.f};
+  band.sizeDelta = {0.f, 150.f};
+  breaking.Add<UiImage>(Color{0.6f, 0.04f, 0.04f, 0.92f});
   breaking.SetTag("BreakingNew");
-  Label(s, breaking, "Text", "BREAKING NEWS  -  POLICE ON PATROL IN THE CITY", kCentre, {0.f, 0.f},
-        {1880.f, 120.f}, 52.f);
+  Text& headline = Label(s, breaking, "Text", tx.breakingNews, kCentre, {0.f, 0.f}, {0.f, 120.f}, 52.f);
+  headline.rect()->anchorMin = {0.f, 0.5f};
+  headline.rect()->anchorMax = {1.f, 0.5f};
+  headline.rect()->sizeDelta = {-40.f, 120.f};
   h.breakingNew = &breaking;
 
   SceneObject& fadeCanvas = ScreenCanvas(s, "FadeCanvas", 15);
@@ -201,7 +238,8 @@ OyunHud BuildOyunHud(Scene& s, const OyunHudTargets& t) {
 
   SceneObject& loadCanvas = ScreenCanvas(s, "LoadingCanvas", 20);
   SceneObject& loading = Backdrop(s, loadCanvas, "Loading", {0.02f, 0.03f, 0.06f, 1.f});
-  Label(s, loading, "Text", "LOADING...", kCentre, {0.f, 0.f}, {900.f, 120.f}, 72.f);
+  Label(s, loading, "Text", tx.loading, kCentre, {0.f, 0.f}, {900.f, 120.f}, 72.f);
+  loading.Add<ModalPanel>();
   loading.SetActive(false);
   h.loading = &loading;
   return h;

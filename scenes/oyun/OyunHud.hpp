@@ -1,8 +1,22 @@
 #pragma once
 // The screens of the gameplay scene: the driving and walking interface ("Canvas1"), the
 // pause, finish, time-over and failure screens, the dispatch call prompt and report banner,
-// the arrest reward label, the loading overlay, the news overlay of the fly-in and the black
-// fade. Built before the components that use them; the scene wires the references.
+// the fire banner and the target marker, the arrest reward label, the loading overlay, the
+// news overlay of the fly-in and the black fade. Built before the components that use them;
+// the scene wires the references.
+//
+// Layout, on the 1920 x 1080 reference canvas (which is about 1660 units wide on a 4:3
+// screen and 980 high on a phone-shaped one): the top band holds the mission plate (left),
+// the countdown (middle), the radio and pause (right); in free drive, which has neither
+// plate nor countdown, the report banner takes the band's middle and the call prompt hangs
+// under it; in a mission the fire banner or the way back sit just under the countdown. All
+// of it stays above the arrow over the car as the chase camera shows it. The arrest reward
+// counts up in the middle of the screen; the driving and walking controls keep to the
+// bottom corners; the target marker keeps off all of them. Every dialog and the loading
+// overlay are modal (ModalPanel); a dialog answers keys and controller buttons: its first
+// button the key of its kind, GARAGE the "decline" control.
+#include <string>
+
 #include "engine/core/Scene.hpp"
 #include "engine/core/SceneObject.hpp"
 #include "engine/ui/Button.hpp"
@@ -13,10 +27,36 @@ namespace pc {
 
 class Animation;
 
+// Every text the interface shows by itself, in one place so that a translation can replace
+// them (the components write the mission numbers and messages themselves).
+struct OyunTexts {
+  std::string mission = "MISSION 1";
+  std::string radio = "RADIO", pause = "II";
+  std::string getIn = "GET IN", getOut = "GET OUT";
+  std::string steerLeft = "<", steerRight = ">", brake = "BRAKE", gas = "GAS", handbrake = "P";
+  std::string speed = "0 km/h";
+  std::string water = "WATER", waterView = "VIEW", spray = "SPRAY";
+  std::string reset = "RESET";  // the car back on the road
+  std::string backToStation = "BACK TO THE STATION";
+  std::string fire = "FIRE";
+  std::string fireHint = "Follow the marker, then WATER and hold SPRAY";
+  std::string metres = "m";  // after the distance under the target marker
+  std::string callTitle = "EMERGENCY CALL", callQuestion = "A suspect is on the run. Take the call?";
+  std::string accept = "ACCEPT", decline = "DECLINE";
+  std::string paused = "PAUSED", resume = "RESUME", retry = "RETRY", garage = "GARAGE";
+  std::string missionComplete = "MISSION COMPLETE", time = "TIME", reward = "REWARD";
+  std::string nextMission = "NEXT MISSION", targetReached = "TARGET REACHED";
+  std::string timeIsUp = "TIME IS UP";
+  std::string runComplete = "CHECKPOINT RUN COMPLETE", nextRun = "NEXT RUN";
+  std::string breakingNews = "BREAKING NEWS  -  POLICE ON PATROL IN THE CITY";
+  std::string loading = "LOADING...";
+};
+
 struct OyunHudTargets {
   SceneObject* genel = nullptr;     // Genel's object: pause, radio, board, leave, retry ...
   SceneObject* soygun = nullptr;    // the dispatch generator: accept and decline
   SceneObject* waterCam = nullptr;  // SuAtCamera's object: the water-cannon view
+  SceneObject* carReset = nullptr;  // the car's CarReset: back on the road
 };
 
 struct OyunHud {
@@ -58,8 +98,11 @@ struct OyunHud {
   SceneObject* distancePanel = nullptr;  // way-back guidance of a fire mission
   Text* distanceText = nullptr;
   UiImage* targetMarker = nullptr;       // the on-screen marker of the current target
+  Text* targetMeters = nullptr;          // the distance under it
+  SceneObject* fireBanner = nullptr;     // says that a fire burns, while it does
+  SceneObject* dispatchCanvas = nullptr;
 };
 
-OyunHud BuildOyunHud(Scene& s, const OyunHudTargets& targets);
+OyunHud BuildOyunHud(Scene& s, const OyunHudTargets& targets, const OyunTexts& texts = {});
 
 }  // namespace pc

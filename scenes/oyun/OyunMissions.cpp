@@ -7,18 +7,14 @@
 
 #include "engine/core/Engine.hpp"
 #include "engine/core/Math.hpp"
-#include "engine/particles/ParticleSystem.hpp"
 #include "engine/physics/Collider.hpp"
 #include "engine/physics/Rigidbody.hpp"
-#include "engine/render/Light.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/UiRect.hpp"
 #include "game/gameplay/flow/FinishNew.hpp"
 #include "game/gameplay/flow/Genel.hpp"
 #include "game/gameplay/flow/LevelsGenel.hpp"
 #include "game/gameplay/missions/Checkpoint.hpp"
-#include "game/gameplay/missions/Timeleft.hpp"
-#include "scenes/kit/ParticleView.hpp"
 #include "scenes/kit/Props.hpp"
 #include "scenes/kit/Ui.hpp"
 
@@ -33,21 +29,130 @@ using kit::Solid;
 
 float Flat(const Vec3& a, const Vec3& b) { return glm::length(Vec2(a.x - b.x, a.z - b.z)); }
 
-// The intersection at rotating index `k` that lies at least `minDistance` from `from`.
-Vec3 FarCrossing(const CityInfo& city, int k, const Vec3& from, float minDistance) {
-  const auto& xs = city.intersections;
-  const int n = static_cast<int>(xs.size());
-  for (int i = 0; i < n; ++i) {
-    const Vec3& p = xs[static_cast<std::size_t>((k + i) % n)];
-    if (Flat(p, from) >= minDistance) return p;
-  }
-  return xs.empty() ? from : xs.back();
-}
-
 std::vector<float> Unique(std::vector<float> v) {
   std::sort(v.begin(), v.end());
   v.erase(std::unique(v.begin(), v.end(), [](float a, float b) { return std::fabs(a - b) < 0.5f; }), v.end());
   return v;
+}
+
+// Directions of travel along the grid's roads.
+enum Dir { kEast, kNorth, kWest, kSouth };
+Vec3 Along(Dir d) {
+  switch (d) {
+    case kEast: return {1.f, 0.f, 0.f};
+    case kNorth: return {0.f, 0.f, 1.f};
+    case kWest: return {-1.f, 0.f, 0.f};
+    case kSouth: return {0.f, 0.f, -1.f};
+  }
+  return {0.f, 0.f, 1.f};
+}
+// The driver's right of a direction on the ground (traffic keeps to the right).
+Vec3 RightOf(const Vec3& d) { return {d.z, 0.f, -d.x}; }
+
+constexpr int kStation = -1;  // a start at the station front, or a finish back at the station
+constexpr int kNoTurn = -2;
+
+// One numbered mission on the grid of crossings (column i, row j): the car starts in the
+// right-hand lane just past crossing (si, sj), heading along `heading`; it turns once at
+// crossing (ti, tj), or not at all, and finishes at crossing (fi, fj). Every finish lies
+// straight ahead of the start or round one corner, so that a new player finds it by the
+// beacon and the marker alone; the countdown a third of the straight distance (100 to
+// 120 s for most missions, about 70 s for the shortest) leaves room to find the car, to
+// make a wrong turn and still win.
+struct MissionSpec {
+  LevelKind kind;
+  int si, sj;
+  Dir heading;
+  int ti, tj;
+  int fi, fj;
+  bool motorway = false;  // fire missions only: along the motorway, the fire is the job
+};
+
+// Missions 1 to 24 (and 0, reached only by an edited save: the first mission again). A
+// plain drive, a fire, a checkpoint run, and round again; missions 2 and 14 are on the
+// motorway.
+constexpr std::array<MissionSpec, kLevelObjects> kMissions{{
+    {LevelKind::Drive, kStation, 0, kEast, kNoTurn, 0, 3, 0},  // 0
+    {LevelKind::Drive, kStation, 0, kEast, kNoTurn, 0, 3, 0},  // 1: straight along the station's road
+    {LevelKind::Fire, 0, 0, kEast, kNoTurn, 0, 0, 0, true},     // 2: the motorway eastwards
+    {LevelKind::Checkpoints, 0, 1, kEast, kNoTurn, 0, 3, 1},
+    {LevelKind::Drive, 1, 0, kNorth, kNoTurn, 0, 1, 4},
+    {LevelKind::Fire, 4, 0, kWest, kNoTurn, 0, kStation, 0},
+    {LevelKind::Checkpoints, 2, 0, kNorth, 2, 2, 4, 2},
+    {LevelKind::Drive, kStation, 0, kEast, 2, 0, 2, 3},
+    {LevelKind::Fire, 0, 4, kSouth, 0, 0, kStation, 0},
+    {LevelKind::Checkpoints, 4, 3, kWest, kNoTurn, 0, 0, 3},
+    {LevelKind::Drive, 4, 2, kWest, kNoTurn, 0, 0, 2},
+    {LevelKind::Fire, 1, 4, kSouth, 1, 0, kStation, 0},
+    {LevelKind::Checkpoints, 1, 1, kNorth, 1, 3, 3, 3},
+    {LevelKind::Drive, 3, 4, kSouth, 3, 1, 0, 1},
+    {LevelKind::Fire, 0, 0, kWest, kNoTurn, 0, 0, 0, true},  // 14: the motorway westwards
+    {LevelKind::Checkpoints, 0, 2, kEast, kNoTurn, 0, 4, 2},
+    {LevelKind::Drive, 4, 0, kNorth, kNoTurn, 0, 4, 4},
+    {LevelKind::Fire, 4, 3, kSouth, 4, 0, kStation, 0},
+    {LevelKind::Checkpoints, 3, 4, kSouth, 3, 2, 1, 2},
+    {LevelKind::Drive, 0, 3, kEast, 3, 3, 3, 1},
+    {LevelKind::Fire, 2, 4, kSouth, 2, 0, kStation, 0},
+    {LevelKind::Checkpoints, 0, 4, kEast, kNoTurn, 0, 4, 4},
+    {LevelKind::Drive, 2, 4, kSouth, kNoTurn, 0, 2, 0},
+    {LevelKind::Fire, 3, 4, kSouth, 3, 0, kStation, 0},
+    {LevelKind::Checkpoints, 4, 4, kSouth, 4, 1, 2, 1},
+}};
+
+constexpr float kGateWidth = 12.f;           // metres, nearly the road's width
+constexpr float kFinishVolumeCentre = 1.5f;  // metres above the ground
+const Vec3 kFinishVolumeSize{9.f, 3.f, 9.f};
+// The motorway's carriageways lie half its width (22 m, city.json) apart.
+constexpr float kMotorwayCarriagewaySpacing = 11.f;
+constexpr float kStartPastCrossing = 14.f;  // metres: clear of the crossing and its zebra
+constexpr int kIntermediateGates = 3;       // before the final gate at the finish
+constexpr float kGateClearOfTurn = 12.f;    // metres: no gate in the middle of a crossing
+
+// The point `s` metres along a polyline, and the direction of its segment there.
+std::pair<Vec3, Vec3> PointAlong(const Vec3& from, const std::vector<Vec3>& points, float s) {
+  Vec3 a = from;
+  for (const Vec3& b : points) {
+    const float len = Flat(a, b);
+    if (len > 1e-3f && s <= len) {
+      const Vec3 d = (b - a) / len;
+      return {a + d * s, d};
+    }
+    s -= len;
+    a = b;
+  }
+  const Vec3 prev = points.size() > 1 ? points[points.size() - 2] : from;
+  const float len = Flat(prev, a);
+  return {a, len > 1e-3f ? (a - prev) / len : Vec3(0.f, 0.f, 1.f)};
+}
+
+float Length(const Vec3& from, const std::vector<Vec3>& points) {
+  float total = 0.f;
+  Vec3 a = from;
+  for (const Vec3& b : points) total += Flat(a, b), a = b;
+  return total;
+}
+
+// Gates along a route: evenly spaced, none within a crossing where the route turns, the
+// final one at the finish.
+void PlaceGates(LevelPlan& p) {
+  const float total = Length(p.start, p.route);
+  const float spacing = total / static_cast<float>(kIntermediateGates + 1);
+  for (int k = 1; k <= kIntermediateGates; ++k) {
+    float s = spacing * static_cast<float>(k);
+    // Clear of a turn: just past it.
+    float along = 0.f;
+    Vec3 a = p.start;
+    for (std::size_t i = 0; i + 1 < p.route.size(); ++i) {
+      along += Flat(a, p.route[i]);
+      a = p.route[i];
+      if (std::fabs(s - along) < kGateClearOfTurn) s = along + kGateClearOfTurn;
+    }
+    const auto [at, dir] = PointAlong(p.start, p.route, s);
+    p.checkpoints.push_back(at);
+    p.checkpointHeadings.push_back(dir);
+  }
+  p.checkpoints.push_back(p.finish);
+  p.checkpointHeadings.push_back(PointAlong(p.start, p.route, total).second);
 }
 
 }  // namespace
@@ -58,41 +163,39 @@ std::array<LevelPlan, kLevelObjects> PlanLevels(const CityInfo& city) {
   for (const Vec3& p : city.intersections) xs.push_back(p.x), zs.push_back(p.z);
   xs = Unique(xs);
   zs = Unique(zs);
+  if (xs.empty() || zs.empty()) return plans;
   const float laneOffset = xs.size() > 1 ? (xs[1] - xs[0] - 64.f) * 0.25f : 3.5f;  // a quarter of the road
-  const Vec3 station = city.stationFront;
+  const auto crossing = [&](int i, int j) {
+    return Vec3(xs[static_cast<std::size_t>(std::clamp(i, 0, static_cast<int>(xs.size()) - 1))], 0.f,
+                zs[static_cast<std::size_t>(std::clamp(j, 0, static_cast<int>(zs.size()) - 1))]);
+  };
+  // Back at the station: on the road in front of it, where the station's cars stand.
+  const Vec3 station = city.stationFront + Vec3(8.f, 0.f, 0.f);
   for (int n = 0; n < kLevelObjects; ++n) {
+    const MissionSpec& m = kMissions[static_cast<std::size_t>(n)];
     LevelPlan& p = plans[static_cast<std::size_t>(n)];
-    // A plain drive first, then a fire, then a checkpoint run, and round again.
-    p.kind = n % 3 == 1 ? LevelKind::Drive : n % 3 == 2 ? LevelKind::Fire
-                                                        : (n == 0 ? LevelKind::Drive : LevelKind::Checkpoints);
-    p.start = station;
-    p.startHeading = city.stationHeading;
-    switch (p.kind) {
-      case LevelKind::Drive:
-        p.finish = FarCrossing(city, n * 5 + 2, station, 150.f);
-        break;
-      case LevelKind::Fire:
-        p.motorway = n % 4 == 2;  // missions 2 and 14
-        if (p.motorway) {
-          p.finish = city.motorwayEnd;
-        } else {
-          // Out on patrol, called back: the way home leads to the station.
-          p.start = FarCrossing(city, n * 7 + 3, station, 220.f) + Vec3(laneOffset, 0.f, 0.f);
-          p.startHeading = Vec3(0.f, 0.f, 1.f);
-          p.finish = station + Vec3(8.f, 0.f, 0.f);
-        }
-        break;
-      case LevelKind::Checkpoints: {
-        // Along one east-west street: three gates 35 m apart, the finish after them.
-        const float z = zs.empty() ? 0.f : zs[static_cast<std::size_t>((n / 3) % zs.size())];
-        const float x0 = xs.empty() ? 0.f : xs.front() + 12.f;
-        p.start = Vec3(x0, 0.f, z - laneOffset);
-        p.startHeading = Vec3(1.f, 0.f, 0.f);
-        for (int k = 1; k <= 3; ++k) p.checkpoints.push_back(p.start + Vec3(35.f * static_cast<float>(k), 0.f, 0.f));
-        p.finish = p.start + Vec3(190.f, 0.f, 0.f);
-        break;
-      }
+    p.kind = m.kind;
+    p.motorway = m.motorway;
+    if (m.motorway) {
+      // Along the motorway's carriageway of the heading, from one end to the other.
+      const bool east = m.heading == kEast;
+      // motorwayStart and motorwayEnd lie in the middle of the eastbound carriageway.
+      const float z = east ? city.motorwayEnd.z : city.motorwayEnd.z + kMotorwayCarriagewaySpacing;
+      p.start = Vec3(east ? city.motorwayStart.x : city.motorwayEnd.x, 0.f, z);
+      p.finish = Vec3(east ? city.motorwayEnd.x : city.motorwayStart.x, 0.f, z);
+      p.startHeading = Along(m.heading);
+      p.route = {p.finish};
+      continue;
     }
+    const Vec3 dir = Along(m.heading);
+    p.startHeading = dir;
+    p.start = m.si == kStation ? city.stationFront
+                               : crossing(m.si, m.sj) + dir * kStartPastCrossing + RightOf(dir) * laneOffset;
+    if (m.si == kStation) p.startHeading = city.stationHeading;
+    p.finish = m.fi == kStation ? station : crossing(m.fi, m.fj);
+    if (m.ti != kNoTurn) p.route.push_back(crossing(m.ti, m.tj));
+    p.route.push_back(p.finish);
+    if (p.kind == LevelKind::Checkpoints) PlaceGates(p);
   }
   return plans;
 }
@@ -105,6 +208,8 @@ struct LevelBuilder {
   Genel* genel;
   const OyunHud& hud;
   const MissionSounds& sounds;
+  SceneObject* bonusRow = nullptr;  // the run's bonus on the finish screen
+  Text* bonusText = nullptr;
 
   MaterialPtr finishGlass = Looks::Glass("FinishGlass", {0.2f, 0.95f, 0.35f, 0.35f});
   MaterialPtr beacon = Looks::Glow("Beacon", {0.25f, 1.f, 0.4f, 1.f});
@@ -126,9 +231,9 @@ struct LevelBuilder {
     target.SetLocalPosition(plan.finish);
     target.Add<Rigidbody>(1.f).SetKinematic(true);  // the finish volume below reports to it
     SceneObject& volume = s.CreateObject("FinishCollider", &target);
-    volume.SetLocalPosition({0.f, 1.5f, 0.f});
-    volume.Add<BoxCollider>(Vec3(9.f, 3.f, 9.f)).SetTrigger(true);
-    FinishVisual(volume, plan.finish + Vec3(0.f, 1.5f, 0.f));
+    volume.SetLocalPosition({0.f, kFinishVolumeCentre, 0.f});
+    volume.Add<BoxCollider>(kFinishVolumeSize).SetTrigger(true);
+    FinishVisual(volume, plan.finish + Vec3(0.f, kFinishVolumeCentre, 0.f));
     if (plan.kind == LevelKind::Fire) volume.SetActive(false);  // opened by putting the fire out
 
     FinishNew& f = target.Add<FinishNew>();
@@ -157,41 +262,60 @@ struct LevelBuilder {
     out.finishCollider[static_cast<std::size_t>(n)] = &volume;
   }
 
-  void Checkpoints(SceneObject& level, int n, const LevelPlan& plan, bool current) {
+  // The run's bonus row on the mission's finish screen, shown by the final gate: the run
+  // ends at the finish, so its end is the mission's, on the one screen.
+  void BonusRow() {
+    SceneObject* box = hud.finishScreen ? hud.finishScreen->FindChild("Box") : nullptr;
+    if (!box) return;
+    SceneObject& row = s.CreateObject("CheckpointBonus", box);
+    row.Add<UiRect>().Place({0.5f, 0.5f}, {0.f, -150.f}, {800.f, 80.f});
+    kit::Label(s, row, "Caption", "RUN BONUS", {0.f, 0.5f}, {160.f, 0.f}, {300.f, 70.f}, 40.f, TextAlign::MiddleLeft);
+    bonusText = &kit::Label(s, row, "Value", "0", {1.f, 0.5f}, {-160.f, 0.f}, {300.f, 70.f}, 48.f,
+                            TextAlign::MiddleRight, kit::colors::kGold);
+    row.SetActive(false);
+    bonusRow = &row;
+  }
+
+  // A gate across the road: the marker the player sees and, inside it, its volume, so that
+  // only the gate to pass next can be passed (the previous gate shows the next marker).
+  SceneObject& GateMarker(SceneObject& run, const std::string& name, const Vec3& at, const Vec3& heading) {
+    SceneObject& m = s.CreateObject(name, &run);
+    m.SetLocalPosition(at);
+    m.SetLocalRotation(LookRotation(heading));
+    Box(s, &m, "Gate", {0.f, 3.f, 0.f}, {kGateWidth, 6.f, 0.4f}, gate);
+    Post(s, &m, "PostA", {-kGateWidth * 0.5f - 0.3f, 0.f, 0.f}, 0.25f, 6.5f, gatePost);
+    Post(s, &m, "PostB", {kGateWidth * 0.5f + 0.3f, 0.f, 0.f}, 0.25f, 6.5f, gatePost);
+    return m;
+  }
+
+  CheckpointRun& Checkpoints(SceneObject& level, int n, const LevelPlan& plan, FinishNew* finish) {
     auto& run = s.CreateObject("CheckpointRun", &level);
-    // The run's countdown, hidden by the final gate. The current mission's sits in the
-    // driving interface, so that it waits while the fly-in hides the interface.
-    SceneObject* timerParent = current ? hud.canvas1 : &level;
-    SceneObject& timer = s.CreateObject("CheckpointTimer", timerParent);
-    timer.Add<UiRect>().Stretch();
-    if (!current) timer.Add<Canvas>().sortOrder = 1;
-    Text& seconds = kit::Label(s, timer, "Seconds", "", {0.5f, 1.f}, {0.f, -150.f}, {320.f, 90.f}, 64.f,
-                               TextAlign::MiddleCenter, kit::colors::kGold);
+    CheckpointRun& chain = run.Add<CheckpointRun>();
+    if (finish) chain.finish = &finish->object();
     std::vector<SceneObject*> markers;
     for (std::size_t k = 0; k < plan.checkpoints.size(); ++k) {
-      SceneObject& m = s.CreateObject(fmt::format("Marker{}", k + 1), &run);
-      m.SetLocalPosition(plan.checkpoints[k]);
-      Box(s, &m, "Gate", {0.f, 3.f, 0.f}, {0.4f, 6.f, 7.f}, gate);
-      Post(s, &m, "PostA", {0.f, 0.f, -3.7f}, 0.25f, 6.5f, gatePost);
-      Post(s, &m, "PostB", {0.f, 0.f, 3.7f}, 0.25f, 6.5f, gatePost);
+      const Vec3 heading = k < plan.checkpointHeadings.size() ? plan.checkpointHeadings[k] : plan.startHeading;
+      SceneObject& m = GateMarker(run, fmt::format("Marker{}", k + 1), plan.checkpoints[k], heading);
       m.SetActive(k == 0);
       markers.push_back(&m);
     }
-    Checkpoint* last = nullptr;
     for (std::size_t k = 0; k < plan.checkpoints.size(); ++k) {
-      SceneObject& v = s.CreateObject(fmt::format("Checkpoint{}", k + 1), &run);
-      v.SetLocalPosition(plan.checkpoints[k] + Vec3(0.f, 2.f, 0.f));
-      v.Add<BoxCollider>(Vec3(2.f, 4.f, 8.f)).SetTrigger(true);
+      const bool final = k + 1 == plan.checkpoints.size();
+      SceneObject& v = s.CreateObject(fmt::format("Checkpoint{}", k + 1), markers[k]);
+      // The final gate is the finish: its volume is the finish volume's twin, so that both
+      // are entered in the same physics step.
+      v.SetLocalPosition({0.f, final ? kFinishVolumeCentre : 2.f, 0.f});
+      v.Add<BoxCollider>(final ? kFinishVolumeSize : Vec3(kGateWidth, 4.f, 3.f)).SetTrigger(true);
       Checkpoint& c = v.Add<Checkpoint>();
-      c.final = k + 1 == plan.checkpoints.size();
+      c.final = final;
       c.kendi = markers[k];
-      if (!c.final) c.kendi2 = markers[k + 1];
+      if (!final) c.kendi2 = markers[k + 1];
       c.ses = sounds.checkpoint;
-      c.Success = sounds.success;
+      // No `Success` sound: the finish plays the mission's own, one sound for the one end.
       c.VerilecekCoin = 150 + 10 * n;
-      c.coinText = hud.checkpointCoinText;
-      c.FinalScreen = hud.checkpointFinal;
-      c.obje1 = &timer;
+      c.coinText = bonusText;
+      c.FinalScreen = bonusRow;
+      c.obje1 = &run;
       c.carRig1 = car.bodies[0];
       c.carRig2 = car.bodies[1];
       c.carRig3 = car.bodies[2];
@@ -199,33 +323,30 @@ struct LevelBuilder {
       c.carRig5 = car.bodies[4];
       c.carRig6 = car.bodies[5];
       c.carRig7 = car.bodies[6];
-      last = &c;
+      chain.gates.emplace_back(&c);
     }
-    Timeleft& t = timer.Add<Timeleft>();
-    t.own = &timer;
-    t.ses = sounds.timeUp;
-    t.script = last;
-    t.failed = hud.failedMenu;
-    t.failYazi = hud.failText;
-    t.text = &seconds;
+    return chain;
   }
+
 };
 
 }  // namespace
 
 BuiltLevels BuildLevels(Scene& s, const std::array<LevelPlan, kLevelObjects>& plans,
                         const MissionCar& car, Component* genel, const OyunHud& hud,
-                        const MissionSounds& sounds, int currentLevel) {
+                        const MissionSounds& sounds) {
   BuiltLevels out;
   SceneObject& root = s.CreateObject("Levels");
   out.root = &root;
   LevelBuilder b{s, car, dynamic_cast<Genel*>(genel), hud, sounds};
+  b.BonusRow();
   for (int n = 0; n < kLevelObjects; ++n) {
     const LevelPlan& plan = plans[static_cast<std::size_t>(n)];
     SceneObject& level = s.CreateObject(fmt::format("Level{}", n), &root);
     level.SetActive(false);
     b.Finish(level, n, plan, out);
-    if (plan.kind == LevelKind::Checkpoints) b.Checkpoints(level, n, plan, n == currentLevel);
+    if (plan.kind == LevelKind::Checkpoints)
+      out.run[static_cast<std::size_t>(n)] = &b.Checkpoints(level, n, plan, out.finish[static_cast<std::size_t>(n)]);
     out.level[static_cast<std::size_t>(n)] = &level;
   }
   LevelsGenel& lg = root.Add<LevelsGenel>();
@@ -235,83 +356,55 @@ BuiltLevels BuildLevels(Scene& s, const std::array<LevelPlan, kLevelObjects>& pl
 
 namespace {
 
-ParticleSettings FlameSettings() {
-  ParticleSettings p;
-  p.startLifetime = 1.1f;
-  p.startSpeed = 3.f;
-  p.startSize = 0.7f;
-  p.spreadAngle = 22.f;
-  p.rateOverTime = 45.f;
-  p.maxParticles = 120;
-  p.startColor = {1.f, 0.8f, 0.2f, 1.f};
-  p.endColor = {0.9f, 0.15f, 0.05f, 1.f};
-  return p;
+// The closest point of a polyline to `p` on the ground: its distance and how far along
+// the line it lies (metres).
+std::pair<float, float> ClosestAlong(const Vec3& from, const std::vector<Vec3>& points, const Vec3& p) {
+  float best = 1e9f, bestAlong = 0.f, along = 0.f;
+  Vec3 a = from;
+  for (const Vec3& b : points) {
+    const Vec2 ab(b.x - a.x, b.z - a.z), ap(p.x - a.x, p.z - a.z);
+    const float len2 = glm::dot(ab, ab);
+    const float t = len2 > 1e-6f ? std::clamp(glm::dot(ap, ab) / len2, 0.f, 1.f) : 0.f;
+    const float d = glm::length(ap - ab * t);
+    if (d < best) best = d, bestAlong = along + t * std::sqrt(len2);
+    along += std::sqrt(len2);
+    a = b;
+  }
+  return {best, bestAlong};
 }
 
-ParticleSettings SmokeSettings() {
-  ParticleSettings p;
-  p.startLifetime = 3.5f;
-  p.startSpeed = 1.6f;
-  p.startSize = 1.4f;
-  p.spreadAngle = 15.f;
-  p.rateOverTime = 8.f;
-  p.maxParticles = 40;
-  p.startColor = {0.3f, 0.3f, 0.3f, 0.7f};
-  p.endColor = {0.5f, 0.5f, 0.5f, 0.f};
-  return p;
-}
-
-// A particle plume rising from `height` metres over a spot, named and tagged `name` (the
-// fire mission finds its flames and smoke by that tag).
-SceneObject& Plume(Scene& s, SceneObject& spot, const std::string& name, float height,
-                   const ParticleSettings& settings, const MaterialPtr& look) {
-  SceneObject& o = s.CreateObject(name, &spot);
-  o.SetTag(name);
-  o.SetLocalPosition({0.f, height, 0.f});
-  o.SetLocalRotation(Euler(-90.f, 0.f, 0.f));  // emit upwards
-  o.Add<ParticleSystem>(settings);
-  o.Add<ParticleView>().material = look;
-  return o;
-}
+// Share of the route, from the start, where a mission's fire may burn: on the way, neither
+// at the start nor at the finish.
+constexpr float kFireFrom = 0.25f, kFireTo = 0.75f;
+constexpr float kFireBesideRoute = 10.f;  // metres from the road's middle: the corners of a crossing
 
 }  // namespace
 
-std::shared_ptr<const ObjectTemplate> FireTemplate(int spots) {
-  spots = std::clamp(spots, 1, 4);
-  return std::make_shared<const ObjectTemplate>(ObjectTemplate{"FireNew", [spots](SceneObject& root) {
-    Scene& s = *root.scene();
-    const MaterialPtr wreck = Looks::Lit("Wreck", {0.12f, 0.1f, 0.09f, 1.f});
-    const MaterialPtr flame = Looks::Glow("Flame", {1.f, 0.55f, 0.1f, 1.f});
-    const MaterialPtr smoke = Looks::Glass("Smoke", {0.25f, 0.25f, 0.27f, 0.55f});
-    static const ParticleSettings kFlames = FlameSettings();
-    static const ParticleSettings kSmoke = SmokeSettings();
-    for (int k = 1; k <= spots; ++k) {
-      const std::string suffix = k == 1 ? "" : std::to_string(k);
-      SceneObject& spot = s.CreateObject("Spot" + std::to_string(k), &root);
-      spot.SetTag("NewFireGenel" + suffix);
-      const float a = 2.4f * static_cast<float>(k - 1);
-      const float r = k > 1 ? 2.5f : 0.f;  // the first spot in the middle, the others round it
-      spot.SetLocalPosition({std::cos(a) * r, 0.f, std::sin(a) * r});
-      // The burning wreck is what the water hits.
-      SceneObject& hit = Box(s, &spot, "Wreck", {0.f, 0.7f, 0.f}, {1.8f, 1.4f, 3.6f}, wreck, Solid::Static);
-      hit.SetTag("Fire" + suffix);
-      Light& glow = Plume(s, spot, "NewFire" + suffix, 1.5f, kFlames, flame).Add<Light>(LightType::Point);
-      glow.color = {1.f, 0.55f, 0.2f, 1.f};
-      glow.intensity = 2.f;
-      glow.range = 9.f;
-      Plume(s, spot, "NewSmoke" + suffix, 2.5f, kSmoke, smoke);
-    }
-  }});
-}
-
-std::vector<SceneObject*> FirePlaces(Scene& s, const CityInfo& city) {
-  SceneObject& root = s.CreateObject("FirePlaces");
+std::vector<SceneObject*> LevelFirePlaces(Scene& s, const LevelPlan& plan,
+                                          const std::vector<SceneObject*>& cityPlaces) {
   std::vector<SceneObject*> out;
-  int i = 0;
-  for (const Vec3& p : city.sidewalkPoints) {
-    if (Flat(p, city.stationFront) < 60.f || Flat(p, city.parkingCenter) < 50.f) continue;
-    out.push_back(&Marker(s, &root, fmt::format("Place{}", i++), p + Vec3(0.f, 0.1f, 0.f)));
+  if (plan.kind != LevelKind::Fire) return out;
+  const float total = Length(plan.start, plan.route);
+  SceneObject& root = s.CreateObject("MissionFirePlaces");
+  const auto onTheWay = [&](float fraction, float side) {
+    const auto [at, dir] = PointAlong(plan.start, plan.route, total * fraction);
+    SceneObject& m = Marker(s, &root, fmt::format("Place{}", out.size()), at + RightOf(dir) * side + Vec3(0.f, 0.1f, 0.f));
+    m.SetRotation(LookRotation(dir));
+    out.push_back(&m);
+  };
+  if (plan.motorway) {
+    // A wreck burning in the lane ahead, on the outer side of the carriageway.
+    for (const float f : {0.4f, 0.5f, 0.6f}) onTheWay(f, 2.f);
+    return out;
   }
+  for (SceneObject* p : cityPlaces) {
+    if (!p) continue;
+    const auto [off, along] = ClosestAlong(plan.start, plan.route, p->position());
+    if (off <= kFireBesideRoute && along >= total * kFireFrom && along <= total * kFireTo) out.push_back(p);
+  }
+  // Without a city place on the way, the fire burns on the kerb of the route.
+  if (out.empty())
+    for (const float f : {0.4f, 0.5f, 0.6f}) onTheWay(f, 8.75f);
   return out;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
-// The mission content of the gameplay scene: the fire template and its candidate places,
-// the level objects "Level0" ... "Level24" of the numbered missions (each with a finish
-// tagged "Target" and a mission of its own), and the parking course.
+// The mission content of the gameplay scene: the level objects "Level0" ... "Level24" of
+// the numbered missions (each with a finish tagged "Target" and a mission of its own: a
+// drive, a fire or a checkpoint run), the places of a fire mission's fire on its way, and
+// the parking course. The fire itself is in OyunProps.
 #include <array>
 #include <memory>
 #include <vector>
@@ -13,6 +14,7 @@
 namespace pc {
 
 class AudioSource;
+class CheckpointRun;
 class Component;
 class FinishNew;
 class Rigidbody;
@@ -38,10 +40,16 @@ enum class LevelKind { Drive, Fire, Checkpoints };
 struct LevelPlan {
   LevelKind kind = LevelKind::Drive;
   bool motorway = false;  // a fire on the motorway: done as soon as it is out
-  Vec3 start{0.f};        // where the car starts
+  Vec3 start{0.f};        // where the car starts, in the right-hand lane
   Vec3 startHeading{0.f, 0.f, 1.f};
   Vec3 finish{0.f};
-  std::vector<Vec3> checkpoints;  // in order; the last is the final one
+  // The way along the roads from the start: the crossing where it turns (if it does), then
+  // the finish. The mission's fire burns on it; its gates stand on it.
+  std::vector<Vec3> route;
+  // A checkpoint run's gates in order, the last one (the final gate) at the finish, and the
+  // direction of travel through each.
+  std::vector<Vec3> checkpoints;
+  std::vector<Vec3> checkpointHeadings;
 };
 
 // The plan of every level, from the city: the same city gives the same missions.
@@ -52,19 +60,28 @@ struct BuiltLevels {
   std::array<SceneObject*, kLevelObjects> level{};  // inactive; LevelsGenel enables one
   std::array<FinishNew*, kLevelObjects> finish{};
   std::array<SceneObject*, kLevelObjects> finishCollider{};  // the finish volume
+  // A checkpoint run's gates in order; its NextTarget() is the gate to head for, then the
+  // finish (null for the levels without a run).
+  std::array<CheckpointRun*, kLevelObjects> run{};
   SceneObject* targetHome = nullptr;   // way-back guidance of fire levels
   SceneObject* backStation = nullptr;
 };
 
+// Every level object, each with its finish (tag "Target") and, for a checkpoint run, the
+// run "CheckpointRun" (a CheckpointRun with its gates "Marker1" ... each holding its volume
+// "CheckpointN"). A run ends at the mission's finish: its final gate shares the finish
+// volume, and it shows its bonus ("CheckpointBonus") on the mission's finish screen, so
+// that a numbered mission has one objective, one countdown and one final screen.
 BuiltLevels BuildLevels(Scene& s, const std::array<LevelPlan, kLevelObjects>& plans,
                         const MissionCar& car, Component* genel, const OyunHud& hud,
-                        const MissionSounds& sounds, int currentLevel);
+                        const MissionSounds& sounds);
 
-// The fire of a numbered mission: up to four burning spots (wrecks on fire) around its
-// root, each with flames, smoke and the tagged object the water hits.
-std::shared_ptr<const ObjectTemplate> FireTemplate(int spots = 2);
-// Candidate places for the fire, on the sidewalk corners away from the station.
-std::vector<SceneObject*> FirePlaces(Scene& s, const CityInfo& city);
+// The places among `cityPlaces` where the fire of a fire mission may burn: beside its
+// route, between a quarter and three quarters of the way; on the motorway, in the lane
+// ahead. None for the other missions (they have no fire). Markers of their own under
+// "MissionFirePlaces" where the city has no place on the way.
+std::vector<SceneObject*> LevelFirePlaces(Scene& s, const LevelPlan& plan,
+                                          const std::vector<SceneObject*>& cityPlaces);
 
 struct BuiltParking {
   SceneObject* root = nullptr;  // "ParkCity", inactive until the parking mode enables it

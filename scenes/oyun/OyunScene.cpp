@@ -15,7 +15,6 @@
 #include "engine/render/Camera.hpp"
 #include "engine/render/Light.hpp"
 #include "engine/store/PersistentStore.hpp"
-#include "engine/ui/ModalPanel.hpp"
 #include "engine/ui/UiRect.hpp"
 #include "engine/vehicle/CarController.hpp"
 #include "game/core/Keys.hpp"
@@ -28,13 +27,14 @@
 #include "game/gameplay/flow/FinishNew.hpp"
 #include "game/gameplay/flow/GameManager.hpp"
 #include "game/gameplay/flow/Genel.hpp"
-#include "game/gameplay/flow/LevelText.hpp"
-#include "game/gameplay/missions/MissionWaypoint.hpp"
+#include "game/gameplay/missions/GuidanceTarget.hpp"
 #include "game/gameplay/missions/ParkingMission.hpp"
 #include "game/gameplay/missions/TargetArrow.hpp"
+#include "game/vehicle/CarReset.hpp"
 #include "scenes/cars/PatrolCars.hpp"
 #include "scenes/city/CityBuilder.hpp"
 #include "scenes/kit/Daylight.hpp"
+#include "scenes/kit/Guidance.hpp"
 #include "scenes/kit/NavWarmup.hpp"
 #include "scenes/kit/Props.hpp"
 #include "scenes/kit/Ui.hpp"
@@ -80,7 +80,10 @@ void BuildOyunScene(Scene& s) {
   const Stored stored(s.engine().store());
   const bool missions = stored.mode == keys::kModeCheckpoint;
   const bool parking = stored.mode == keys::kModeParking;
-  const int levelIndex = std::clamp(stored.level, 0, kLevelObjects - 1);
+  // The level object of the stored mission; -1 for a number the series does not have (an
+  // edited or older save): then the scene runs without mission objects.
+  const int levelIndex = stored.level >= 0 && stored.level < kLevelObjects ? stored.level : -1;
+  const bool mission = missions && levelIndex >= 0;
 
   // --- World ----------------------------------------------------------------------
   kit::BuildDaylight(s).Add<NavWarmup>();
@@ -92,7 +95,7 @@ void BuildOyunScene(Scene& s) {
   // Where the car starts: the mission's start, the parking lot, or the station.
   Vec3 start = city.stationFront;
   Vec3 heading = city.stationHeading;
-  if (missions) {
+  if (mission) {
     start = plans[static_cast<std::size_t>(levelIndex)].start;
     heading = plans[static_cast<std::size_t>(levelIndex)].startHeading;
   } else if (parking) {
@@ -100,7 +103,7 @@ void BuildOyunScene(Scene& s) {
     heading = park.startHeading;
   }
   PatrolCars cars = BuildPatrolCars(s, PatrolCarIndex(stored.car),
-                                    CarPlacement{start + Vec3(0.f, 0.7f, 0.f), HeadingOf(heading)});
+                                    CarPlacement{start, HeadingOf(heading)});
   SceneObject& car = *cars.car;
   // The interior views stay findable for a camera switcher but draw nothing until one
   // switches them on: only the chase camera and the water-cannon view draw.
@@ -115,14 +118,17 @@ void BuildOyunScene(Scene& s) {
   // The exit point beside the driver's door.
   Marker(s, &car, "Teleport", {-2.4f, -0.6f, 0.2f}).SetTag("Teleport");
 
-  // Officer and motorbike start as a pair beside the car.
+  // Officer and motorbike start as a pair: the officer beside the car, the motorbike on its
+  // wheels on the road behind it, in its lane (5.5 m to the side stood it on the kerb).
   SceneObject& spawns = s.CreateObject("Spawns");
   std::vector<Ref<SceneObject>> officerSpawns, bikeSpawns;
+  const Vec3 backward = carRot * Vec3(0.f, 0.f, -1.f);
   for (int i = 0; i < 3; ++i) {
-    const Vec3 back = carRot * Vec3(0.f, 0.f, -1.f) * (2.f + 2.5f * static_cast<float>(i));
+    const Vec3 back = backward * (2.f + 2.5f * static_cast<float>(i));
     SceneObject& o = Marker(s, &spawns, fmt::format("Karakter{}", i), start - right * 3.2f + back);
     o.SetRotation(carRot);
-    SceneObject& m = Marker(s, &spawns, fmt::format("Motor{}", i), start - right * 5.5f + back);
+    SceneObject& m = Marker(s, &spawns, fmt::format("Motor{}", i),
+                            start - right * 0.8f + backward * (7.f + 3.f * static_cast<float>(i)));
     m.SetRotation(carRot);
     officerSpawns.emplace_back(&o);
     bikeSpawns.emplace_back(&m);
@@ -134,7 +140,10 @@ void BuildOyunScene(Scene& s) {
   SceneObject& manager = s.CreateObject("Manager");
   SceneObject& dispatch = CreateDispatchObject(s);
   SceneObject& waterView = s.CreateObject("WaterCannonView");
-  const OyunHud hud = BuildOyunHud(s, {&manager, &dispatch, &waterView});
+  // A stuck car is put back on the nearest lane of the city's car routes.
+  CarReset& reset = car.Add<CarReset>();
+  for (SceneObject* lane : city.carRoutes) reset.lanes.emplace_back(lane);
+  const OyunHud hud = BuildOyunHud(s, {&manager, &dispatch, &waterView, &car});
 
   SceneObject& sounds = s.CreateObject("Sounds");
   MissionSounds ms;
@@ -160,24 +169,34 @@ void BuildOyunScene(Scene& s) {
   for (std::size_t i = 0; i < cars.cars.size() && i < mc.bodies.size(); ++i)
     mc.bodies[i] = cars.cars[i]->Get<Rigidbody>();
   Genel& genel = manager.Add<Genel>();
-  const BuiltLevels levels = BuildLevels(s, plans, mc, &genel, hud, ms, missions ? levelIndex : -1);
+  const BuiltLevels levels = BuildLevels(s, plans, mc, &genel, hud, ms);
+  FinishNew* finish = mission ? levels.finish[static_cast<std::size_t>(levelIndex)] : nullptr;
   // The numbered missions exist only in their mode: elsewhere no finish, countdown or
   // beacon runs.
   levels.root->SetActive(missions);
   // Open world has no mission number to show.
   if (SceneObject* plate = hud.canvas1->FindChild("MissionPlate")) plate->SetActive(stored.mode != keys::kModeOpenWorld);
   hud.missionText->object().SetActive(stored.mode != keys::kModeOpenWorld);
-  std::vector<SceneObject*> places = FirePlaces(s, city);
+  // Only a fire mission has a fire: among the kerb places of its streets, those beside its
+  // route, between a quarter and three quarters of the way.
+  std::vector<SceneObject*> places;
+  if (mission) {
+    const LevelPlan& firePlan = plans[static_cast<std::size_t>(levelIndex)];
+    if (firePlan.kind == LevelKind::Fire)
+      places = LevelFirePlaces(s, firePlan, FirePlaces(s, city, {firePlan.start, firePlan.finish, firePlan.motorway}));
+  }
   const BuiltDispatch calls = BuildDispatch(s, dispatch, city, hud, &car);
   BuildPedestrians(s, city, 28);
 
   genel.carRB = cars.body;
   genel.myButton = hud.leaveButton;
-  genel.missionText = hud.missionText;
+  // The numbered missions' label; a parking mission writes its own number there.
+  if (!parking) genel.missionText = hud.missionText;
   genel.soygunScript = calls.soygun;
   genel.parkCity = park.root;
   genel.parkDisable = {hud.waterButtons};
-  genel.FireNewPrefab = FireTemplate(2 + stored.level % 3);
+  // Two to four burning wrecks, in turn over the fire missions.
+  genel.FireNewPrefab = FireTemplate(FireSpotsForLevel(stored.level));
   for (SceneObject* p : places) genel.Waypoints1.emplace_back(p);
   genel.motor = &motor;
   genel.karakter = officer.root;
@@ -185,10 +204,8 @@ void BuildOyunScene(Scene& s) {
   genel.karakterSpawns = officerSpawns;
   genel.pauseEkran = hud.pauseEkran;
   genel.loading = hud.loading;
-  // While shown, the pause screen and the loading overlay have the player's input: the
-  // game behind them takes no key, button or finger.
-  hud.pauseEkran->Add<ModalPanel>();
-  hud.loading->Add<ModalPanel>();
+  // The pause screen, every other dialog and the loading overlay have the player's input
+  // while shown (the interface's builder makes them modal).
   genel.telsizImg = hud.telsizImg;
   genel.mainCar = &car;
   hud.nextMissionButton->AddHandler(manager, parking ? "ContinuePark" : "TriggerGorevBitti");
@@ -196,32 +213,31 @@ void BuildOyunScene(Scene& s) {
   // Kept across loads on an object of its own: the manager and its clock end with the scene.
   s.CreateObject("GameManager").Add<GameManager>();
 
-  // The level label of checkpoint runs and parking missions.
-  Text& levelLabel = kit::Label(s, *hud.canvas1, "LevelText", "", {0.f, 1.f}, {230.f, -140.f}, {400.f, 60.f}, 36.f);
-  LevelText& lt = levelLabel.object().Add<LevelText>();
-  lt.own = &levelLabel.object();
-  lt.yazi = &levelLabel;
+  // One label names the mission: the plate's. The checkpoint runs' and mode 3's level
+  // counters ("Checkpoint", "SucluCar") would show a second, different number beside it,
+  // so the scene has no LevelText.
 
-  // Guidance: the screen marker and the arrow over the car point at the mission's target.
-  SceneObject* target = nullptr;
-  if (missions) target = levels.finish[static_cast<std::size_t>(levelIndex)] ? &levels.finish[static_cast<std::size_t>(levelIndex)]->object() : nullptr;
-  if (parking) target = park.root->FindChild("FreeBay");
-  SceneObject& markerObj = hud.targetMarker->object();
-  // On the car: the distance shown is the car's to the target.
-  MissionWaypoint& wp = car.Add<MissionWaypoint>();
-  wp.img = hud.targetMarker;
-  wp.target = target;
-  wp.offset = Vec3(0.f, 3.f, 0.f);
-  wp.meter = &kit::Label(s, markerObj, "Meters", "", {0.5f, 0.f}, {0.f, -30.f}, {320.f, 44.f}, 30.f);
-  markerObj.SetActive(target != nullptr);
-  SceneObject& arrow = s.CreateObject("TargetArrow", &car);
-  arrow.SetLocalPosition({0.f, 2.4f, 0.f});
-  Box(s, &arrow, "Shaft", {0.f, 0.f, 0.3f}, {0.25f, 0.12f, 1.1f}, Looks::Glow("ArrowGold", {1.f, 0.8f, 0.15f, 1.f}));
-  Box(s, &arrow, "Head", {0.f, 0.f, 1.f}, {0.6f, 0.12f, 0.4f}, Looks::Glow("ArrowGold", {1.f, 0.8f, 0.15f, 1.f}));
-  arrow.Add<TargetArrow>().target = target;
-  arrow.SetActive(target != nullptr);
-  if (missions && levels.finish[static_cast<std::size_t>(levelIndex)])
-    levels.finish[static_cast<std::size_t>(levelIndex)]->deactiveObject = &arrow;
+  // Guidance: the screen marker and the arrow over the car point at what there is to find
+  // now, as the guidance component chooses it.
+  GuidanceTarget& guidance = kit::BuildGuidance(
+      s, car, {hud.targetMarker, hud.targetMeters, OyunTexts{}.metres, {hud.canvas1, hud.dispatchCanvas}});
+  guidance.fireBanner = hud.fireBanner;
+  guidance.endScreens = {hud.finishScreen, hud.timeOverUI, hud.failedMenu, hud.checkpointFinal};
+  if (mission) {
+    const auto li = static_cast<std::size_t>(levelIndex);
+    if (plans[li].kind == LevelKind::Fire)
+      guidance.fireTags = {"NewFireGenel", "NewFireGenel2", "NewFireGenel3", "NewFireGenel4"};
+    if (SceneObject* run = levels.level[li]->FindChild("CheckpointRun"))
+      for (const auto& m : run->children())
+        if (m->name().rfind("Marker", 0) == 0) guidance.gates.emplace_back(m.get());
+    guidance.finishes.emplace_back(levels.finishCollider[li]);  // open once the mission lets it be reached
+  }
+  if (parking) guidance.finishes.emplace_back(park.root->FindChild("FreeBay"));
+  calls.soygun->onSuspectSpawned = [g = Ref<GuidanceTarget>(&guidance)](SceneObject& suspect) {
+    SceneObject* marker = suspect.FindChild("Marker");  // the red marker over every suspect
+    if (GuidanceTarget* target = g.get()) target->AddSuspect(marker ? *marker : suspect);
+  };
+  SceneObject& arrow = guidance.arrow->object();
 
   // --- The patrol car's own parts ---------------------------------------------------
   SceneObject* jet = car.FindChild("SuAt/Jet");
@@ -233,15 +249,18 @@ void BuildOyunScene(Scene& s) {
     cannon.turret = suAt;
     cannon.jet = jet->Get<ParticleSystem>();
     cannon.driver = cars.driver;
-    if (missions) {
+    if (mission) {
       SuFirlat& su = jet->Add<SuFirlat>();
       const LevelPlan& plan = plans[static_cast<std::size_t>(levelIndex)];
       su.OtoyolOk = plan.motorway;
-      if (FinishNew* f = levels.finish[static_cast<std::size_t>(levelIndex)]) su.finishScript = f;
+      if (finish) su.finishScript = finish;
       su.FinishCollider = levels.finishCollider[static_cast<std::size_t>(levelIndex)];
-      su.TargetHome = levels.level[static_cast<std::size_t>(levelIndex)]->FindChild("Guide");
-      su.BackStation = &arrow;
-      su.DistancePanel = hud.distancePanel;
+      // The way back to the station belongs to a fire mission only.
+      if (plan.kind == LevelKind::Fire) {
+        su.TargetHome = levels.level[static_cast<std::size_t>(levelIndex)]->FindChild("Guide");
+        su.BackStation = &arrow;
+        su.DistancePanel = hud.distancePanel;
+      }
     }
   }
   SpeedReadout& speed = hud.speedText->object().Add<SpeedReadout>();
@@ -257,7 +276,8 @@ void BuildOyunScene(Scene& s) {
     pm.Elapsed1 = hud.elapsed1;
     pm.Elapsed2 = hud.elapsed2;
     pm.coinText = hud.finishCoinText;
-    pm.missionText = hud.missionText;  // the parking mission's own number
+    pm.missionText = hud.missionText;  // the parking mission's own number ...
+    pm.finishMissionText = hud.finishMissionText;  // ... on the finish screen too
     pm.loading = hud.loading;
   }
 
@@ -294,6 +314,20 @@ void BuildOyunScene(Scene& s) {
   fc.farClip = 600.f;
   LevelCamera& lc = fly.Add<LevelCamera>();
   lc.levelCam = &flyCam;
+  // A tap, a click, Enter or Space skips it; the hint stays clear of the news banner.
+  if (SceneObject* newsCanvas = hud.breakingNew->parent()) {
+    SceneObject& skip = kit::Backdrop(s, *newsCanvas, "SkipIntro", {0.f, 0.f, 0.f, 0.f});
+    Button& b = skip.Add<Button>();
+    b.AddHandler(fly, "Skip");
+    b.SetControl(kSkipIntroControl);
+    kit::Label(s, skip, "Hint", "TAP TO SKIP", {1.f, 0.f}, {-200.f, 210.f}, {360.f, 60.f}, 34.f);
+    lc.skipButton = &skip;
+  }
+  // The mission's countdown runs from the end of the fly-in, however it ends.
+  if (finish) {
+    finish->countdownHeld = true;
+    lc.onIntroOver.Add(finish->object(), "StartCountdown");
+  }
 }
 
 }  // namespace pc

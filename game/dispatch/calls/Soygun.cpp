@@ -56,6 +56,14 @@ void Soygun::Kabulet() {
   const int tur = random.Range(0, kSuspectCategoryCount);
   lastTur_ = tur;
   ++accepted_;
+  // The suspects of earlier calls that are still on the run got away: the new call
+  // replaces them. Looked up here, in the button handler, by the tag they carry.
+  for (SceneObject* mark : engine().FindAllWithTag(kSuspectTag)) {
+    SceneObject* fled = mark->parent();
+    if (!fled || fled->destroyQueued()) continue;
+    engine().Destroy(fled);
+    ++removed_;
+  }
   if (const auto* list = Templates(tur); list && !list->empty()) {
     const SuspectTemplate& t =
         (*list)[static_cast<std::size_t>(random.Range(0, static_cast<int>(list->size())))];
@@ -63,6 +71,7 @@ void Soygun::Kabulet() {
       // A root of the scene, not a child of the generator: the suspect outlives it.
       SceneObject& copy = engine().Instantiate(t.object, t.position, t.rotation);
       copy.SetActive(true);
+      if (onSuspectSpawned) onSuspectSpawned(copy);
     }
   }
 
@@ -151,6 +160,7 @@ void Soygun::Inspect(Inspection& out) const {
   out.Add("message", lastMessage_);
   out.Add("accepted", static_cast<int64_t>(accepted_));
   out.Add("declined", static_cast<int64_t>(declined_));
+  out.Add("removedSuspects", static_cast<int64_t>(removed_));
 }
 
 }  // namespace pc

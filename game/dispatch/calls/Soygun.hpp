@@ -8,8 +8,15 @@
 //
 // The generator keeps no list of the suspects it spawns: each copy is a root of the
 // scene and lives on under its own component until its arrest sequence destroys it.
+// Whoever needs to find a suspect (the guidance) hears of each copy once, through
+// `onSuspectSpawned`, and keeps its own handle. A suspect on the run shows it by an active
+// child tagged "Suspect" (kSuspectTag; the suspect components make it and switch it off
+// when their arrest starts): accepting a call first removes the parent of every such
+// child, the suspects of earlier calls that got away, so that they do not gather in the
+// city. One whose arrest is running is left to finish.
 //
 // Handlers: "Kabulet", "Reddet", "TekrarMenuGoster".
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -43,6 +50,7 @@ class Soygun : public Component {
   static constexpr float kStartMin = 15.f, kStartMax = 30.f;  // scene start
   static constexpr float kNextMin = 20.f, kNextMax = 45.f;    // accepted / TekrarMenuGoster
   static constexpr float kDeclineMin = 300.f, kDeclineMax = 600.f;
+  static constexpr const char* kSuspectTag = "Suspect";  // a suspect on the run
   static constexpr float kBannerSeconds =
       12.f;  // shorter than kNextMin: gone before the next prompt
 
@@ -55,12 +63,15 @@ class Soygun : public Component {
   Ref<SceneObject> ekObje;                            // the report banner
   std::vector<ClipPtr> sesler;                        // dispatch sounds, one per accepted call
   Ref<Text> polisIhbarText;                           // receives the dispatch message
+  // Called with each suspect copy right after it is enabled, inside Kabulet. The callee
+  // must hold the copy by handle: it dies with its arrest, whenever that comes.
+  std::function<void(SceneObject& suspect)> onSuspectSpawned;
 
   // Waits a random time in [minSure, maxSure] (both ends possible), then shows the prompt.
   // Every started wait runs out on its own; none is ever cancelled.
   Sequence RastgeleSuredeAktifEt(float minSure, float maxSure);
-  // Accepts the call shown: schedules the next one, spawns a suspect, shows the banner,
-  // plays a sound and sets the message.
+  // Accepts the call shown: schedules the next one, removes the suspects still on the run,
+  // spawns a suspect, shows the banner, plays a sound and sets the message.
   void Kabulet();
   // Declines the call shown: the next prompt comes 300 to 600 seconds later.
   void Reddet();
@@ -94,6 +105,7 @@ class Soygun : public Component {
   bool openWorld_ = false;
   int lastTur_ = -1;
   int accepted_ = 0;
+  int removed_ = 0;  // suspects that got away, removed by later calls
   int declined_ = 0;
   std::string lastMessage_;
   struct Pending {

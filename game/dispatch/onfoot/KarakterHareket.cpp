@@ -44,6 +44,12 @@ KarakterHareket::KarakterHareket() {
   UseSteps(kFrameStep);
 }
 
+void KarakterHareket::OnCreate() {
+  SceneObject& mark = engine().CreateObject("OnTheRun", &object());
+  mark.SetTag(kOnTheRunTag);
+  onTheRun_ = &mark;
+}
+
 void KarakterHareket::OnStart() {
   SceneObject& self = object();
   animator_ = self.Get<Animator>();
@@ -196,6 +202,8 @@ Sequence KarakterHareket::WarmupRagdoll() {
 
 void KarakterHareket::EnableRagdoll(Vec3 hitPoint, Vec3 impactForce) {
   if (isRagdoll_) return;
+  // Caught: from now on the arrest runs to its end, and no new call may remove it.
+  if (SceneObject* mark = onTheRun_.get()) mark->SetActive(false);
   StartSequence(EnableRagdollSmooth(hitPoint, impactForce));
 }
 

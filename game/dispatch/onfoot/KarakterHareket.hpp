@@ -12,6 +12,11 @@
 // added to "coin" and saved at once, then counted up on the reward label over 2 s and held
 // for 2 s; 8 s after the hit the suspect's object is destroyed.
 //
+// While it is on the run it has a child "OnTheRun" tagged "Suspect", made at creation: the
+// dispatch generator removes the suspects of earlier calls that are still on the run when
+// the player accepts a new one. The hit that starts the arrest switches that child off, so
+// a suspect being arrested is never removed.
+//
 // Scene contract (on the suspect's root, which must be a root of its scene): an Animator
 // with the bool "IsRunning", a NavAgent, and ragdoll bodies (Rigidbody + collider tagged
 // "People") on the root and its descendants; see SuspectRagdoll.hpp. Every field below may
@@ -60,6 +65,7 @@ class KarakterHareket final : public Component {
   static constexpr float kImpulseScale = 0.15f;
   static constexpr int32_t kMinReward = 500;
   static constexpr int32_t kRewardEnd = 1301;  // exclusive: rewards are 500 to 1300
+  static constexpr const char* kOnTheRunTag = "Suspect";  // see Soygun
 
   // Called by the collision reaction with the first contact point and the contact's
   // impulse on the suspect (world space, N*s). Does nothing once the ragdoll is on.
@@ -76,6 +82,7 @@ class KarakterHareket final : public Component {
   void Inspect(Inspection& out) const override;
 
  protected:
+  void OnCreate() override;
   void OnStart() override;
   void OnFrame() override;
 
@@ -101,6 +108,7 @@ class KarakterHareket final : public Component {
   std::vector<Ref<SceneObject>> availableWaypoints_;
   std::vector<Ref<SceneObject>> visitedWaypoints_;
   Ref<SceneObject> currentWaypoint_;
+  Ref<SceneObject> onTheRun_;
   bool isRagdoll_ = false;
   bool birKere_ = false;
   int32_t reward_ = 0;

@@ -60,6 +60,11 @@ std::vector<Rigidbody*> BuildRagdoll(SceneObject& root, const RagdollSettings& s
     bone.SetTag(settings.tag);
     auto& body = bone.Add<Rigidbody>(settings.mass * b.massShare);
     body.SetKinematic(settings.kinematic);
+    // While the animation carries them the bones are kinematic, of infinite mass to the
+    // solver: a person running into a parked car would launch it, and a car ramming one
+    // would stop as at a wall. They touch (the collision reaction still hears of it) and
+    // pass through; once the ragdoll falls they collide as the light bodies they are.
+    body.SetKinematicPushes(false);
     // Half the capsule's length out from the joint along the limb.
     bone.Add<CapsuleCollider>(b.radius * s, b.length * s, b.dir * (0.5f * b.length * s));
     if (b.kind != JointKind::None) {

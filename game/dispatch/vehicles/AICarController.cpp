@@ -32,6 +32,17 @@ constexpr float kRemoveDelay = 2.f;   // notice reversed -> vehicle removed
 
 AICarController::AICarController() { UseSteps(kFrameStep | kFixedStep); }
 
+SceneObject& AICarController::Root() {
+  SceneObject* root = anaObje.get();
+  return root ? *root : object();
+}
+
+void AICarController::OnCreate() {
+  SceneObject& mark = engine().CreateObject("OnTheRun", &Root());
+  mark.SetTag(kOnTheRunTag);
+  onTheRun_ = &mark;
+}
+
 void AICarController::OnStart() {
   physics_ = engine().service<PhysicsWorld>();
   rb = object().Get<Rigidbody>();
@@ -141,6 +152,8 @@ void AICarController::OnContact(const ContactEvent& e) {
   currentHealth_ = Clamp(currentHealth_ - damage, 0.f, maxHealth);
   if (currentHealth_ == 0.f && !isDestroyed_) {
     isDestroyed_ = true;
+    // Caught: no new call may remove it while the arrest runs.
+    if (SceneObject* mark = onTheRun_.get()) mark->SetActive(false);
     StartSequence(CarStopAndTrigger());
   }
 }

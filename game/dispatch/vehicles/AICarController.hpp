@@ -10,6 +10,11 @@
 // tilting locked) by maxSpeed each physics step towards the current waypoint; a building
 // ("Bina") within `obstacleDetectionRange` ahead cuts the body's velocity to 30 % per step.
 //
+// While it is on the run `anaObje` (else this object) has a child "OnTheRun" tagged
+// "Suspect", made at creation: the dispatch generator removes the suspects of earlier calls
+// still on the run when a new call is accepted. The contact that starts the arrest switches
+// that child off, so a vehicle being arrested is never removed.
+//
 // Scene contract: a Rigidbody and solid collider on this object; the player's car tagged
 // "Player" at the start (for the health bar to face it); buildings tagged "Bina". Every
 // reference below may be left empty; the step that needs it is then skipped.
@@ -65,7 +70,10 @@ class AICarController final : public Component {
 
   void OnContact(const ContactEvent& e) override;
 
+  static constexpr const char* kOnTheRunTag = "Suspect";  // see Soygun
+
  protected:
+  void OnCreate() override;
   void OnStart() override;
   void OnFrame() override;
   void OnFixedStep() override;
@@ -77,12 +85,14 @@ class AICarController final : public Component {
   void UpdateWheelPositions();
   void RotateHealthBar();
   bool IndexInRange() const;
+  SceneObject& Root();
   Sequence CarStopAndTrigger();
   Sequence ParaGostermeAnimasyonu(int hedefPara);
 
   float currentHealth_ = 100.f;
   Ref<SceneObject> playerTransform;
   Ref<Rigidbody> rb;
+  Ref<SceneObject> onTheRun_;
   PhysicsWorld* physics_ = nullptr;
   int32_t currentWaypointIndex_ = 0;
   bool isDestroyed_ = false;

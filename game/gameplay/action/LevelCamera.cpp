@@ -3,12 +3,21 @@
 #include <algorithm>
 
 #include "engine/core/Engine.hpp"
+#include "engine/input/ControlMap.hpp"
 
 namespace pc {
 namespace {
 constexpr float kIntroSeconds = 10.f;     // the fly-in is cut after this, whatever `duration`
 constexpr float kHiddenFarClip = 0.f;     // at or below the near clip the camera draws nothing
 constexpr float kDrivingFarClip = 300.f;  // metres
+
+// Keys a player reaches for to get past an intro; the pad's a button likewise.
+constexpr std::string_view kSkipIntroTable = R"(
+skipIntro   key     1     Return
+skipIntro   key     1     Keypad Enter
+skipIntro   key     1     Space
+skipIntro   button  1     a
+)";
 
 template <class T>
 Ref<T> TaggedComponent(const Engine& engine, const char* tag) {
@@ -21,7 +30,22 @@ void Show(const Ref<SceneObject>& o, bool on) {
 }
 }  // namespace
 
+bool AddSkipIntroBindings(ControlMap& controls) {
+  for (const ControlBinding& b : controls.bindings())
+    if (b.control == kSkipIntroControl) return false;
+  ControlTable table = ParseControlTable(kSkipIntroTable);
+  std::vector<ControlBinding> all = controls.bindings();
+  for (ControlBinding& b : table.bindings) all.push_back(std::move(b));
+  controls.SetBindings(std::move(all));
+  return true;
+}
+
+LevelCamera::LevelCamera() {
+  Handler("Skip", [this] { Skip(); });
+}
+
 void LevelCamera::OnStart() {
+  if (ControlMap* controls = engine().service<ControlMap>()) AddSkipIntroBindings(*controls);
   canvasUI = engine().FindWithTag("Canvas1");
   mainCam = TaggedComponent<Camera>(engine(), "MainCamera");
   blackScreen = TaggedComponent<Animation>(engine(), "BlackScreen");
@@ -30,7 +54,10 @@ void LevelCamera::OnStart() {
   Show(canvasUI, false);
   if (mainCam) mainCam->farClip = kHiddenFarClip;
   StartSequence(Rise());
-  StartSequence(EndOfIntro());
+  endOfIntro_ = StartSequence(EndOfIntro());
+  started_ = true;
+  // A press in the scene's very first frame comes before this start: the cut follows it.
+  if (skipAsked_) Skip();
 }
 
 Sequence LevelCamera::Rise() {
@@ -48,12 +75,29 @@ Sequence LevelCamera::Rise() {
 
 Sequence LevelCamera::EndOfIntro() {
   co_await WaitSeconds{kIntroSeconds};
+  Cut();
+}
+
+void LevelCamera::Skip() {
+  if (!started_) {
+    skipAsked_ = true;
+    return;
+  }
+  if (introOver_) return;
+  StopSequence(endOfIntro_);
+  Cut();
+}
+
+void LevelCamera::Cut() {
+  if (introOver_) return;
+  introOver_ = true;
   if (blackScreen) blackScreen->Play();
   Show(levelCam, false);
   Show(canvasUI, true);
   Show(BreakingNew, false);
+  Show(skipButton, false);
   if (mainCam) mainCam->farClip = kDrivingFarClip;
-  introOver_ = true;
+  onIntroOver.Invoke(engine());
 }
 
 void LevelCamera::Inspect(Inspection& out) const {

@@ -7,6 +7,11 @@
 // the rise goes on unseen as long as this component's object stays active (keep
 // `levelCam` a child of it, or the object itself, which then stops rising at the cut).
 //
+// The player may cut the fly-in short: Skip (a tap or click on `skipButton`, or its key)
+// makes the same cut at once, and the 10-second cut then no longer comes. Either way the
+// cut hides `skipButton` and runs the `onIntroOver` handlers once (the mission's countdown
+// starts there), so the scene is left in one state whichever way the fly-in ended.
+//
 // Scene lookups by tag when the component starts: "MainCamera" (a Camera), "Canvas1",
 // "BlackScreen" (an Animation) and "BreakingNew"; each must be active then. A missing one
 // leaves its steps undone. Main thread only.
@@ -15,19 +20,33 @@
 #include "engine/core/Handle.hpp"
 #include "engine/core/SceneObject.hpp"
 #include "engine/render/Camera.hpp"
+#include "engine/ui/HandlerBindings.hpp"
 
 namespace pc {
+
+class ControlMap;
+
+// The control that skips the fly-in and its keys (Return, Keypad Enter, Space) and
+// controller button (a), added to `controls` once; false when they are there already.
+inline constexpr const char* kSkipIntroControl = "skipIntro";
+bool AddSkipIntroBindings(ControlMap& controls);
 
 class LevelCamera : public Component {
  public:
   PC_COMPONENT(LevelCamera)
+  LevelCamera();
 
   Ref<Camera> mainCam;           // found by the tag "MainCamera"
   Ref<SceneObject> canvasUI;     // the driving interface, found by the tag "Canvas1"
   Ref<Animation> blackScreen;    // the fade, found by the tag "BlackScreen"
   Ref<SceneObject> BreakingNew;  // the news overlay, found by the tag "BreakingNew"
   Ref<SceneObject> levelCam;     // the fly-in camera object (scene)
+  Ref<SceneObject> skipButton;   // the scene's full-screen skip button; hidden at the cut
+  HandlerBindings onIntroOver;   // run once at the cut, after the view is back
   float duration = 25.f;         // seconds of the rise
+
+  // Cuts the fly-in now; does nothing once it is over (button handler "Skip").
+  void Skip();
 
   float targetY() const { return targetY_; }
   bool introOver() const { return introOver_; }
@@ -39,9 +58,13 @@ class LevelCamera : public Component {
  private:
   Sequence Rise();
   Sequence EndOfIntro();
+  void Cut();
 
   float targetY_ = 10.f;  // metres of the rise
   bool introOver_ = false;
+  bool started_ = false;
+  bool skipAsked_ = false;  // Skip came before the start
+  SequenceHandle endOfIntro_;
 };
 
 }  // namespace pc

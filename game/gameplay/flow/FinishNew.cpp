@@ -30,6 +30,7 @@ FinishNew::FinishNew() {
   UseSteps(kFrameStep | kLateFrameStep);
   Handler("GorevBitti", [this] { GorevBitti(); });
   Handler("Continue", [this] { Continue(); });
+  Handler("StartCountdown", [this] { StartCountdown(); });
 }
 
 void FinishNew::OnCreate() {
@@ -66,7 +67,7 @@ void FinishNew::StartRoutine() {
 void FinishNew::OnFrame() {
   counter_.Settle();
   if (Text* t = coinText.get()) t->SetText(FormatGrouped(std::llround(counter_.shown())));
-  if (isTimeOver_) return;
+  if (isTimeOver_ || countdownHeld) return;
   if (remainingTime_ > 0.f && isTimerRunning) {
     remainingTime_ -= engine().time().deltaTime;
     UpdateRemainingTimeUI();
@@ -143,9 +144,17 @@ void FinishNew::CompleteSteps() {
   BookMissionWin(store, keys::kLevels, keys::kSavedReward, VerilecekCoin);
 }
 
+void FinishNew::StartCountdown() {
+  countdownHeld = false;
+}
+
 void FinishNew::Continue() {
+  // A second press would start a second load of the scene; so would a press after another
+  // button (the garage, a retry) has put the loading overlay up.
+  if (SequenceRunning(load_)) return;
+  if (const SceneObject* overlay = loading.get(); overlay && overlay->activeInHierarchy()) return;
   PlayIf(Click);
-  StartSequence(LoadSceneInBackground(&engine(), "Oyun", loading));
+  load_ = StartSequence(LoadSceneInBackground(&engine(), "Oyun", loading));
 }
 
 void FinishNew::Inspect(Inspection& out) const {
@@ -156,6 +165,7 @@ void FinishNew::Inspect(Inspection& out) const {
   out.Add("remainingTime", double{remainingTime_});
   out.Add("isTimeOver", isTimeOver_);
   out.Add("isTimerRunning", isTimerRunning);
+  out.Add("countdownHeld", countdownHeld);
   out.Add("hasTriggered", hasTriggered_);
   out.Add("birKere", birKere_);
 }

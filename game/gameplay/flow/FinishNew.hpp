@@ -10,6 +10,13 @@
 // reward up on screen from 1 s later. When the countdown runs out first, the car is frozen
 // and the time-over screen shows; nothing is written, so a retry replays the same mission
 // for the same reward.
+//
+// A scene that opens with a presentation (the fly-in) sets `countdownHeld`: the countdown
+// is set and shown at the start but only runs from StartCountdown on, so the player loses
+// no mission time to the presentation, whether it plays out or is skipped.
+//
+// Continue loads the next mission once: a second press, or a press while another load of
+// the scene already shows the loading overlay, does nothing.
 #include <cstdint>
 
 #include "engine/core/Component.hpp"
@@ -52,12 +59,15 @@ class FinishNew final : public Component {
 
   int32_t VerilecekCoin = 0;   // the mission's reward (coins)
   bool isTimerRunning = true;  // false once the mission is completed
+  bool countdownHeld = false;  // set by the scene: the countdown waits for StartCountdown
 
   // --- Button handlers (also registered by name) ---------------------------------------
   // Declares the mission completed (the fire mission calls it).
   void GorevBitti();
-  // Next mission: click sound and a background load of "Oyun".
+  // Next mission: click sound and a background load of "Oyun", once.
   void Continue();
+  // Lets a held countdown run (the end of the fly-in); does nothing once it runs.
+  void StartCountdown();
 
   float remainingTime() const { return remainingTime_; }
   bool isTimeOver() const { return isTimeOver_; }
@@ -91,6 +101,7 @@ class FinishNew final : public Component {
   bool hasTriggered_ = false;  // completed by the trigger volume
   bool birKere_ = false;       // completed by GorevBitti
   bool booked_ = false;        // the win is in the store (once per scene, either path)
+  SequenceHandle load_;        // the next mission's load, once started
 };
 
 }  // namespace pc

@@ -43,6 +43,7 @@ void Checkpoint::whichCar() {
 void Checkpoint::OnTriggerEnter(const TriggerEvent& e) {
   const SceneObject* other = e.other.get();
   if (!other || !other->CompareTag("Player")) return;
+  entered_ = true;
   if (final)
     PassFinal();
   else
@@ -77,7 +78,34 @@ void Checkpoint::PassFinal() {
 void Checkpoint::Inspect(Inspection& out) const {
   out.Add("final", final);
   out.Add("passed", passed_);
+  out.Add("entered", entered_);
   out.Add("VerilecekCoin", int64_t{VerilecekCoin});
+}
+
+SceneObject* CheckpointRun::NextTarget() const {
+  SceneObject* last = nullptr;
+  for (const Ref<Checkpoint>& g : gates) {
+    Checkpoint* c = g.get();
+    if (!c) continue;
+    last = &c->object();
+    if (!c->entered()) return last;
+  }
+  if (SceneObject* f = finish.get()) return f;
+  return last;
+}
+
+int CheckpointRun::gatesPassed() const {
+  int n = 0;
+  for (const Ref<Checkpoint>& g : gates)
+    if (const Checkpoint* c = g.get(); c && c->entered()) ++n;
+  return n;
+}
+
+void CheckpointRun::Inspect(Inspection& out) const {
+  out.Add("gates", static_cast<int64_t>(gates.size()));
+  out.Add("gatesPassed", static_cast<int64_t>(gatesPassed()));
+  const SceneObject* next = NextTarget();
+  out.Add("next", next ? next->Path() : std::string());
 }
 
 }  // namespace pc

@@ -9,7 +9,11 @@
 // second collider of the same car entering in the same step) pays nothing more, whether
 // or not the scene leaves the volume enabled. An intermediate one repeats its marker swap
 // on every entry. Main thread only; entries arrive after the physics step.
+//
+// CheckpointRun knows a run's gates in their order and tells which one is next, for the
+// guidance that points the player there.
 #include <cstdint>
+#include <vector>
 
 #include "engine/audio/AudioSource.hpp"
 #include "engine/core/Component.hpp"
@@ -44,6 +48,8 @@ class Checkpoint : public Component {
 
   // The final checkpoint has paid (and will not again in this scene).
   bool passed() const { return passed_; }
+  // The player has gone through this volume at least once (any checkpoint).
+  bool entered() const { return entered_; }
 
   void Inspect(Inspection& out) const override;
 
@@ -55,6 +61,25 @@ class Checkpoint : public Component {
   void PassFinal();
 
   bool passed_ = false;
+  bool entered_ = false;
+};
+
+// A checkpoint run as the player sees it: its gates in the order they are to be passed
+// (the last one final) and, optionally, the place the run leads to afterwards.
+class CheckpointRun : public Component {
+ public:
+  PC_COMPONENT(CheckpointRun)
+
+  std::vector<Ref<Checkpoint>> gates;  // in order
+  Ref<SceneObject> finish;             // where the run ends (a mission's finish), may be empty
+
+  // The gate to head for: the first one the player has not gone through, then `finish`
+  // (the last gate's object when there is no finish); null when the run has no gates.
+  // Cheap enough for every frame.
+  SceneObject* NextTarget() const;
+  int gatesPassed() const;
+
+  void Inspect(Inspection& out) const override;
 };
 
 }  // namespace pc

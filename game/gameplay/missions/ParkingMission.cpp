@@ -69,7 +69,10 @@ void ParkingMission::StartRoutine() {
   if (!store) return;
   const int32_t level = store->GetInt(keys::kLevelsPark, 0);
   const int32_t language = store->GetInt(keys::kLanguage, 0);
-  if (Text* t = missionText.get()) {
+  // The parking mission's own number, on the interface and on the finish screen alike.
+  for (const Ref<Text>* label : {&missionText, &finishMissionText}) {
+    Text* t = label->get();
+    if (!t) continue;
     if (language == 0)
       t->SetText("MISSION " + std::to_string(level));
     else if (language == 1)

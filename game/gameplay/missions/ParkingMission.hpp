@@ -56,6 +56,7 @@ class ParkingMission : public Component {
   int32_t VerilecekCoin = 0;            // the mission's reward, coins
   Ref<Text> coinText;                   // the reward as it counts up, "#,##0"
   Ref<Text> missionText;                // "MISSION " / "BÖLÜM " and the mission number
+  Ref<Text> finishMissionText;          // the same label on the finish screen (may be empty)
   Ref<SceneObject> loading;             // loading overlay
 
   // Next mission: loads "Oyun" in the background. A second press while the load runs

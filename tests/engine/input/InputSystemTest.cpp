@@ -186,6 +186,27 @@ TEST_F(InputSystemTest, AControllerPluggedInWhileRunningIsReadAndItsButtonsLetGo
   EXPECT_FALSE(input->controllers().Held(SDL_CONTROLLER_BUTTON_A));
 }
 
+TEST_F(InputSystemTest, TheCarResetIsOnTAndOnAControllersBackButton) {
+  ControlMap& controls = input->controls();
+  const ControlId reset = controls.Declare("resetCar");
+  input->KeyDown("T");
+  Frame();
+  EXPECT_TRUE(controls.DevicePressed(reset));
+  input->KeyUp("T");
+  Frame();
+  EXPECT_FALSE(controls.DevicePressed(reset));
+  Controller(SDL_CONTROLLERDEVICEADDED, 0);
+  Controller(SDL_CONTROLLERBUTTONDOWN, 0, SDL_CONTROLLER_BUTTON_BACK);
+  Frame();
+  EXPECT_TRUE(controls.DevicePressed(reset));
+  // Backspace stays the decline key alone.
+  Controller(SDL_CONTROLLERBUTTONUP, 0, SDL_CONTROLLER_BUTTON_BACK);
+  input->KeyDown("Backspace");
+  Frame();
+  EXPECT_FALSE(controls.DevicePressed(reset));
+  EXPECT_TRUE(controls.DevicePressed(controls.Declare("decline")));
+}
+
 TEST(GameControllersTest, RealDevicesStartAndStopAndAVanishedDeviceIsNotAdded) {
   GameControllers controllers;
   if (!controllers.StartDevices()) GTEST_SKIP() << "SDL's controller subsystem does not start here";

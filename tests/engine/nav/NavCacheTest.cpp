@@ -1,3 +1,5 @@
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -41,7 +43,8 @@ std::vector<float> Answers(NavMesh& nav) {
 struct NavCache : ::testing::Test {
   void SetUp() override {
     dir = fs::temp_directory_path() /
-          ("pc_navcache_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+          ("pc_navcache_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
+           std::to_string(::getpid()));  // two suites at once (dev and asan) must not share it
     fs::remove_all(dir);
     test::AddGroundAndWall(engine.activeScene());
     geometry = NavGeometry::FromScene(engine.activeScene());

@@ -115,6 +115,57 @@ TEST_F(ContactTest, KinematicAgainstStaticRaisesNoContact) {
   EXPECT_EQ(liftLog.Summary(), "");
 }
 
+// A kinematic block moved by its pose at 10 m/s into a 1,450 kg box resting on the ground,
+// `x` metres off the middle. The box's speed 0.5 s after the block first reached it, and
+// what each side was told.
+struct Shove {
+  float boxSpeed = 0.f;
+  std::string boxContacts, blockContacts;
+};
+
+Shove ShoveABox(ContactTest& t, float x, bool pushes) {
+  SceneObject& box = t.Box("Car", {x, 0.75f, 0.f}, {1.8f, 1.5f, 4.5f}, 1450.f);
+  auto& boxLog = box.Add<PhysicsLog>();
+  SceneObject& block = t.Box("Runner", {x, 1.f, -4.f}, {0.3f, 1.f, 0.3f}, 10.f);
+  Rigidbody& body = *block.Get<Rigidbody>();
+  body.SetKinematic(true);
+  body.SetKinematicPushes(pushes);
+  auto& blockLog = block.Add<PhysicsLog>();
+  t.Step(20);  // the box settles
+  for (int i = 1; i <= 50; ++i) {
+    block.SetPosition({x, 1.f, -4.f + 0.2f * static_cast<float>(i)});
+    t.Step();
+  }
+  return {glm::length(box.Get<Rigidbody>()->velocity()), boxLog.ContactSummary(), blockLog.ContactSummary()};
+}
+
+TEST_F(ContactTest, AKinematicBodyThatDoesNotPushPassesThroughADynamicOneAndStillReportsTheContact) {
+  Ground();
+  const Shove shoved = ShoveABox(*this, -10.f, true);
+  EXPECT_GT(shoved.boxSpeed, 3.f) << "a kinematic body pushes with infinite mass by default";
+
+  const Shove passed = ShoveABox(*this, 10.f, false);
+  EXPECT_LT(passed.boxSpeed, 0.05f) << "the box stays where it stands";
+  EXPECT_EQ(passed.boxContacts, "contact:Ground contact:Runner") << "the box hears of the touch";
+  EXPECT_EQ(passed.blockContacts, "contact:Car");
+}
+
+TEST_F(ContactTest, ABodyThatDoesNotPushWhileKinematicCollidesAsUsualOnceDynamic) {
+  Ground();
+  Box("Car", {0.f, 0.75f, 0.f}, {1.8f, 1.5f, 4.5f}, 1450.f);
+  SceneObject& ball = Ball("Bone", {0.f, 0.75f, -4.f}, 0.3f, 50.f);
+  Rigidbody& bone = *ball.Get<Rigidbody>();
+  bone.SetKinematic(true);
+  bone.SetKinematicPushes(false);
+  Step(10);
+  bone.SetKinematic(false);
+  bone.SetUseGravity(false);
+  bone.SetVelocity({0.f, 0.f, 10.f});
+  Step(30);
+  EXPECT_LT(ball.position().z, -2.2f) << "the dynamic ball stops at the box's end instead of passing in";
+  EXPECT_LT(bone.velocity().z, 1.f) << "it has bounced off or come to rest against it";
+}
+
 // Destroys its object on its first contact.
 class SelfDestruct final : public Component {
  public:

@@ -162,6 +162,46 @@ TEST_F(CarTest, CarsOfEveryMassRideOnTheirSpringsAtOneHeight) {
   }
 }
 
+TEST(CarRestHeightTest, ACarPlacedAtItsRestHeightStandsStillOnItsWheelsFromTheFirstStep) {
+  struct Case {
+    const char* name;
+    float stiffness, rest, radius, mountY;
+  };
+  for (const Case c : {Case{"default", 30.f, 0.30f, 0.36f, 0.f}, Case{"stiff", 60.f, 0.30f, 0.36f, 0.f},
+                       Case{"soft, big wheels", 20.f, 0.35f, 0.45f, 0.f},
+                       Case{"mounts below the origin", 30.f, 0.25f, 0.36f, -0.2f}}) {
+    SCOPED_TRACE(c.name);
+    Engine engine;
+    PhysicsWorld world;
+    world.Install(engine);
+    SceneObject& ground = engine.CreateObject("Ground");
+    ground.SetPosition({0.f, -0.5f, 0.f});
+    ground.Add<BoxCollider>(Vec3(100.f, 1.f, 100.f));
+    CarSettings settings;
+    settings.suspensionStiffness = c.stiffness;
+    settings.suspensionRest = c.rest;
+    settings.wheelRadius = c.radius;
+    settings.wheels = CarSettings::FourWheels(0.8f, 1.3f, -1.3f, c.mountY);
+    SceneObject& car = engine.CreateObject("Car");
+    const float height = RestRideHeight(settings, glm::length(world.gravity()));
+    car.SetPosition({0.f, height, 0.f});
+    car.Add<BoxCollider>(Vec3(1.8f, 0.8f, 4.2f), Vec3(0.f, 0.3f, 0.f));
+    car.Add<Rigidbody>(1400.f);
+    auto& ctl = car.Add<CarController>();
+    ctl.settings = settings;
+    float lowest = height, highest = height;
+    for (int f = 0; f < 100; ++f) {
+      engine.Frame(kDt);
+      lowest = std::min(lowest, car.position().y);
+      highest = std::max(highest, car.position().y);
+      if (f > 0) {
+        EXPECT_EQ(ctl.wheelsOnGround(), 4) << "frame " << f;
+      }
+    }
+    EXPECT_LT(highest - lowest, 0.015f) << "m of bounce over two seconds from " << height;
+  }
+}
+
 TEST_F(CarTest, WheelModelsStayOnTheShownBodyAtSpeedWithInterpolation) {
   // At 60 frames a second the shown body trails the 50 Hz simulation by up to a step.
   Drive(0.5);

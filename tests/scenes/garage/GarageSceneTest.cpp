@@ -24,6 +24,7 @@
 #include "game/garage/Showroom.hpp"
 #include "scenes/garage/GarageRoom.hpp"
 #include "scenes/garage/GarageScene.hpp"
+#include "tests/scenes/kit/UiTestSupport.hpp"
 
 namespace pc {
 namespace {
@@ -100,7 +101,27 @@ struct GarageSceneTest : ::testing::Test {
     return out;
   }
   std::size_t Played(std::string_view clip) const { return audio->Events(AudioEventKind::Play, clip).size(); }
+
+  void PressKey(const char* key) {
+    input->KeyDown(key);
+    Frames(1);
+    input->KeyUp(key);
+    Frames(1);
+  }
+  void PressButton(SDL_GameControllerButton button) {
+    if (!controllerPlugged_) test::ControllerEvent(*input, SDL_CONTROLLERDEVICEADDED, 0);
+    controllerPlugged_ = true;
+    test::ControllerEvent(*input, SDL_CONTROLLERBUTTONDOWN, button);
+    Frames(1);
+    test::ControllerEvent(*input, SDL_CONTROLLERBUTTONUP, button);
+    Frames(1);
+  }
+  bool controllerPlugged_ = false;
 };
+
+// The three ways a player answers a dialog.
+enum class Way { Pointer, Key, Controller };
+const char* Name(Way w) { return w == Way::Pointer ? "pointer" : w == Way::Key ? "key" : "controller"; }
 
 TEST_F(GarageSceneTest, EveryReferenceOfTheGarageIsSetAndOneCarIsOnShow) {
   Open();
@@ -217,6 +238,94 @@ TEST_F(GarageSceneTest, TooFewCoinsOpensTheNoticeWhichBlocksTheScreenUntilClosed
   EXPECT_EQ(ActiveCars(), std::vector<std::string>{"car3"});
 }
 
+// The screen is drawn once the scene is switched in, before any component's first frame:
+// the chosen car must be on show by then, without the lock, the buy button or the balance
+// of another moment.
+TEST_F(GarageSceneTest, TheFirstFrameShowsTheChosenCarWithItsOwnButtonsAndTheBalance) {
+  Returning(2'500);
+  store.SetInt(keys::CarBought(3), 1);
+  store.SetInt(keys::kWhichCar, 3);
+  engine.LoadScene("Garage");
+  Frames(1);  // switched at the end of this frame; nothing has had its first frame yet
+  EXPECT_EQ(ActiveCars(), std::vector<std::string>{"car4"});
+  EXPECT_EQ(text("CarName"), CarCatalogue()[3].name);
+  EXPECT_FALSE(shown("Locked") || shown("BuyButton")) << "an owned car";
+  EXPECT_TRUE(shown("Buton1") && shown("Buton4"));
+  EXPECT_EQ(text("Balance/coinText"), "2,500");
+}
+
+TEST_F(GarageSceneTest, TheNoticeClosesWithEnterOrTheControllersAAsWithThePointerAndBuysNothing) {
+  Returning(0);
+  Open();
+  Tap("Next");
+  for (const Way way : {Way::Pointer, Way::Key, Way::Controller}) {
+    SCOPED_TRACE(Name(way));
+    Tap("BuyButton");
+    ASSERT_TRUE(shown("NotEnough"));
+    const std::size_t refused = Played("time_up");
+    if (way == Way::Pointer) Tap("NotEnough/Window/Close");
+    if (way == Way::Key) PressKey("Return");
+    if (way == Way::Controller) PressButton(SDL_CONTROLLER_BUTTON_A);
+    EXPECT_FALSE(shown("NotEnough"));
+    EXPECT_EQ(Played("time_up"), refused) << "BUY, behind the notice, did not answer the same press";
+    EXPECT_TRUE(shown("BuyButton"));
+  }
+  Tap("Next");
+  EXPECT_EQ(ActiveCars(), std::vector<std::string>{"car3"}) << "the garage answers again";
+}
+
+TEST_F(GarageSceneTest, ExitAsksBeforeItQuitsAndTheQuestionAnswersEveryWay) {
+  Open();
+  struct Answer {
+    Way way;
+    bool quit;
+  };
+  for (const Answer a : {Answer{Way::Pointer, false}, Answer{Way::Key, false}, Answer{Way::Controller, false},
+                         Answer{Way::Key, true}}) {
+    SCOPED_TRACE(std::string(Name(a.way)) + (a.quit ? " quit" : " stay"));
+    if (a.way == Way::Key) PressKey("Escape");
+    else if (a.way == Way::Controller) PressButton(SDL_CONTROLLER_BUTTON_START);
+    else Tap("ExitGame");
+    ASSERT_TRUE(shown("QuitQuestion")) << "EXIT asks first";
+    EXPECT_FALSE(engine.quitRequested());
+    if (!a.quit) {
+      if (a.way == Way::Key) PressKey("Escape");
+      else if (a.way == Way::Controller) PressButton(SDL_CONTROLLER_BUTTON_START);
+      else Tap("QuitQuestion/Window/Stay");
+      EXPECT_FALSE(shown("QuitQuestion"));
+      EXPECT_FALSE(engine.quitRequested());
+    } else {
+      PressKey("Return");
+      EXPECT_TRUE(engine.quitRequested());
+    }
+  }
+  EXPECT_EQ(store.GetInt(keys::kStartGO, 0), 0) << "no key of the question started a mode";
+}
+
+TEST_F(GarageSceneTest, TheQuitQuestionKeepsTheModeKeysAndButtonsBehindItQuiet) {
+  Open();
+  Tap("ExitGame");
+  ASSERT_TRUE(shown("QuitQuestion"));
+  PressKey("1");
+  PressButton(SDL_CONTROLLER_BUTTON_B);
+  Tap("Missions");
+  EXPECT_FALSE(store.HasKey(keys::kStartGO));
+  EXPECT_FALSE(shown("loading"));
+  PressButton(SDL_CONTROLLER_BUTTON_A);
+  EXPECT_TRUE(engine.quitRequested()) << "A answers the question";
+}
+
+TEST_F(GarageSceneTest, TheExtrasPanelListsWhatThePatrolCarOffersToday) {
+  Open();
+  const std::string list = text("eklentiler/List");
+  for (const char* works : {"WATER", "SPRAY", "RADIO", "GET OUT"})
+    EXPECT_NE(list.find(works), std::string::npos) << works;
+  // Nothing that the game does not have yet.
+  for (const char* missing : {"Siren", "siren", "Light bar", "Headlights", "indicators", "Music", "traffic", "weather",
+                              "Turkish", "motorbike", "upgrade", "equipment"})
+    EXPECT_EQ(list.find(missing), std::string::npos) << missing;
+}
+
 TEST_F(GarageSceneTest, TheExtrasButtonHidesAndShowsTheExtrasPanel) {
   Open();
   Tap("Buton4");
@@ -298,33 +407,26 @@ TEST_F(GarageSceneTest, TheTurntableTurnsSlowlyWithGameTime) {
   EXPECT_NEAR(Angle(before, At("Showroom3D/Turntable").rotation()), 12.f, 0.5f);
 }
 
-// On a desktop-shaped, a phone-shaped and a tablet-shaped screen, with a car for sale and
-// with an owned one: every button shown lies on the screen, no two overlap, and the car on
-// show is seen between the top row and the buttons below it.
+// On desktop-, phone- and tablet-shaped screens, with an owned car (with and without the
+// extras panel) and with a car for sale: everything drawn lies on the screen, no two widgets
+// overlap, and the car on show is seen between the top row and the buttons below it.
 struct GarageLayoutTest : GarageSceneTest, ::testing::WithParamInterface<Vec2> {};
 
-TEST_P(GarageLayoutTest, ButtonsStayOnScreenApartAndClearOfTheCar) {
+TEST_P(GarageLayoutTest, EverythingDrawnStaysOnScreenApartAndClearOfTheCar) {
   screen.size = GetParam();
   Returning(0);
   Open();
-  for (bool forSale : {false, true}) {
-    if (forSale) Tap("Next");
-    std::vector<std::pair<std::string, UiBox>> boxes;
-    for (Button* b : At("GarageCanvas").GetAllInChildren<Button>())
-      boxes.emplace_back(b->object().name(), b->object().Get<UiRect>()->ScreenBox());
-    if (!forSale) {
-      boxes.emplace_back("Buton1", ui("Buton1").Get<UiRect>()->ScreenBox());
-      boxes.emplace_back("eklentiler", ui("eklentiler").Get<UiRect>()->ScreenBox());
-    }
-    for (std::size_t i = 0; i < boxes.size(); ++i) {
-      const UiBox& a = boxes[i].second;
-      EXPECT_TRUE(a.min.x >= 0.f && a.min.y >= 0.f && a.max.x <= screen.size.x && a.max.y <= screen.size.y)
-          << boxes[i].first;
-      for (std::size_t j = i + 1; j < boxes.size(); ++j) {
-        const UiBox& b = boxes[j].second;
-        const bool apart = a.max.x <= b.min.x || b.max.x <= a.min.x || a.max.y <= b.min.y || b.max.y <= a.min.y;
-        EXPECT_TRUE(apart) << boxes[i].first << " overlaps " << boxes[j].first;
-      }
+  for (const char* state : {"owned", "owned without extras", "for sale"}) {
+    SCOPED_TRACE(state);
+    if (std::string(state) == "owned without extras") Tap("Buton4");
+    if (std::string(state) == "for sale") Tap("Next");
+    std::vector<test::Drawn> drawn;
+    test::CollectDrawn(At("GarageCanvas"), drawn);
+    ASSERT_GE(drawn.size(), 12u);
+    for (std::size_t i = 0; i < drawn.size(); ++i) {
+      EXPECT_TRUE(test::Inside(drawn[i].box, screen.size)) << drawn[i].path;
+      for (std::size_t j = i + 1; j < drawn.size(); ++j)
+        EXPECT_TRUE(test::Apart(drawn[i].box, drawn[j].box)) << drawn[i].path << " overlaps " << drawn[j].path;
     }
 
     const Camera& camera = *At("ShowroomCamera").Get<Camera>();
@@ -340,8 +442,29 @@ TEST_P(GarageLayoutTest, ButtonsStayOnScreenApartAndClearOfTheCar) {
   }
 }
 
+// The dialogs, each over the whole screen: what they draw lies on the screen and apart.
+TEST_P(GarageLayoutTest, TheNoticeAndTheQuitQuestionFitTheScreen) {
+  screen.size = GetParam();
+  Returning(0);
+  Open();
+  for (const char* dialog : {"NotEnough", "QuitQuestion"}) {
+    SCOPED_TRACE(dialog);
+    ui(dialog).SetActive(true);
+    std::vector<test::Drawn> drawn;
+    test::CollectDrawn(ui(std::string(dialog) + "/Window"), drawn);
+    ASSERT_GE(drawn.size(), 3u);
+    for (std::size_t i = 0; i < drawn.size(); ++i) {
+      EXPECT_TRUE(test::Inside(drawn[i].box, screen.size)) << drawn[i].path;
+      for (std::size_t j = i + 1; j < drawn.size(); ++j)
+        EXPECT_TRUE(test::Apart(drawn[i].box, drawn[j].box)) << drawn[i].path << " overlaps " << drawn[j].path;
+    }
+    ui(dialog).SetActive(false);
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Screens, GarageLayoutTest,
-                         ::testing::Values(Vec2(1920.f, 1080.f), Vec2(2340.f, 1080.f), Vec2(1280.f, 960.f)),
+                         ::testing::Values(Vec2(1920.f, 1080.f), Vec2(2340.f, 1080.f), Vec2(1280.f, 960.f),
+                                           Vec2(1280.f, 720.f), Vec2(2400.f, 1080.f)),
                          [](const auto& info) {
                            return std::to_string(int(info.param.x)) + "x" + std::to_string(int(info.param.y));
                          });

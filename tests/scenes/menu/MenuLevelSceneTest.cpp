@@ -10,6 +10,8 @@
 #include "engine/ui/Button.hpp"
 #include "game/dispatch/onfoot/KarakterHareket.hpp"
 #include "game/gameplay/flow/LevelsOyun.hpp"
+#include "game/gameplay/missions/MissionWaypoint.hpp"
+#include "game/gameplay/missions/TargetArrow.hpp"
 #include "scenes/menu/LevelKills.hpp"
 #include "tests/scenes/menu/MenuWorld.hpp"
 
@@ -163,6 +165,43 @@ TEST_F(LevelSceneTest, APatrolLevelIsWonByDrivingIntoItsPoint) {
     Step(2);
     EXPECT_EQ(setUpLevel(), n + 1);
   }
+}
+
+// The marker and the arrow over the car point at the nearest of the level's suspects still
+// free; a patrol level's at its point; a won level's at nothing.
+TEST_F(LevelSceneTest, TheGuidancePointsAtTheLevelsSuspectsOneAfterAnotherOrAtItsPatrolPoint) {
+  Progress(5, 5);
+  Load(kMenuLevelScene);
+  Seconds(0.5f);
+  MissionWaypoint* wp = engine.FindFirst<MissionWaypoint>();
+  ASSERT_NE(wp, nullptr);
+  SceneObject* arrow = wp->object().FindChild("TargetArrow");
+  ASSERT_NE(arrow, nullptr);
+  ASSERT_EQ(kills(5).sentOut().size(), 2u);
+  auto markerOf = [&](std::size_t i) { return kills(5).sentOut()[i]->target.get(); };
+  SceneObject* first = wp->target.get();
+  ASSERT_TRUE(first == markerOf(0) || first == markerOf(1)) << "at one of the level's suspects";
+  EXPECT_TRUE(At("LevelCanvas/TargetMarker").activeSelf());
+  EXPECT_TRUE(arrow->activeSelf());
+  EXPECT_EQ(arrow->Get<TargetArrow>()->target.get(), first);
+
+  // Ram the one it points at: its marker goes with the arrest, the other one is next.
+  for (const Ref<KarakterHareket>& k : kills(5).sentOut())
+    if (k->target.get() == first) Ram(*k);
+  Seconds(0.2f);
+  SceneObject* other = first == markerOf(0) ? markerOf(1) : markerOf(0);
+  EXPECT_EQ(wp->target.get(), other);
+
+  Progress(3, 3);  // a patrol
+  Load(kMenuLevelScene);
+  Seconds(0.5f);
+  wp = engine.FindFirst<MissionWaypoint>();
+  ASSERT_NE(wp, nullptr);
+  ASSERT_NE(wp->target.get(), nullptr);
+  EXPECT_EQ(wp->target->Path(), "Levels/Level3/PatrolPoint");
+  kills(3).PatrolReached();
+  Seconds(0.2f);
+  EXPECT_FALSE(At("LevelCanvas/TargetMarker").activeSelf()) << "won: nothing left to find";
 }
 
 TEST_F(LevelSceneTest, LevelThreeStartsAtTheStationAndTheOthersAtTheirOwnCrossing) {

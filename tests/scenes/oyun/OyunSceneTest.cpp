@@ -2,8 +2,11 @@
 // manager and the missions are wired to, and the objects looked up by name, path and tag.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
+#include <ostream>
 #include <string>
+#include <vector>
 
 #include "engine/anim/AnimationSystem.hpp"
 #include "engine/audio/AudioSystem.hpp"
@@ -29,8 +32,16 @@
 #include "game/gameplay/missions/ParkingMission.hpp"
 #include "engine/particles/ParticleSystem.hpp"
 #include "game/gameplay/action/SuAtCamera.hpp"
+#include "game/gameplay/action/SuFirlat.hpp"
+#include "engine/render/MeshRenderer.hpp"
+#include "engine/ui/Text.hpp"
+#include "game/dispatch/onfoot/KarakterHareket.hpp"
+#include "game/dispatch/vehicles/AICarController.hpp"
+#include "game/gameplay/missions/MissionWaypoint.hpp"
+#include "game/gameplay/missions/TargetArrow.hpp"
 #include "scenes/oyun/OyunProps.hpp"
 #include "scenes/oyun/OyunScene.hpp"
+#include "tests/scenes/kit/UiTestSupport.hpp"
 
 namespace pc {
 namespace {
@@ -66,6 +77,7 @@ struct OyunTest : ::testing::Test {
     nav.Install(engine);
     audio = AudioSystem::Install(engine, AudioBackend::Capture);
     engine.RegisterScene("Oyun", BuildOyunScene);
+    engine.RegisterScene("Garage", [](Scene& sc) { sc.CreateObject("GarageStandIn"); });
   }
   ~OyunTest() override {
     audio.reset();
@@ -88,6 +100,37 @@ struct OyunTest : ::testing::Test {
     SceneObject* o = engine.FindByPathIncludingInactive(path);
     return o && o->activeSelf();
   }
+  SceneObject* At(const std::string& path) { return engine.FindByPathIncludingInactive(path); }
+  void PastTheFlyIn() { engine.RunFrames(520, kDt); }
+  void Board() {
+    genel().DurumDegistirGenel();
+    engine.RunFrames(2, kDt);
+  }
+  MissionWaypoint& waypoint() { return *engine.FindFirst<MissionWaypoint>(); }
+  // The arrow hangs over the car that carries the marker's waypoint.
+  TargetArrow& arrow() { return *waypoint().object().FindChild("TargetArrow")->Get<TargetArrow>(); }
+  bool GuidanceShown() { return On("Canvas1/TargetMarker") && arrow().object().activeSelf(); }
+  // The suspect a call spawned (a root of the scene) and the red marker over it.
+  SceneObject* Suspect() {
+    if (auto* k = engine.FindFirst<KarakterHareket>()) return &k->object();
+    if (auto* a = engine.FindFirst<AICarController>()) return &a->object();
+    return nullptr;
+  }
+  void PressKey(const char* key) {
+    input->KeyDown(key);
+    engine.RunFrames(1, kDt);
+    input->KeyUp(key);
+    engine.RunFrames(1, kDt);
+  }
+  void PressButton(SDL_GameControllerButton button) {
+    if (!controllerPlugged) test::ControllerEvent(*input, SDL_CONTROLLERDEVICEADDED, 0);
+    controllerPlugged = true;
+    test::ControllerEvent(*input, SDL_CONTROLLERBUTTONDOWN, button);
+    engine.RunFrames(1, kDt);
+    test::ControllerEvent(*input, SDL_CONTROLLERBUTTONUP, button);
+    engine.RunFrames(1, kDt);
+  }
+  bool controllerPlugged = false;
 };
 
 TEST_F(OyunTest, OpenWorldStartsOnFootWithCallsAndNoMission) {
@@ -270,6 +313,315 @@ TEST_F(OyunTest, TheDrivingControlsStayOnScreenAndApartOnEveryShape) {
     }
   }
 }
+
+// --- Guidance ---------------------------------------------------------------------
+
+TEST_F(OyunTest, FreeDriveGuidesToTheSuspectOfTheAcceptedCallAndOnlyThen) {
+  Start(keys::kModeOpenWorld);
+  Board();
+  PastTheFlyIn();
+  EXPECT_FALSE(On("Canvas1/TargetMarker")) << "no call, nothing to find";
+  EXPECT_FALSE(arrow().object().activeSelf());
+
+  engine.FindFirst<Soygun>()->Kabulet();
+  engine.RunFrames(2, kDt);
+  SceneObject* suspect = Suspect();
+  ASSERT_NE(suspect, nullptr);
+  SceneObject* red = suspect->FindChild("Marker");
+  ASSERT_NE(red, nullptr);
+  EXPECT_EQ(waypoint().target.get(), red) << "the marker follows the suspect's own red marker";
+  EXPECT_EQ(arrow().target.get(), red);
+  EXPECT_TRUE(GuidanceShown());
+  const float metres = glm::distance(red->position(), waypoint().object().position());
+  EXPECT_EQ(At("Canvas1/TargetMarker/Meters")->Get<Text>()->text(), std::to_string(std::lround(metres)) + " m");
+
+  red->SetActive(false);  // the arrest has started (a vehicle's marker goes altogether)
+  engine.RunFrames(2, kDt);
+  EXPECT_FALSE(On("Canvas1/TargetMarker")) << "caught: nothing left to find";
+  EXPECT_FALSE(arrow().object().activeSelf());
+}
+
+TEST_F(OyunTest, AFireMissionGuidesToTheFireUnderABannerThenToTheStationThenNowhere) {
+  Start(keys::kModeCheckpoint, 0, 5);  // a fire out on patrol, then back to the station
+  Board();
+  PastTheFlyIn();
+  SceneObject* spot = waypoint().target.get();
+  ASSERT_NE(spot, nullptr);
+  EXPECT_EQ(spot->tag().rfind("NewFireGenel", 0), 0u) << "at a burning spot, not " << spot->Path();
+  EXPECT_TRUE(GuidanceShown());
+  ASSERT_TRUE(On("Canvas1/FireBanner")) << "a banner says that a fire burns";
+  EXPECT_EQ(At("Canvas1/FireBanner/Title")->Get<Text>()->text(), "FIRE");
+
+  // Put out, as the water does: every spot goes, then the mission shows the way back.
+  for (const char* tag : {"NewFireGenel", "NewFireGenel2", "NewFireGenel3", "NewFireGenel4"})
+    for (SceneObject* o : engine.FindAllWithTag(tag)) engine.Destroy(o);
+  engine.FindFirst<SuFirlat>()->FinishCheck();
+  engine.RunFrames(3, kDt);
+  ASSERT_NE(waypoint().target.get(), nullptr);
+  EXPECT_EQ(waypoint().target->Path(), "Levels/Level5/Finish/FinishCollider");
+  EXPECT_FALSE(On("Canvas1/FireBanner"));
+  EXPECT_TRUE(On("Canvas1/DistancePanel"));
+
+  engine.FindWithTag("Target")->Get<FinishNew>()->GorevBitti();
+  engine.RunFrames(2, kDt);
+  EXPECT_FALSE(On("Canvas1/TargetMarker")) << "the mission is won: nothing left to find";
+  EXPECT_FALSE(arrow().object().activeSelf());
+}
+
+TEST_F(OyunTest, ACheckpointRunGuidesGateByGate) {
+  Start(keys::kModeCheckpoint, 0, 3);
+  Board();
+  PastTheFlyIn();
+  SceneObject* gate1 = At("Levels/Level3/CheckpointRun/Marker1");
+  SceneObject* gate2 = At("Levels/Level3/CheckpointRun/Marker2");
+  ASSERT_TRUE(gate1 && gate2);
+  EXPECT_EQ(waypoint().target.get(), gate1);
+  EXPECT_EQ(arrow().target.get(), gate1);
+  // Passing a gate hides its marker and shows the next one's.
+  gate1->SetActive(false);
+  gate2->SetActive(true);
+  engine.RunFrames(2, kDt);
+  EXPECT_EQ(waypoint().target.get(), gate2);
+  EXPECT_FALSE(On("Canvas1/FireBanner")) << "a fire burns somewhere, but it is not this mission's";
+}
+
+TEST_F(OyunTest, AParkingMissionGuidesToTheFreeBay) {
+  Start(keys::kModeParking);
+  PastTheFlyIn();
+  ASSERT_NE(waypoint().target.get(), nullptr);
+  EXPECT_EQ(waypoint().target->Path(), "ParkCity/FreeBay");
+  EXPECT_TRUE(GuidanceShown());
+}
+
+// The arrow over the car as the chase camera sees it, pointing ahead, aside and back: never
+// a thin bar. Its drawn outline (every vertex of its meshes, projected) stands at least a
+// third as high as it is wide, and is big enough to read.
+TEST_F(OyunTest, TheArrowReadsFromTheChaseCameraWhicheverWayItPoints) {
+  Start(keys::kModeCheckpoint, 0, 1);
+  Board();
+  PastTheFlyIn();
+  TargetArrow& pointer = arrow();
+  SceneObject& a = pointer.object();
+  ASSERT_TRUE(a.activeInHierarchy());
+  const Camera* cam = engine.FindWithTag("MainCamera")->Get<Camera>();
+  ASSERT_NE(cam, nullptr);
+  const Vec3 camForward = cam->object().forward();
+  const Vec3 flatAhead = glm::normalize(Vec3(camForward.x, 0.f, camForward.z));
+  const Vec3 flatRight = glm::cross(Up(), flatAhead);
+  SceneObject& probe = engine.CreateObject("Probe");
+  pointer.target = &probe;  // the guidance sets the target only when its choice changes
+  for (const Vec3 dir : {flatAhead, flatRight, -flatRight, -flatAhead}) {
+    probe.SetPosition(a.position() + dir * 150.f);
+    engine.RunFrames(1, kDt);
+    Vec2 lo(1e9f), hi(-1e9f);
+    for (MeshRenderer* r : a.GetAllInChildren<MeshRenderer>()) {
+      ASSERT_TRUE(r->mesh);
+      for (const Vec3& v : r->mesh->data().positions)
+        if (auto p = cam->WorldToScreenPoint(r->object().TransformPoint(v), screen.size)) {
+          lo = glm::min(lo, *p);
+          hi = glm::max(hi, *p);
+        }
+    }
+    const Vec2 size = hi - lo;
+    SCOPED_TRACE("pointing " + std::to_string(dir.x) + "," + std::to_string(dir.z));
+    EXPECT_GT(glm::dot(a.forward(), dir), 0.99f) << "at the target";
+    EXPECT_GE(size.y, size.x / 3.f) << size.x << " x " << size.y << " pixels";
+    EXPECT_GE(size.y, 60.f);
+  }
+}
+
+TEST_F(OyunTest, GetOutIsASolidButtonEvenWhenItCannotBePressed) {
+  Start(keys::kModeParking);  // never usable on the parking course
+  PastTheFlyIn();
+  Button* leave = At("Canvas1/Driving/LeaveButton")->Get<Button>();
+  ASSERT_FALSE(leave->interactable());
+  EXPECT_GE(leave->targetGraphic()->drawnColor().a, 0.9f) << "not see-through over the moving city";
+  EXPECT_EQ(At("Canvas1/Driving/LeaveButton/Text")->Get<Text>()->drawnColor().a, 1.f);
+}
+
+// --- The interface's layout in every state ------------------------------------------
+
+// Everything the driving interface and the dispatch canvas draw, on a desktop, a phone-shaped
+// and a nearly square screen: on the screen and apart, with the target marker (and the
+// distance under it) wherever the target takes it, pinned to each edge and corner included.
+struct HudLayoutTest : OyunTest {
+  static constexpr Vec2 kShapes[] = {{1920.f, 1080.f}, {2340.f, 1080.f}, {1280.f, 960.f}};
+
+  void ExpectApart(const std::string& state) {
+    std::vector<test::Drawn> drawn;
+    for (const char* canvas : {"Canvas1", "DispatchCanvas", "NewsCanvas"})
+      if (SceneObject* c = engine.Find(canvas)) test::CollectDrawn(*c, drawn);
+    ASSERT_FALSE(drawn.empty());
+    for (std::size_t i = 0; i < drawn.size(); ++i) {
+      EXPECT_TRUE(test::Inside(drawn[i].box, screen.size))
+          << state << ": " << drawn[i].path << " leaves the screen: " << drawn[i].box.min.x << "," << drawn[i].box.min.y
+          << " - " << drawn[i].box.max.x << "," << drawn[i].box.max.y;
+      for (std::size_t j = i + 1; j < drawn.size(); ++j) {
+        // The mission's number is written on its plate (a sibling drawn under it).
+        const bool plate = drawn[i].path == "Canvas1/MissionPlate" && drawn[j].path == "Canvas1/MissionText";
+        EXPECT_TRUE(plate || test::Apart(drawn[i].box, drawn[j].box))
+            << state << ": " << drawn[i].path << " overlaps " << drawn[j].path;
+      }
+    }
+  }
+  // On each shape: as it is, then with the marker led round the screen by a stand-in
+  // target put where the camera sees it at each edge, at each corner and behind it.
+  void ExpectApartEverywhere(const std::string& state) {
+    for (const Vec2 shape : kShapes) {
+      screen.size = shape;
+      engine.RunFrames(1, kDt);
+      const std::string at = state + " at " + std::to_string(int(shape.x)) + "x" + std::to_string(int(shape.y));
+      ExpectApart(at);
+      if (!On("Canvas1/TargetMarker")) continue;
+      MissionWaypoint& wp = waypoint();
+      const Ref<SceneObject> real = wp.target;
+      SceneObject& probe = engine.CreateObject("Probe");
+      wp.target = &probe;
+      const SceneObject& cam = *engine.FindWithTag("MainCamera");
+      for (const Vec3 local : {Vec3(-1000.f, 0.f, 10.f), Vec3(1000.f, 0.f, 10.f), Vec3(0.f, 1000.f, 10.f),
+                               Vec3(0.f, -1000.f, 10.f), Vec3(-1000.f, 1000.f, 10.f), Vec3(1000.f, 1000.f, 10.f),
+                               Vec3(-1000.f, -1000.f, 10.f), Vec3(1000.f, -1000.f, 10.f), Vec3(-3.f, 0.f, -30.f),
+                               Vec3(3.f, 0.f, -30.f), Vec3(-3.f, -20.f, -30.f), Vec3(0.f, -2.f, 30.f)}) {
+        probe.SetPosition(cam.TransformPoint(local) - wp.offset);
+        engine.RunFrames(1, kDt);
+        ExpectApart(at + ", target at camera " + std::to_string(int(local.x)) + "," + std::to_string(int(local.y)) +
+                    "," + std::to_string(int(local.z)));
+      }
+      wp.target = real;
+      engine.Destroy(&probe);
+    }
+    screen.size = kShapes[0];
+    engine.RunFrames(1, kDt);
+  }
+  void Show(const std::string& path, bool on = true) { At(path)->SetActive(on); }
+};
+
+TEST_F(HudLayoutTest, FreeDriveOnFootAtTheWheelWithACallItsReportAndAnArrest) {
+  Start(keys::kModeOpenWorld);
+  engine.RunFrames(2, kDt);
+  ExpectApartEverywhere("the fly-in");
+  PastTheFlyIn();
+  Show("Canvas1/BoardButton");  // as the boarding volume does beside the car
+  ExpectApartEverywhere("on foot");
+  Board();
+  ExpectApartEverywhere("at the wheel");
+  Show("DispatchCanvas/CallPrompt");
+  ExpectApartEverywhere("a call");
+  engine.FindFirst<Soygun>()->Kabulet();
+  engine.RunFrames(2, kDt);
+  ASSERT_TRUE(On("DispatchCanvas/Banner"));
+  EXPECT_TRUE(On("Canvas1/TargetMarker")) << "on the suspect";
+  ExpectApartEverywhere("the report of an accepted call");
+  Text* reward = At("DispatchCanvas/ArrestReward")->Get<Text>();
+  reward->SetText("1,300");
+  Show("DispatchCanvas/ArrestReward");
+  Show("DispatchCanvas/Banner", false);
+  Show("DispatchCanvas/CallPrompt");  // the next call may come while a reward counts up
+  ExpectApartEverywhere("a reward and the next call");
+  Show("DispatchCanvas/CallPrompt", false);
+  Show("DispatchCanvas/ArrestReward", false);
+  Show("DispatchCanvas/Banner");
+  genel().ArabadanInGenel();
+  engine.RunFrames(2, kDt);
+  ASSERT_TRUE(On("Canvas1/Walking"));
+  ExpectApartEverywhere("on foot with the report");
+}
+
+TEST_F(HudLayoutTest, AFireMissionBeforeAndAfterTheFire) {
+  Start(keys::kModeCheckpoint, 0, 5);
+  Board();
+  PastTheFlyIn();
+  ASSERT_TRUE(On("Canvas1/FireBanner"));
+  ExpectApartEverywhere("a fire");
+  for (const char* tag : {"NewFireGenel", "NewFireGenel2", "NewFireGenel3", "NewFireGenel4"})
+    for (SceneObject* o : engine.FindAllWithTag(tag)) engine.Destroy(o);
+  engine.FindFirst<SuFirlat>()->FinishCheck();
+  engine.RunFrames(2, kDt);
+  ASSERT_TRUE(On("Canvas1/DistancePanel"));
+  ExpectApartEverywhere("the way back");
+}
+
+TEST_F(HudLayoutTest, ACheckpointRunAndAParkingMission) {
+  Start(keys::kModeCheckpoint, 0, 3);
+  Board();
+  PastTheFlyIn();
+  ExpectApartEverywhere("a checkpoint run");
+  Start(keys::kModeParking);
+  PastTheFlyIn();
+  ExpectApartEverywhere("a parking mission");
+}
+
+// --- Dialogs ---------------------------------------------------------------------
+
+TEST_F(OyunTest, PauseClosesWithEscapeOrStartAndLeavesForTheGarageWithBackspaceOrTheDPad) {
+  Start(keys::kModeOpenWorld);
+  Board();
+  PastTheFlyIn();
+  for (const bool controller : {false, true}) {
+    SCOPED_TRACE(controller ? "controller" : "keyboard");
+    if (controller) PressButton(SDL_CONTROLLER_BUTTON_START);
+    else PressKey("Escape");
+    ASSERT_TRUE(On("Screens/PauseScreen")) << "the same key pauses";
+    EXPECT_EQ(engine.time().timeScale, 0.f);
+    if (controller) PressButton(SDL_CONTROLLER_BUTTON_START);
+    else PressKey("Escape");
+    EXPECT_FALSE(On("Screens/PauseScreen")) << "and resumes";
+    EXPECT_EQ(engine.time().timeScale, 1.f);
+  }
+  genel().Pause();
+  engine.RunFrames(1, kDt);
+  PressButton(SDL_CONTROLLER_BUTTON_DPAD_LEFT);
+  engine.RunFrames(10, kDt);
+  EXPECT_EQ(engine.activeSceneName(), "Garage");
+  EXPECT_EQ(engine.time().timeScale, 1.f);
+}
+
+struct EndScreenCase {
+  const char* name;
+  const char* path;      // the dialog, shown as its mission shows it
+  const char* next;      // the scene its first button loads
+  bool controller;
+  bool garage;           // answered with its GARAGE button instead
+  friend void PrintTo(const EndScreenCase& c, std::ostream* os) { *os << c.name; }
+};
+
+struct EndScreenTest : OyunTest, ::testing::WithParamInterface<EndScreenCase> {};
+
+TEST_P(EndScreenTest, AnswersKeysAndControllerButtons) {
+  const EndScreenCase& c = GetParam();
+  Start(keys::kModeCheckpoint, 0, 3);
+  Board();
+  PastTheFlyIn();
+  if (std::string(c.name).rfind("Finish", 0) == 0)
+    engine.FindWithTag("Target")->Get<FinishNew>()->GorevBitti();
+  else
+    At(c.path)->SetActive(true);
+  engine.RunFrames(2, kDt);
+  ASSERT_TRUE(On(c.path));
+  const Ref<SceneObject> before(engine.Find("Cars"));  // the manager itself lives on across loads
+  if (c.garage) {
+    if (c.controller) PressButton(SDL_CONTROLLER_BUTTON_DPAD_LEFT);
+    else PressKey("BackSpace");
+  } else {
+    if (c.controller) PressButton(SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
+    else PressKey("Return");
+  }
+  engine.RunFrames(60, kDt);
+  EXPECT_FALSE(before) << "the scene was left";
+  EXPECT_EQ(engine.activeSceneName(), c.garage ? "Garage" : c.next);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Screens, EndScreenTest,
+    ::testing::Values(EndScreenCase{"FinishNextByKey", "Screens/FinishScreen", "Oyun", false, false},
+                      EndScreenCase{"FinishGarageByController", "Screens/FinishScreen", "Oyun", true, true},
+                      EndScreenCase{"TimeOverRetryByController", "Screens/TimeOver", "Oyun", true, false},
+                      EndScreenCase{"TimeOverGarageByKey", "Screens/TimeOver", "Oyun", false, true},
+                      EndScreenCase{"FailedRetryByKey", "Screens/Failed", "Oyun", false, false},
+                      EndScreenCase{"FailedGarageByController", "Screens/Failed", "Oyun", true, true},
+                      EndScreenCase{"RunCompleteAgainByController", "Screens/CheckpointFinal", "Oyun", true, false},
+                      EndScreenCase{"RunCompleteGarageByKey", "Screens/CheckpointFinal", "Oyun", false, true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace pc

@@ -252,6 +252,51 @@ TEST(SoygunTest, SuspectsLiveIndependentlyOfTheGenerator) {
   EXPECT_EQ(s.Suspects().size(), 2u);
 }
 
+// Suspects as the real suspect components mark themselves: an active child tagged "Suspect"
+// while on the run, switched off when their arrest starts.
+TEST(SoygunTest, AcceptingACallRemovesTheSuspectsStillOnTheRunAndNoneBeingArrested) {
+  CallScene s(9, keys::kModeOpenWorld, {1, 1, 1, 1});
+  for (auto* list : {&s.soygun->rastgeleKamyonlar, &s.soygun->rastgeleErkekYayalar,
+                     &s.soygun->rastgeleKadinYayalar, &s.soygun->rastgeleArabalar})
+    for (SuspectTemplate& t : *list) {
+      auto build = t.object.build;
+      t.object.build = [build](SceneObject& root) {
+        build(root);
+        root.scene()->CreateObject("OnTheRun", &root).SetTag(Soygun::kSuspectTag);
+      };
+    }
+  s.Start();
+  auto onTheRun = [](SuspectMark* m) { return m->object().FindChild("OnTheRun"); };
+
+  s.soygun->Kabulet();
+  s.engine.Frame(kDt);
+  ASSERT_EQ(s.Suspects().size(), 1u);
+  Ref<SceneObject> fled = &s.Suspects()[0]->object();
+  s.soygun->Kabulet();
+  s.engine.Frame(kDt);
+  EXPECT_FALSE(fled) << "the first call's suspect got away: the second call replaces it";
+  ASSERT_EQ(s.Suspects().size(), 1u);
+
+  // The second one is being arrested when the third call comes: it stays to the end.
+  Ref<SceneObject> caught = &s.Suspects()[0]->object();
+  onTheRun(s.Suspects()[0])->SetActive(false);
+  s.soygun->Kabulet();
+  s.engine.Frame(kDt);
+  EXPECT_TRUE(caught);
+  EXPECT_EQ(s.Suspects().size(), 2u);
+
+  // Two calls in one frame: each replaces the suspect still on the run before it (the third
+  // call's, then the fourth's, spawned that same frame).
+  s.soygun->Kabulet();
+  s.soygun->Kabulet();
+  s.engine.Frame(kDt);
+  EXPECT_TRUE(caught);
+  EXPECT_EQ(s.Suspects().size(), 2u) << "the one being arrested and the newest";
+  Inspection out;
+  s.soygun->Inspect(out);
+  EXPECT_EQ(std::get<int64_t>(*out.Find("removedSuspects")), 3);
+}
+
 double ChiSquare(const std::vector<int>& counts) {
   double total = 0.0;
   for (int c : counts) total += c;

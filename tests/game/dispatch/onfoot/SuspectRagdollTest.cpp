@@ -78,3 +78,56 @@ TEST_F(OnFootWorld, AFallenRagdollCollapsesOnTheGroundInOnePiece) {
 
 }  // namespace
 }  // namespace pc
+
+namespace pc {
+namespace {
+
+using test::OnFootWorld;
+
+// A patrol car parked on the street: 1,450 kg on the ground, with the collision reaction.
+SceneObject& ParkedCar(Engine& engine, const Vec3& at) {
+  SceneObject& car = engine.CreateObject("PoliceCar1");
+  car.SetPosition(at);
+  car.SetTag("Player");
+  car.Add<BoxCollider>(Vec3(1.9f, 1.4f, 4.6f));
+  car.Add<Rigidbody>(1450.f);
+  car.Add<ArabaCrash>();
+  return car;
+}
+
+TEST_F(OnFootWorld, ASuspectRunningIntoAParkedCarFallsWithoutShovingIt) {
+  SceneObject& car = ParkedCar(engine, {0.f, 0.7f, 0.f});
+  Rigidbody& body = *car.Get<Rigidbody>();
+  Seconds(0.5f);  // the car settles on the slab
+  // The route runs straight through the car: the suspect runs into its side at 8 to 13 m/s.
+  SceneObject& route = Route({{-12.f, 0.f, 0.f}, {12.f, 0.f, 0.f}});
+  KarakterHareket& k = Suspect({-12.f, 0.f, 0.f}, &route);
+  float fastest = 0.f;
+  for (int f = 0; f < 3 * test::kFramesPerSecond; ++f) {
+    Step();
+    fastest = std::max(fastest, glm::length(body.velocity()));
+  }
+  EXPECT_TRUE(k.isRagdoll()) << "the car's collision reaction still caught the suspect";
+  EXPECT_LT(fastest * 3.6f, 2.f) << "km/h: a person does not push a car";
+  EXPECT_LT(glm::length(Vec2(car.position().x, car.position().z)), 0.05f);
+}
+
+TEST_F(OnFootWorld, ACarRammingARunningSuspectKeepsGoingAndTheSuspectFalls) {
+  SceneObject& route = Route({{0.f, 0.f, -12.f}, {0.f, 0.f, 12.f}});
+  KarakterHareket& k = Suspect({0.f, 0.f, -12.f}, &route);
+  Seconds(0.5f);
+  const Vec3 at = k.object().position();
+  // Across the suspect's path, 6 m to its side, at 12 m/s.
+  SceneObject& car = Car({at.x - 8.f, 1.f, at.z + 4.f}, {12.f, 0.f, 0.f});
+  Rigidbody& body = *car.Get<Rigidbody>();
+  float slowest = 12.f;
+  for (int f = 0; f < test::kFramesPerSecond; ++f) {
+    Step();
+    slowest = std::min(slowest, body.velocity().x);
+  }
+  EXPECT_TRUE(k.isRagdoll());
+  EXPECT_GT(slowest, 9.f) << "m/s: a person stops a car no more than a person would";
+}
+
+}  // namespace
+}  // namespace pc

@@ -1,11 +1,16 @@
 // The intro jingle and black screen, and the gameplay scene's 10-second fly-in.
 #include <gtest/gtest.h>
 
+#include <SDL2/SDL_events.h>
+#include <SDL2/SDL_gamecontroller.h>
+
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/anim/AnimationSystem.hpp"
 #include "engine/audio/AudioSystem.hpp"
+#include "engine/input/InputSystem.hpp"
 #include "game/gameplay/action/GirisIntro.hpp"
 #include "game/gameplay/action/LevelCamera.hpp"
 #include "tests/game/gameplay/action/ActionTestSupport.hpp"
@@ -41,6 +46,79 @@ TEST_F(GirisIntroTest, JingleAfterAFifthOfASecondBlackScreenAfterThreePointTwo) 
   Run(2);
   EXPECT_TRUE(black.activeSelf());
   EXPECT_FALSE(screen.activeSelf());
+}
+
+// The player cuts the intro short: every kind of fresh press does it, at once.
+struct SkipCase {
+  const char* name;
+  void (*press)(InputSystem&);
+};
+
+struct GirisIntroSkipTest : GirisIntroTest, ::testing::WithParamInterface<SkipCase> {
+  std::unique_ptr<InputSystem> input = InputSystem::Install(engine);
+  ~GirisIntroSkipTest() override { input.reset(); }
+};
+
+TEST_P(GirisIntroSkipTest, APressSkipsToTheBlackScreenAndStopsTheJingle) {
+  SceneObject& screen = engine.CreateObject("Intro");
+  SceneObject& black = engine.CreateObject("SiyahEkran");
+  black.SetActive(false);
+  auto& jingle = engine.CreateObject("Jingle").Add<AudioSource>();
+  jingle.playOnAwake = false;
+  jingle.SetClip(AudioClip::FromFloat("intro", 8000, std::vector<float>(8000 * 5, 0.f)));
+  auto& intro = engine.CreateObject("GirisIntro").Add<GirisIntro>();
+  intro.anaObject = &screen;
+  intro.intro1 = &jingle;
+  intro.siyahEkran = &black;
+  Run(25);  // half a second: the jingle plays
+  ASSERT_TRUE(jingle.isPlaying());
+  ASSERT_FALSE(intro.done());
+  GetParam().press(*input);
+  Run(1);
+  EXPECT_TRUE(intro.done());
+  EXPECT_TRUE(black.activeSelf());
+  EXPECT_FALSE(screen.activeSelf());
+  EXPECT_FALSE(jingle.isPlaying());
+  RunSeconds(4.0);  // the intro's own end does not come again
+  EXPECT_TRUE(black.activeSelf());
+  EXPECT_FALSE(jingle.isPlaying());
+}
+
+void ControllerButton(InputSystem& in, uint32_t type, int code) {
+  SDL_Event e{};
+  e.type = type;
+  if (type == SDL_CONTROLLERDEVICEADDED) e.cdevice.which = code;
+  else e.cbutton.button = static_cast<uint8_t>(code);
+  in.HandleSdlEvent(e);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Presses, GirisIntroSkipTest,
+    ::testing::Values(SkipCase{"Key", [](InputSystem& in) { in.KeyDown("Space"); }},
+                      SkipCase{"Click", [](InputSystem& in) { in.PointerDown(kMousePointerId, {400.f, 300.f}); }},
+                      SkipCase{"Touch", [](InputSystem& in) { in.PointerDown(0, {10.f, 10.f}); }},
+                      SkipCase{"ControllerButton",
+                               [](InputSystem& in) {
+                                 ControllerButton(in, SDL_CONTROLLERDEVICEADDED, 0);
+                                 ControllerButton(in, SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_B);
+                               }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(GirisIntroTest, AKeyHeldFromBeforeDoesNotSkipNorDoesAnythingOnceSkippingIsOff) {
+  std::unique_ptr<InputSystem> input = InputSystem::Install(engine);
+  SceneObject& black = engine.CreateObject("SiyahEkran");
+  black.SetActive(false);
+  auto& intro = engine.CreateObject("GirisIntro").Add<GirisIntro>();
+  intro.siyahEkran = &black;
+  intro.skippable = false;
+  input->KeyDown("Return");
+  Run(10);
+  EXPECT_FALSE(intro.done());
+  intro.skippable = true;
+  Run(10);  // still held, no new press
+  EXPECT_FALSE(intro.done());
+  input->KeyUp("Return");
+  input.reset();
 }
 
 TEST_F(GirisIntroTest, MissingPiecesLeaveTheirStepsUndone) {
@@ -81,6 +159,23 @@ struct LevelCameraTest : ActionFixture {
     return lc;
   }
   float Height() const { return rig.position().y - 5.f; }
+};
+
+// Counts the calls of the handler the fly-in's end runs.
+struct CutCounter : Component {
+  PC_COMPONENT(CutCounter)
+  CutCounter() {
+    Handler("StartCountdown", [this] { ++calls; });
+  }
+  int calls = 0;
+};
+
+// What the scene shows once the fly-in is over, however it ended.
+struct CutState {
+  bool canvas, news, flyCam, skipButton, fadePlaying;
+  float farClip;
+  int cuts;
+  bool operator==(const CutState&) const = default;
 };
 
 TEST_F(LevelCameraTest, FlyInHidesTheInterfaceForTenSecondsThenCutsBackAt300Metres) {
@@ -168,6 +263,87 @@ TEST_F(LevelCameraTest, MissingTaggedObjectsLeaveTheirStepsUndone) {
   EXPECT_FALSE(flyCam.activeSelf());
   EXPECT_TRUE(canvas.activeSelf()) << "untouched";
   EXPECT_EQ(mainCamera.farClip, 1000.f);
+}
+
+struct LevelCameraSkipTest : LevelCameraTest {
+  SceneObject& skip = engine.CreateObject("SkipIntro");
+  CutCounter& counter = engine.CreateObject("Finish").Add<CutCounter>();
+  LevelCamera& Add(float duration) {
+    LevelCamera& lc = LevelCameraTest::Add(duration);
+    lc.skipButton = &skip;
+    lc.onIntroOver.Add(counter.object(), "StartCountdown");
+    return lc;
+  }
+  CutState State() const {
+    return {
+        canvas.activeSelf(),           news.activeSelf(),  flyCam.activeSelf(), skip.activeSelf(),
+        fadeClip.IsPlaying("FadeOut"), mainCamera.farClip, counter.calls};
+  }
+};
+
+TEST_F(LevelCameraSkipTest, TheFullFlyInEndsInTheStateItsSkipWouldGiveAndRunsItsEndOnce) {
+  LevelCamera& lc = Add(25.f);
+  Run(1);
+  EXPECT_TRUE(skip.activeSelf());
+  RunSeconds(9.9);
+  EXPECT_EQ(counter.calls, 0) << "nothing runs before the cut";
+  RunSeconds(0.2);
+  const CutState full = State();
+  EXPECT_EQ(full, (CutState{true, false, false, false, true, 300.f, 1}));
+  lc.Skip();  // too late: nothing more happens
+  RunSeconds(5);
+  EXPECT_EQ(counter.calls, 1);
+}
+
+TEST_F(LevelCameraSkipTest, ASkipCutsAtOnceToTheSameStateAndTheTenSecondCutNeverFollows) {
+  LevelCamera& lc = Add(25.f);
+  RunSeconds(2);
+  ASSERT_TRUE(engine.CallHandler(rig, "Skip"));
+  EXPECT_TRUE(lc.introOver());
+  EXPECT_EQ(State(), (CutState{true, false, false, false, true, 300.f, 1}));
+  RunSeconds(1.5);
+  EXPECT_FALSE(fadeClip.isPlaying()) << "the fade played once, at the skip";
+  RunSeconds(10);
+  EXPECT_FALSE(fadeClip.isPlaying()) << "and not again ten seconds after the start";
+  EXPECT_EQ(counter.calls, 1);
+  EXPECT_TRUE(canvas.activeSelf());
+  // The rise goes on unseen, as after a full fly-in.
+  EXPECT_NEAR(Height(), 10.f * 13.5f / 25.f, 0.1f);
+}
+
+TEST_F(LevelCameraSkipTest, ASkipBeforeTheStartCutsAsSoonAsTheFlyInHasStarted) {
+  LevelCamera& lc = Add(25.f);
+  lc.Skip();  // a tap in the scene's first frame, before the start steps
+  Run(1);
+  EXPECT_TRUE(lc.introOver());
+  EXPECT_EQ(State(), (CutState{true, false, false, false, true, 300.f, 1}));
+  RunSeconds(11);
+  EXPECT_TRUE(canvas.activeSelf()) << "the interface is not hidden again";
+  EXPECT_EQ(counter.calls, 1);
+}
+
+TEST(SkipIntroBindingsTest, ReturnKeypadEnterAndSpacePressTheSkipControlAddedOnce) {
+  Engine engine;
+  auto input = InputSystem::Install(engine);
+  ControlMap& map = input->controls();
+  const ControlId brake = map.Find("brake");
+  EXPECT_TRUE(AddSkipIntroBindings(map));
+  const std::size_t after = map.bindings().size();
+  EXPECT_FALSE(AddSkipIntroBindings(map));
+  EXPECT_EQ(map.bindings().size(), after);
+  EXPECT_EQ(map.Find("brake"), brake) << "the driving controls keep their ids";
+  for (const char* key : {"Return", "Keypad Enter", "Space"}) {
+    SCOPED_TRACE(key);
+    input->KeyDown(key);
+    engine.RunFrames(1, 0.02);
+    EXPECT_TRUE(map.Pressed(kSkipIntroControl));
+    input->KeyUp(key);
+    engine.RunFrames(1, 0.02);
+    EXPECT_FALSE(map.Pressed(kSkipIntroControl));
+  }
+  input->KeyDown("Up");
+  engine.RunFrames(1, 0.02);
+  EXPECT_FALSE(map.Pressed(kSkipIntroControl)) << "driving off does not skip";
 }
 
 }  // namespace

@@ -322,5 +322,64 @@ TEST(FinishContinueTest, NextMissionButtonLoadsTheNextMissionBehindTheOverlay) {
   EXPECT_EQ(run.oyun.genelMission->text(), "MISSION 8");
 }
 
+TEST(FinishCountdownTest, AHeldCountdownIsShownInFullAndRunsFromStartCountdownOn) {
+  MemoryStore store;
+  StartCheckpointMode(store, 1);
+  GameRun run(store);
+  run.layout.finishDistance = 150.f;  // 50 s
+  run.extra = [](Scene&, test::OyunRefs& r) {
+    for (SceneObject* level : r.level)
+      level->FindChild("Finish")->Get<FinishNew>()->countdownHeld = true;
+  };
+  run.Load("Oyun");
+  FinishNew* finish = run.finish();
+  run.Step(1000);  // 20 s of a fly-in
+  EXPECT_FLOAT_EQ(finish->remainingTime(), 50.f);
+  EXPECT_EQ(run.oyun.remaining->text(), "00:50:00");
+  ASSERT_TRUE(run.engine.CallHandler(finish->object(), "StartCountdown"));
+  run.Step(100);
+  EXPECT_NEAR(finish->remainingTime(), 48.f, 1e-3f);
+  ASSERT_TRUE(run.StepUntil([&] { return finish->isTimeOver(); }, 2500));
+  EXPECT_NEAR(run.engine.time().time, 20.0 + 50.0, 0.1) << "the whole 50 s after the start";
+}
+
+// The next-mission button pressed twice, or after the garage button, must not load the
+// scene a second time: a second background load would rebuild it behind the first.
+TEST(FinishContinueTest, ASecondPressLoadsNothingMore) {
+  MemoryStore store;
+  StartCheckpointMode(store, 4);
+  GameRun run(store);
+  run.Load("Oyun");
+  run.finish()->GorevBitti();
+  const int builds = run.oyunBuilds;
+  // The next mission is built in the background at once (the refs then name the new
+  // copy); the old scene and its buttons stay until it is activated.
+  const Ref<Genel> genel(run.oyun.genel);
+  genel->Invoke("TriggerGorevBitti");
+  genel->Invoke("TriggerGorevBitti");  // a double tap within one frame
+  run.Step(1);
+  ASSERT_TRUE(genel) << "still on the finish screen";
+  genel->Invoke("TriggerGorevBitti");  // and one more a frame later
+  run.Step(100);
+  EXPECT_EQ(run.oyunBuilds, builds + 1);
+  EXPECT_TRUE(run.oyun.level[5]->activeSelf());
+}
+
+TEST(FinishContinueTest, PressedWhileTheGarageLoadsItLeavesTheGarageToLoad) {
+  MemoryStore store;
+  StartCheckpointMode(store, 4);
+  GameRun run(store);
+  run.Load("Oyun");
+  run.finish()->GorevBitti();
+  const int builds = run.oyunBuilds;
+  run.oyun.genel->Garage();
+  run.Step(1);
+  run.finish()->Continue();
+  ASSERT_TRUE(run.StepUntil([&] { return run.engine.activeSceneName() == "Garage"; }, 50));
+  run.Step(100);
+  EXPECT_EQ(run.engine.activeSceneName(), "Garage");
+  EXPECT_EQ(run.oyunBuilds, builds);
+}
+
 }  // namespace
 }  // namespace pc

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <string>
 
 #include "engine/audio/AudioSource.hpp"
 #include "engine/audio/ClipLibrary.hpp"
@@ -126,6 +127,56 @@ TEST_F(CheckpointTest, FinalCheckpointWithACarOutsideTheSevenStillPaysButStopsNo
   EXPECT_EQ(store.GetInt(keys::kCoin), 300);
   EXPECT_EQ(store.GetInt(keys::kCheckpoint), 1);
   EXPECT_GT(car->Get<Rigidbody>()->velocity().z, 9.f);
+}
+
+// A run of three gates 10 m apart along z, each volume inside its marker (so that only the
+// next one can be passed) and a finish after them, as the gameplay scene builds it.
+using CheckpointRunTest = test::MissionFixture;
+
+TEST_F(CheckpointRunTest, PointsAtTheFirstGateNotPassedThenAtTheFinish) {
+  SceneObject& car = Car("PoliceCar1", {0.f, 1.f, 0.f});
+  SceneObject& runObject = engine.CreateObject("CheckpointRun");
+  CheckpointRun& run = runObject.Add<CheckpointRun>();
+  SceneObject& finish = engine.CreateObject("Finish");
+  finish.SetPosition({0.f, 0.f, 40.f});
+  run.finish = &finish;
+  std::array<SceneObject*, 3> markers{};
+  std::array<Checkpoint*, 3> gates{};
+  for (int k = 0; k < 3; ++k) {
+    markers[k] = &engine.CreateObject("Marker" + std::to_string(k + 1), &runObject);
+    markers[k]->SetPosition({0.f, 1.f, 10.f * static_cast<float>(k + 1)});
+    SceneObject& v = engine.CreateObject("Checkpoint" + std::to_string(k + 1), markers[k]);
+    v.Add<BoxCollider>(Vec3(6.f, 3.f, 1.f)).SetTrigger(true);
+    gates[k] = &v.Add<Checkpoint>();
+    gates[k]->final = k == 2;
+    gates[k]->kendi = markers[k];
+    run.gates.emplace_back(gates[k]);
+  }
+  for (int k = 0; k < 2; ++k) gates[k]->kendi2 = markers[k + 1];
+  markers[1]->SetActive(false);
+  markers[2]->SetActive(false);
+  Step();
+  EXPECT_EQ(run.NextTarget(), &gates[0]->object());
+  // Gate by gate: the next one is the first the car has not been through.
+  for (int k = 0; k < 3; ++k) {
+    DriveUntil(car, {0.f, 0.f, 10.f}, 2, 10.f * static_cast<float>(k + 1) + 2.f);
+    EXPECT_EQ(run.gatesPassed(), k + 1);
+    EXPECT_EQ(run.NextTarget(), k < 2 ? &gates[k + 1]->object() : &finish);
+  }
+  EXPECT_EQ(store.GetInt(keys::kCheckpoint), 1) << "the final gate counted the run";
+}
+
+TEST_F(CheckpointRunTest, KeepsPointingAtAGateTheCarDroveRoundOutsideItsVolume) {
+  SceneObject& car = Car("PoliceCar1", {8.f, 1.f, 0.f});
+  SceneObject& runObject = engine.CreateObject("CheckpointRun");
+  CheckpointRun& run = runObject.Add<CheckpointRun>();
+  SceneObject& v = Volume("Checkpoint1", {0.f, 1.f, 10.f}, {6.f, 3.f, 1.f});
+  Checkpoint& gate = v.Add<Checkpoint>();
+  run.gates.emplace_back(&gate);
+  EXPECT_EQ(run.NextTarget(), &v) << "no finish: the last gate";
+  DriveUntil(car, {0.f, 0.f, 10.f}, 2, 14.f);
+  EXPECT_EQ(run.gatesPassed(), 0);
+  EXPECT_EQ(run.NextTarget(), &v) << "still to be passed";
 }
 
 TEST_F(CheckpointTest, BodiesNotTaggedPlayerNeverTriggerIt) {

@@ -210,12 +210,16 @@ class MissionLabelTest : public ParkingTest, public ::testing::WithParamInterfac
 
 TEST_P(MissionLabelTest, ShowsTheParkingMissionNumberInTheStoredLanguage) {
   store.SetInt(keys::kLevelsPark, 3);
+  store.SetInt(keys::kLevels, 7);  // the numbered missions' counter plays no part
   store.SetInt(keys::kLanguage, GetParam().language);
   auto& missionText = engine.CreateObject("MissionText").Add<Text>("scene text");
+  auto& finishText = engine.CreateObject("FinishMissionText").Add<Text>("scene text");
   auto& host = engine.CreateObject("Host").Add<ParkingMission>();
   host.missionText = &missionText;
+  host.finishMissionText = &finishText;
   Step();
   EXPECT_EQ(missionText.text(), GetParam().label);
+  EXPECT_EQ(finishText.text(), GetParam().label) << "the finish screen names the same mission";
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, MissionLabelTest,
