@@ -386,14 +386,9 @@ double BearingFromCar(double cameraBearing, double metres) {
   return std::atan2(k * std::sin(cameraBearing / kDegrees), k * c - kCameraBehind) * kDegrees;
 }
 
-// The feel for the water cannon: the jet leaves the roof (about 1.9 m up) at 22 m/s and falls
-// at half gravity; flames stand about 0.8 m high. The elevation (degrees) that drops the jet
-// onto them `metres` away.
-double CannonElevation(double metres) {
-  const double v = 22, g = 4.9, rise = 0.8 - 1.9;
-  const double t = metres / v;
-  return std::atan2(rise + 0.5 * g * t * t, metres) * kDegrees;
-}
+// The feel for the water cannon: as it stands, the jet comes down 20 to 30 m ahead; it
+// sweeps a little up and down about that, and left and right over the wreck.
+constexpr double kSweepPitch = 2;
 
 }  // namespace
 
@@ -433,12 +428,12 @@ View Player::Spray(const std::function<bool(const View&)>& done, double timeout)
     }
     if (auto seen = aim(v)) target = seen;
     if (!target) Fail("in the water view with no marker to aim at:\n" + v.Describe());
-    // The jet sweeps over the burning spots (a couple of metres either side) and up and
-    // down about the elevation the distance asks for: the screen does not show where it lands.
+    // The jet sweeps over the wreck (a metre or two either side) and a little up and down:
+    // the screen does not show where it lands.
     const double t = clock() - start;
-    const double spread = std::atan2(2.5, std::max(target->second, 3.0)) * kDegrees;
+    const double spread = std::atan2(1.5, std::max(target->second, 3.0)) * kDegrees;
     const double wantedYaw = std::clamp(target->first + spread * std::sin(t * 2.1), -120.0, 120.0);
-    const double wantedPitch = std::clamp(CannonElevation(target->second) + 3.5 * std::sin(t * 4.7), -30.0, 25.0);
+    const double wantedPitch = std::clamp(kCannonStartPitch + kSweepPitch * std::sin(t * 4.7), -30.0, 25.0);
     // The cannon turns 70 degrees a second, half that up and down.
     const double tick = kTickFrames * frameTime_;
     const double yawShare = std::clamp((wantedYaw - cannonYaw_) / (70 * tick), -1.0, 1.0);

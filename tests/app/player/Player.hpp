@@ -132,8 +132,8 @@ class Player {
   bool reversing_ = false;     // the car is in reverse (the brake held from a standstill)
   double lastKmh_ = 0;         // the speed readout at the last look
   // Where the water cannon points, counted from the keys held in the water view (degrees;
-  // it starts ahead, a little down).
-  static constexpr double kCannonStartPitch = -8;
+  // it starts ahead, a little up).
+  static constexpr double kCannonStartPitch = 2;
   double cannonYaw_ = 0;
   double cannonPitch_ = kCannonStartPitch;
 

@@ -212,6 +212,10 @@ void PlayFreeDrive(Player& p, Campaign& c, int calls) {
 
 enum class MissionKind { Drive, Fire, Checkpoints };
 
+// A fire has a few wrecks; the cannon reaches one this far ahead.
+constexpr int kMaxWrecks = 6;
+constexpr double kSprayFromMetres = 24;
+
 bool MissionOver(const View& s) {
   return s.Label("MISSION COMPLETE") || s.Label("CHECKPOINT RUN COMPLETE") || s.Label("TIME IS UP") ||
          (s.Button("RETRY") && !s.Label("PAUSED"));
@@ -235,14 +239,22 @@ void PlayMission(Player& p, Campaign& c, int number, MissionKind kind) {
   p.WalkToCar();
   p.Board();
   if (kind == MissionKind::Fire) {
-    // To the fire, near enough for the cannon, then water until it is out; on a city
-    // fire the way back to the station follows.
-    DriveGoal toFire{"the fire", over, 120, 70, false, 14};
-    v = p.Drive(toFire);
-    if (!MissionOver(v)) {
-      const auto fireOut = [&](const View& s) { return over(s) || s.Shows("BACK TO THE STATION"); };
-      v = p.Spray(fireOut, 90);
+    // To each burning wreck in turn, stopped 20 to 30 m short of it (where the jet comes
+    // down as the cannon stands), then water until it is out; on a city fire the way back
+    // to the station follows.
+    const auto fireOut = [&](const View& s) { return over(s) || s.Shows("BACK TO THE STATION"); };
+    for (int wreck = 1; wreck <= kMaxWrecks && !fireOut(v); ++wreck) {
+      DriveGoal toFire{"the fire", fireOut, 120, 60, false, kSprayFromMetres};
+      v = p.Drive(toFire);
+      if (fireOut(v)) break;
+      // Out, or the marker on the next wreck, out of the jet's reach from here.
+      const auto nextOrOut = [&](const View& s) {
+        const std::optional<double> m = s.MarkerMetres();
+        return fireOut(s) || (m && (*m > kSprayFromMetres + 7 || *m < kSprayFromMetres - 8));
+      };
+      v = p.Spray(nextOrOut, 60);
     }
+    if (!fireOut(v)) p.Fail(fmt::format("mission {}: {} wrecks put out and the fire still burns", number, kMaxWrecks));
   }
   if (!MissionOver(v)) v = p.Drive(DriveGoal{kind == MissionKind::Fire ? "the station" : "the finish", over, 150, 80});
   if (v.Label("TIME IS UP") || (v.Button("RETRY") && !v.Label("MISSION COMPLETE")))
@@ -255,9 +267,16 @@ void PlayMission(Player& p, Campaign& c, int number, MissionKind kind) {
   if (v.Label("MISSION COMPLETE")) {
     const std::optional<long long> reward = SettledNumber(p, "Elapsed2/Value", 6);
     c.Paid(reward);
-    const Widget* time = p.Look().At("Elapsed1/Value");
+    const View shown = p.Look();
+    const Widget* time = shown.At("Elapsed1/Value");
     a.note = fmt::format("finish screen: time {}, reward {}", time ? time->text : "?",
                          reward ? std::to_string(*reward) : "unread");
+    // A checkpoint run's bonus comes on top, on a row of its own.
+    if (const Widget* bonus = shown.At("CheckpointBonus/Value")) {
+      const std::optional<long long> paid = NumberIn(bonus->text);
+      c.Paid(paid);
+      a.note += fmt::format(", run bonus {}", paid ? std::to_string(*paid) : "unread");
+    }
   } else {
     const std::optional<long long> reward = SettledNumber(p, "CheckpointFinal/Box/Reward", 4);
     c.Paid(reward);
