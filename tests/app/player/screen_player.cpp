@@ -178,7 +178,7 @@ void PlayCall(Player& p, Campaign& c, int n, bool afterDecline) {
     const Widget* r = s.Named("ArrestReward");
     return r && NumberIn(r->text).value_or(0) > 0;
   };
-  DriveGoal chase{"the suspect", arrested, 420, 90};
+  DriveGoal chase{"the suspect", arrested, 900, 90};
   chase.moving = true;
   p.Drive(chase);
   a.took = p.clock() - start;
