@@ -9,6 +9,7 @@
 
 #include "engine/automation/FixtureCommands.hpp"
 #include "engine/automation/ObjectPaths.hpp"
+#include "engine/automation/ScreenCommand.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Math.hpp"
@@ -232,6 +233,7 @@ json ScriptRunner::Dispatch(const Args& a) {
   if (c == "query") return Query(a);
   if (c == "log") return Logs();
   if (c == "screenshot") return Screenshot(a);
+  if (c == "screen") return DescribeScreen(engine_, Args(a.begin() + 1, a.end()));
   if (c == "hash") {
     if (a.size() != 1) return Fail("usage: hash");
     return Hash();
