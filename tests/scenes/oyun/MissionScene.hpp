@@ -20,52 +20,21 @@
 #include "engine/ui/EventSystem.hpp"
 #include "game/core/Keys.hpp"
 #include "scenes/oyun/OyunScene.hpp"
+#include "tests/scenes/oyun/OyunSystems.hpp"
 
 namespace pc::test {
 
 inline constexpr double kMissionDt = 0.02;
 
-struct MissionScreen final : ScreenInfo {
-  Vec2 size{1920.f, 1080.f};
-  Vec2 ScreenSize() const override { return size; }
-};
-
-struct MissionScene : ::testing::Test {
-  MissionScreen screen;
-  MemoryStore store;
-  Engine engine{EngineConfig{.seed = 5}};
-  PhysicsWorld physics;
-  NavMesh nav;
-  std::unique_ptr<InputSystem> input;
-  std::unique_ptr<EventSystem> events;
-  std::unique_ptr<AnimationSystem> animation;
-  std::unique_ptr<ParticleSystemsUpdate> particles;
-  std::unique_ptr<AudioSystem> audio;
+struct MissionScene : ::testing::Test, OyunSystems {
   int builds = 0;  // how many times "Oyun" was built
 
   MissionScene() {
-    log::SetEchoToStderr(false);
-    engine.SetService<ScreenInfo>(&screen);
-    engine.SetStore(&store);
-    physics.Install(engine);
-    input = InputSystem::Install(engine);
-    events = EventSystem::Install(engine);
-    animation = AnimationSystem::Install(engine);
-    particles = ParticleSystemsUpdate::Install(engine);
-    nav.Install(engine);
-    audio = AudioSystem::Install(engine, AudioBackend::Capture);
     engine.RegisterScene("Oyun", [this](Scene& s) {
       ++builds;
       BuildOyunScene(s);
     });
     engine.RegisterScene("Garage", [](Scene& s) { s.CreateObject("GarageRoot"); });
-  }
-  ~MissionScene() override {
-    audio.reset();
-    particles.reset();
-    animation.reset();
-    events.reset();
-    input.reset();
   }
 
   // Loads "Oyun" in `mode` with the stored mission numbers, and runs its first frames.

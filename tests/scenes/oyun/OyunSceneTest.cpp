@@ -41,6 +41,7 @@
 #include "game/gameplay/missions/TargetArrow.hpp"
 #include "scenes/oyun/OyunProps.hpp"
 #include "scenes/oyun/OyunScene.hpp"
+#include "tests/scenes/oyun/OyunSystems.hpp"
 #include "tests/scenes/kit/UiTestSupport.hpp"
 
 namespace pc {
@@ -48,43 +49,10 @@ namespace {
 
 constexpr double kDt = 0.02;
 
-struct Screen final : ScreenInfo {
-  Vec2 size{1920.f, 1080.f};
-  Vec2 ScreenSize() const override { return size; }
-};
-
-struct OyunTest : ::testing::Test {
-  Screen screen;
-  MemoryStore store;
-  Engine engine{EngineConfig{.seed = 5}};
-  PhysicsWorld physics;
-  NavMesh nav;
-  std::unique_ptr<InputSystem> input;
-  std::unique_ptr<EventSystem> events;
-  std::unique_ptr<AnimationSystem> animation;
-  std::unique_ptr<ParticleSystemsUpdate> particles;
-  std::unique_ptr<AudioSystem> audio;
-
+struct OyunTest : ::testing::Test, test::OyunSystems {
   OyunTest() {
-    log::SetEchoToStderr(false);
-    engine.SetService<ScreenInfo>(&screen);
-    engine.SetStore(&store);
-    physics.Install(engine);
-    input = InputSystem::Install(engine);
-    events = EventSystem::Install(engine);
-    animation = AnimationSystem::Install(engine);
-    particles = ParticleSystemsUpdate::Install(engine);
-    nav.Install(engine);
-    audio = AudioSystem::Install(engine, AudioBackend::Capture);
     engine.RegisterScene("Oyun", BuildOyunScene);
     engine.RegisterScene("Garage", [](Scene& sc) { sc.CreateObject("GarageStandIn"); });
-  }
-  ~OyunTest() override {
-    audio.reset();
-    particles.reset();
-    animation.reset();
-    events.reset();
-    input.reset();
   }
   void Start(int mode, int car = 0, int level = 1) {
     store.SetInt(keys::kStartGO, mode);

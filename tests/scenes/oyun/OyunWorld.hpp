@@ -21,47 +21,16 @@
 #include "engine/ui/EventSystem.hpp"
 #include "game/core/Keys.hpp"
 #include "scenes/oyun/OyunScene.hpp"
+#include "tests/scenes/oyun/OyunSystems.hpp"
 
 namespace pc::test {
 
 inline constexpr double kOyunFrame = 0.02;
 inline constexpr int kOyunFramesPerSecond = 50;
 
-struct OyunScreen final : ScreenInfo {
-  Vec2 ScreenSize() const override { return {1920.f, 1080.f}; }
-};
-
-struct OyunWorld : ::testing::Test {
-  OyunScreen screen;
-  MemoryStore store;
-  Engine engine{EngineConfig{.seed = 5}};
-  PhysicsWorld physics;
-  NavMesh nav;
-  std::unique_ptr<InputSystem> input;
-  std::unique_ptr<EventSystem> events;
-  std::unique_ptr<AnimationSystem> animation;
-  std::unique_ptr<ParticleSystemsUpdate> particles;
-  std::unique_ptr<AudioSystem> audio;
-
+struct OyunWorld : ::testing::Test, OyunSystems {
   OyunWorld() {
-    log::SetEchoToStderr(false);
-    engine.SetService<ScreenInfo>(&screen);
-    engine.SetStore(&store);
-    physics.Install(engine);
-    input = InputSystem::Install(engine);
-    events = EventSystem::Install(engine);
-    animation = AnimationSystem::Install(engine);
-    particles = ParticleSystemsUpdate::Install(engine);
-    nav.Install(engine);
-    audio = AudioSystem::Install(engine, AudioBackend::Capture);
     engine.RegisterScene("Oyun", BuildOyunScene);
-  }
-  ~OyunWorld() override {
-    audio.reset();
-    particles.reset();
-    animation.reset();
-    events.reset();
-    input.reset();
   }
 
   // Loads the gameplay scene in `mode` with the chosen car and mission number, and runs
