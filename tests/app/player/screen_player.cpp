@@ -124,7 +124,7 @@ std::optional<long long> SettledNumber(Player& p, const std::string& path, doubl
 struct Campaign {
   Options options;
   std::deque<Activity> activities;  // stable references while more are begun
-  long long rewardsSeen = 0;  // coins the screen said were paid
+  long long rewardsSeen = 0;        // coins the screen said were paid
   bool rewardsKnown = true;
   std::vector<std::string> faults;
   std::vector<std::string> failures;
@@ -143,7 +143,8 @@ struct Campaign {
 
 // What a call's message says is on the run.
 std::string SuspectKind(const std::string& message) {
-  for (const char* word : {"male", "female", "man ", "woman", "pedestrian", "person", "thief", "robber"})
+  for (const char* word :
+       {"male", "female", "man ", "woman", "pedestrian", "person", "thief", "robber"})
     if (message.find(word) != std::string::npos) return "on foot";
   for (const char* word : {"truck", "lorry"})
     if (message.find(word) != std::string::npos) return "truck";
@@ -160,7 +161,8 @@ void PlayCall(Player& p, Campaign& c, int n, bool afterDecline) {
   if (!p.WaitUntil([](const View& s) { return s.Named("ArrestReward") == nullptr; }, 10))
     p.Fault("the arrest reward stayed on screen for more than 10 s");
   const double wait = afterDecline ? 620 : 60;
-  auto prompt = p.WaitUntil([](const View& s) { return s.Button("ACCEPT") != nullptr; }, wait, 0.25);
+  auto prompt =
+      p.WaitUntil([](const View& s) { return s.Button("ACCEPT") != nullptr; }, wait, 0.25);
   if (!prompt) p.Fail(fmt::format("no emergency call came within {:.0f} s of free drive", wait));
   const double start = p.clock();
   p.Tap("Return");
@@ -170,7 +172,8 @@ void PlayCall(Player& p, Campaign& c, int n, bool afterDecline) {
     p.Click(p.Look(), "ACCEPT");
   }
   std::string message;
-  if (auto banner = p.WaitUntil([](const View& s) { return s.At("Banner/Message") != nullptr; }, 2.0))
+  if (auto banner =
+          p.WaitUntil([](const View& s) { return s.At("Banner/Message") != nullptr; }, 2.0))
     message = banner->At("Banner/Message")->text;
   const std::string kind = SuspectKind(message);
   a.name += " (" + kind + ")";
@@ -185,7 +188,8 @@ void PlayCall(Player& p, Campaign& c, int n, bool afterDecline) {
   const std::optional<long long> reward = SettledNumber(p, "ArrestReward", 5);
   c.Paid(reward);
   a.won = true;
-  a.note = fmt::format("\"{}\"; reward {}", message.substr(0, 70), reward ? std::to_string(*reward) : "unread");
+  a.note = fmt::format("\"{}\"; reward {}", message.substr(0, 70),
+                       reward ? std::to_string(*reward) : "unread");
   p.Screenshot("arrest");
 }
 
@@ -217,8 +221,8 @@ constexpr int kMaxWrecks = 6;
 constexpr double kSprayFromMetres = 24;
 
 bool MissionOver(const View& s) {
-  return s.Label("MISSION COMPLETE") || s.Label("CHECKPOINT RUN COMPLETE") || s.Label("TIME IS UP") ||
-         (s.Button("RETRY") && !s.Label("PAUSED"));
+  return s.Label("MISSION COMPLETE") || s.Label("CHECKPOINT RUN COMPLETE") ||
+         s.Label("TIME IS UP") || (s.Button("RETRY") && !s.Label("PAUSED"));
 }
 
 // Plays the mission that has just begun; true when won.
@@ -227,8 +231,8 @@ void PlayMission(Player& p, Campaign& c, int number, MissionKind kind) {
   Activity& a = c.Begin(fmt::format("mission {} ({})", number, kKinds[static_cast<int>(kind)]));
   View v = p.Look();
   if (!v.Label(fmt::format("MISSION {}", number)))
-    p.Fault(fmt::format("mission {} began but the mission label does not say MISSION {}:\n{}", number, number,
-                        v.Describe()));
+    p.Fault(fmt::format("mission {} began but the mission label does not say MISSION {}:\n{}",
+                        number, number, v.Describe()));
   const double start = p.clock();
   std::optional<double> countdown;
   const auto over = [&](const View& s) {
@@ -254,12 +258,16 @@ void PlayMission(Player& p, Campaign& c, int number, MissionKind kind) {
       };
       v = p.Spray(nextOrOut, 60);
     }
-    if (!fireOut(v)) p.Fail(fmt::format("mission {}: {} wrecks put out and the fire still burns", number, kMaxWrecks));
+    if (!fireOut(v))
+      p.Fail(fmt::format("mission {}: {} wrecks put out and the fire still burns", number,
+                         kMaxWrecks));
   }
-  if (!MissionOver(v)) v = p.Drive(DriveGoal{kind == MissionKind::Fire ? "the station" : "the finish", over, 150, 80});
+  if (!MissionOver(v))
+    v = p.Drive(DriveGoal{kind == MissionKind::Fire ? "the station" : "the finish", over, 150, 80});
   if (v.Label("TIME IS UP") || (v.Button("RETRY") && !v.Label("MISSION COMPLETE")))
-    p.Fail(fmt::format("mission {}: the countdown ran out ({} m still to go)", number,
-                       p.last().MarkerMetres() ? fmt::format("{:.0f}", *p.last().MarkerMetres()) : "?"));
+    p.Fail(fmt::format(
+        "mission {}: the countdown ran out ({} m still to go)", number,
+        p.last().MarkerMetres() ? fmt::format("{:.0f}", *p.last().MarkerMetres()) : "?"));
   a.took = p.clock() - start;
   a.margin = countdown;
   a.won = true;
@@ -280,7 +288,8 @@ void PlayMission(Player& p, Campaign& c, int number, MissionKind kind) {
   } else {
     const std::optional<long long> reward = SettledNumber(p, "CheckpointFinal/Box/Reward", 4);
     c.Paid(reward);
-    a.note = fmt::format("checkpoint run complete, reward {}", reward ? std::to_string(*reward) : "unread");
+    a.note = fmt::format("checkpoint run complete, reward {}",
+                         reward ? std::to_string(*reward) : "unread");
   }
 }
 
@@ -290,7 +299,8 @@ View NextMission(Player& p) {
   p.Click(v, v.Button("NEXT MISSION") ? "NEXT MISSION" : "NEXT RUN");
   if (!p.WaitUntil([](const View& s) { return s.Button("II") == nullptr; }, 5))
     p.Fail("pressed the next-mission button: the finish screen stayed");
-  auto begun = p.WaitUntil([](const View& s) { return s.Button("II") != nullptr && !MissionOver(s); }, 40, 0.2);
+  auto begun = p.WaitUntil(
+      [](const View& s) { return s.Button("II") != nullptr && !MissionOver(s); }, 40, 0.2);
   if (!begun) p.Fail("pressed the next-mission button: 40 s later the next mission had not begun");
   p.NewScene();
   return *begun;
@@ -306,8 +316,11 @@ void PlayMissions(Player& p, Campaign& c) {
       Activity& a = c.Begin("mission series moves on to mission 4");
       a.won = next.Label("MISSION 4") != nullptr;
       const Widget* label = next.Named("MissionText");
-      a.note = "the mission label shows " + (label ? "\"" + label->text + "\"" : std::string("nothing"));
-      if (!a.won) c.failures.push_back("after mission 3 was won, the next mission is not MISSION 4: " + a.note);
+      a.note =
+          "the mission label shows " + (label ? "\"" + label->text + "\"" : std::string("nothing"));
+      if (!a.won)
+        c.failures.push_back("after mission 3 was won, the next mission is not MISSION 4: " +
+                             a.note);
     }
   }
   p.BackToGarage();
@@ -327,7 +340,8 @@ void PlayParking(Player& p, Campaign& c) {
   };
   p.Board();  // parking starts at the wheel; this only checks that
   View v = p.Drive(DriveGoal{"the free bay", over, 150, 40, true});
-  if (!v.Label("MISSION COMPLETE")) p.Fail("the parking mission ended without MISSION COMPLETE:\n" + v.Describe());
+  if (!v.Label("MISSION COMPLETE"))
+    p.Fail("the parking mission ended without MISSION COMPLETE:\n" + v.Describe());
   a.took = p.clock() - start;
   a.margin = countdown;
   a.won = true;
@@ -353,7 +367,8 @@ void Attempt(Player& p, Campaign& c, const char* what, F&& body) {
       p.ReleaseAll();
       p.BackToGarage();
     } catch (const std::exception& again) {
-      throw GameLost(std::string("could not return to the garage after the failure: ") + again.what());
+      throw GameLost(std::string("could not return to the garage after the failure: ") +
+                     again.what());
     }
   }
 }
@@ -375,17 +390,21 @@ void Session(const Options& o, int seed, bool everything, Campaign& c) {
     const long long seenBefore = c.rewardsSeen;
     if (o.play.count("free-drive"))
       Attempt(p, c, "free drive", [&] { PlayFreeDrive(p, c, o.calls); });
-    if (everything && o.play.count("missions")) Attempt(p, c, "missions", [&] { PlayMissions(p, c); });
+    if (everything && o.play.count("missions"))
+      Attempt(p, c, "missions", [&] { PlayMissions(p, c); });
     if (everything && o.play.count("parking")) Attempt(p, c, "parking", [&] { PlayParking(p, c); });
     // Checks: what the screen said was paid is in the save.
     const long long coinsAfter = StoreInt(game, "coin");
     if (c.rewardsKnown && coinsAfter - coinsBefore != c.rewardsSeen - seenBefore)
-      c.failures.push_back(fmt::format("seed {}: the screen showed {} coins paid but the balance went from {} to {}",
-                                       seed, c.rewardsSeen - seenBefore, coinsBefore, coinsAfter));
+      c.failures.push_back(
+          fmt::format("seed {}: the screen showed {} coins paid but the balance went from {} to {}",
+                      seed, c.rewardsSeen - seenBefore, coinsBefore, coinsAfter));
     const nlohmann::json t = game.Send("time");
-    std::printf("seed %d: %.1f s of game time, %lld commands, coin %lld -> %lld, Levels %lld, LevelsPark %lld\n",
-                seed, t.value("time", 0.0), game.commandsSent(), coinsBefore, coinsAfter, StoreInt(game, "Levels"),
-                StoreInt(game, "LevelsPark"));
+    std::printf(
+        "seed %d: %.1f s of game time, %lld commands, coin %lld -> %lld, Levels %lld, LevelsPark "
+        "%lld\n",
+        seed, t.value("time", 0.0), game.commandsSent(), coinsBefore, coinsAfter,
+        StoreInt(game, "Levels"), StoreInt(game, "LevelsPark"));
   } catch (const GameLost& e) {
     c.failures.push_back(fmt::format("seed {}: {}", seed, e.what()));
     std::fprintf(stderr, "The game was lost: %s\nLast commands:\n", e.what());
@@ -423,7 +442,8 @@ int Run(Options o) {
     Session(calls, seed, false, c);
   }
 
-  std::printf("\n%-44s %-6s %9s %10s  %s\n", "activity", "result", "took (s)", "margin (s)", "what the screen showed");
+  std::printf("\n%-44s %-6s %9s %10s  %s\n", "activity", "result", "took (s)", "margin (s)",
+              "what the screen showed");
   for (const Activity& a : c.activities)
     std::printf("%-44s %-6s %9.1f %10s  %s\n", a.name.c_str(), a.won ? "won" : "LOST", a.took,
                 a.margin ? fmt::format("{:.1f}", *a.margin).c_str() : "-", a.note.c_str());
