@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <deque>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <set>
 #include <sstream>
@@ -419,7 +420,17 @@ void Session(const Options& o, int seed, bool everything, Campaign& c) {
     for (std::size_t i = lines.size() > 16 ? lines.size() - 16 : 0; i < lines.size(); ++i)
       std::fprintf(stderr, "%s\n", lines[i].c_str());
   }
-  game.Quit();
+  // 0: every command answered ok, 1: some did not (the player judges those itself). Any
+  // other end (a crash, a sanitizer's report) is a failure, whatever the screen showed.
+  const int rc = game.Quit();
+  if (rc != 0 && rc != 1) {
+    std::string tail;
+    std::ifstream err(o.dataDir + "/stderr.txt");
+    for (std::string line; std::getline(err, line);) tail += line + "\n";
+    if (tail.size() > 3000) tail = "..." + tail.substr(tail.size() - 3000);
+    c.failures.push_back(fmt::format(
+        "seed {}: the game ended with exit code {}; its standard error:\n{}", seed, rc, tail));
+  }
 }
 
 int Run(Options o) {
