@@ -154,6 +154,11 @@ std::string SuspectKind(const std::string& message) {
 
 // --- Free drive ------------------------------------------------------------------------
 
+// A chase may take this long (seconds of play: a few seconds of real time); a suspect not
+// caught after the give-up time is let go for the next call.
+constexpr double kChaseSeconds = 900;
+constexpr double kGiveUpSeconds = 300;
+
 // `afterDecline`: a call was declined during the last chase, and the next one comes later.
 void PlayCall(Player& p, Campaign& c, int n, bool afterDecline) {
   Activity& a = c.Begin(fmt::format("free drive: call {}", n));
@@ -166,31 +171,48 @@ void PlayCall(Player& p, Campaign& c, int n, bool afterDecline) {
       p.WaitUntil([](const View& s) { return s.Button("ACCEPT") != nullptr; }, wait, 0.25);
   if (!prompt) p.Fail(fmt::format("no emergency call came within {:.0f} s of free drive", wait));
   const double start = p.clock();
-  p.Tap("Return");
-  auto accepted = p.WaitUntil([](const View& s) { return s.Button("ACCEPT") == nullptr; }, 1.0);
-  if (!accepted) {
-    p.Fault("pressed Enter with the call prompt up: 1 s later ACCEPT was still on screen");
-    p.Click(p.Look(), "ACCEPT");
-  }
-  std::string message;
-  if (auto banner =
-          p.WaitUntil([](const View& s) { return s.At("Banner/Message") != nullptr; }, 2.0))
-    message = banner->At("Banner/Message")->text;
-  const std::string kind = SuspectKind(message);
-  a.name += " (" + kind + ")";
+  const auto accept = [&] {
+    p.Tap("Return");
+    if (!p.WaitUntil([](const View& s) { return s.Button("ACCEPT") == nullptr; }, 1.0)) {
+      p.Fault("pressed Enter with the call prompt up: 1 s later ACCEPT was still on screen");
+      p.Click(p.Look(), "ACCEPT");
+    }
+    std::string message;
+    if (auto banner =
+            p.WaitUntil([](const View& s) { return s.At("Banner/Message") != nullptr; }, 2.0))
+      message = banner->At("Banner/Message")->text;
+    return message;
+  };
+  std::string message = accept();
   const auto arrested = [](const View& s) {
     const Widget* r = s.Named("ArrestReward");
     return r && NumberIn(r->text).value_or(0) > 0;
   };
-  DriveGoal chase{"the suspect", arrested, 900, 90};
-  chase.moving = true;
-  p.Drive(chase);
+  // A suspect not caught in a few minutes has got away: the next call that comes in is
+  // taken (it sends the one that got away home), as a player would.
+  int taken = 1;
+  for (;;) {
+    const double since = p.clock();
+    DriveGoal chase{"the suspect",
+                    [&](const View& s) {
+                      return arrested(s) ||
+                             (s.Button("ACCEPT") && p.clock() - since > kGiveUpSeconds);
+                    },
+                    kChaseSeconds - (since - start), 90};
+    chase.moving = true;
+    if (arrested(p.Drive(chase))) break;
+    message = accept();
+    ++taken;
+  }
+  const std::string kind = SuspectKind(message);
+  a.name += " (" + kind + ")";
   a.took = p.clock() - start;
   const std::optional<long long> reward = SettledNumber(p, "ArrestReward", 5);
   c.Paid(reward);
   a.won = true;
   a.note = fmt::format("\"{}\"; reward {}", message.substr(0, 70),
                        reward ? std::to_string(*reward) : "unread");
+  if (taken > 1) a.note += fmt::format(" (call {} taken: the earlier suspects got away)", taken);
   p.Screenshot("arrest");
 }
 
