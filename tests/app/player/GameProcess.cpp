@@ -29,21 +29,25 @@ void CloseFd(int& fd) {
 
 }  // namespace
 
-GameProcess::GameProcess(const std::string& binary, int seed, double frameTime, const std::string& dataDir) {
+GameProcess::GameProcess(const std::string& binary, int seed, double frameTime,
+                         const std::string& dataDir) {
   int in[2], out[2];
-  if (::pipe(in) != 0 || ::pipe(out) != 0) throw GameLost(fmt::format("pipe: {}", std::strerror(errno)));
+  if (::pipe(in) != 0 || ::pipe(out) != 0)
+    throw GameLost(fmt::format("pipe: {}", std::strerror(errno)));
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, in[0], STDIN_FILENO);
   posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
   const std::string errFile = dataDir + "/stderr.txt";
-  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errFile.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errFile.c_str(),
+                                   O_WRONLY | O_CREAT | O_APPEND, 0644);
   for (int fd : {in[0], in[1], out[0], out[1]}) posix_spawn_file_actions_addclose(&actions, fd);
 
   const std::string seedText = std::to_string(seed);
   const std::string frameText = fmt::format("{}", frameTime);
-  std::vector<std::string> args{binary,      "--headless", "--seed",   seedText, "--frame-time", frameText,
-                                "--data-dir", dataDir,      "--script", "-",      "--quiet"};
+  std::vector<std::string> args{binary,         "--headless", "--seed",     seedText,
+                                "--frame-time", frameText,    "--data-dir", dataDir,
+                                "--script",     "-",          "--quiet"};
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
@@ -84,7 +88,8 @@ bool GameProcess::ReadLine(std::string& line, double timeoutSeconds) {
       buffer_.erase(0, nl + 1);
       return true;
     }
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
     if (left <= 0) return false;
     pollfd p{fromGame_, POLLIN, 0};
     const int ready = ::poll(&p, 1, static_cast<int>(std::min<long long>(left, 1000)));
@@ -99,7 +104,8 @@ bool GameProcess::ReadLine(std::string& line, double timeoutSeconds) {
 }
 
 nlohmann::json GameProcess::Send(const std::string& command, double timeoutSeconds) {
-  if (pid_ < 0 || toGame_ < 0) throw GameLost("the game is not running (command '" + command + "')");
+  if (pid_ < 0 || toGame_ < 0)
+    throw GameLost("the game is not running (command '" + command + "')");
   const std::string line = command + "\n";
   for (std::size_t done = 0; done < line.size();) {
     const ssize_t n = ::write(toGame_, line.data() + done, line.size() - done);
@@ -111,14 +117,16 @@ nlohmann::json GameProcess::Send(const std::string& command, double timeoutSecon
   std::string answer;
   if (!ReadLine(answer, timeoutSeconds)) {
     Remember("> " + command + "   [no answer]");
-    throw GameLost(fmt::format("the game gave no answer to '{}' within {} s of real time (frozen or ended)",
-                               command, timeoutSeconds));
+    throw GameLost(
+        fmt::format("the game gave no answer to '{}' within {} s of real time (frozen or ended)",
+                    command, timeoutSeconds));
   }
   Remember("> " + command + "\n  " + answer.substr(0, kAnswerShown));
   if (log_) std::fprintf(log_, "> %s\n%s\n", command.c_str(), answer.c_str());
   nlohmann::json j = nlohmann::json::parse(answer, nullptr, false);
   if (j.is_discarded() || !j.is_object())
-    throw GameLost("the game answered '" + command + "' with something that is not JSON: " + answer.substr(0, 200));
+    throw GameLost("the game answered '" + command +
+                   "' with something that is not JSON: " + answer.substr(0, 200));
   return j;
 }
 

@@ -10,21 +10,41 @@ namespace pc::player {
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
-double Degrees(double radians) { return radians * 180.0 / kPi; }
-double Radians(double degrees) { return degrees * kPi / 180.0; }
+double Degrees(double radians) {
+  return radians * 180.0 / kPi;
+}
+double Radians(double degrees) {
+  return degrees * kPi / 180.0;
+}
 double Wrap(double deg) {
   deg = std::fmod(deg + 180.0, 360.0);
   if (deg < 0) deg += 360.0;
   return deg - 180.0;
 }
-Vec2d Dir(double deg) { return {std::sin(Radians(deg)), std::cos(Radians(deg))}; }
-Vec2d operator+(Vec2d a, Vec2d b) { return {a.x + b.x, a.y + b.y}; }
-Vec2d operator-(Vec2d a, Vec2d b) { return {a.x - b.x, a.y - b.y}; }
-Vec2d operator*(Vec2d a, double k) { return {a.x * k, a.y * k}; }
-double Dot(Vec2d a, Vec2d b) { return a.x * b.x + a.y * b.y; }
-double Length(Vec2d a) { return std::sqrt(Dot(a, a)); }
-double AngleOf(Vec2d a) { return Degrees(std::atan2(a.x, a.y)); }
-double Sign(double v) { return v < 0 ? -1.0 : 1.0; }
+Vec2d Dir(double deg) {
+  return {std::sin(Radians(deg)), std::cos(Radians(deg))};
+}
+Vec2d operator+(Vec2d a, Vec2d b) {
+  return {a.x + b.x, a.y + b.y};
+}
+Vec2d operator-(Vec2d a, Vec2d b) {
+  return {a.x - b.x, a.y - b.y};
+}
+Vec2d operator*(Vec2d a, double k) {
+  return {a.x * k, a.y * k};
+}
+double Dot(Vec2d a, Vec2d b) {
+  return a.x * b.x + a.y * b.y;
+}
+double Length(Vec2d a) {
+  return std::sqrt(Dot(a, a));
+}
+double AngleOf(Vec2d a) {
+  return Degrees(std::atan2(a.x, a.y));
+}
+double Sign(double v) {
+  return v < 0 ? -1.0 : 1.0;
+}
 
 // The feel for the car: heading change per metre at full lock, slowly, and the share of the
 // lock left at top speed; the wheels reach full lock in a third of a second.
@@ -43,16 +63,16 @@ constexpr double kBaselineMetres = 10;
 constexpr double kFullLockDegrees = 20;     // homing: full lock this far off the target
 constexpr double kSwingDamping = 1.0 / 40;  // ... less for each degree a second it swings
 constexpr double kHoldDegrees = 12;         // on a street: full lock this far off its line
-constexpr double kTurnAt = 3;               // the turn begins this far before the target lies square
-constexpr double kTurnWithin = 8;           // ... and may begin this far past it
+constexpr double kTurnAt = 3;      // the turn begins this far before the target lies square
+constexpr double kTurnWithin = 8;  // ... and may begin this far past it
 constexpr double kTurnKmh = 16;
-constexpr double kSlowFrom = 30;            // metres before a turn the driver slows
-constexpr double kTurnDone = 8;             // degrees off the new street: the turn is done
-constexpr double kRetryMetres = 7;          // a blocked turn is tried again this far on
-constexpr double kLaneMetres = 2.5;         // along a street the car keeps this near its line
-constexpr double kTargetSpeed = 20;         // m/s a target on the move may make
-constexpr double kPounceMetres = 14;        // a suspect in view this near: straight at it
-constexpr double kWaitMetres = 90;          // ... coming this way from nearer than this: wait
+constexpr double kSlowFrom = 30;      // metres before a turn the driver slows
+constexpr double kTurnDone = 8;       // degrees off the new street: the turn is done
+constexpr double kRetryMetres = 7;    // a blocked turn is tried again this far on
+constexpr double kLaneMetres = 2.5;   // along a street the car keeps this near its line
+constexpr double kTargetSpeed = 20;   // m/s a target on the move may make
+constexpr double kPounceMetres = 14;  // a suspect in view this near: straight at it
+constexpr double kWaitMetres = 90;    // ... coming this way from nearer than this: wait
 constexpr double kComingMetresPerSecond = 3;
 
 }  // namespace
@@ -93,7 +113,8 @@ void Navigator::Estimate(const Reading& r) {
     const double seen = Degrees(std::atan(r.share * tanHalf_));
     const Vec2d cam = pos_ - Dir(camHeading_) * kCameraBehind;
     if (!target_) {
-      target_ = cam + Dir(camHeading_ + seen) * (r.metres + kCameraBehind * std::cos(Radians(seen)));
+      target_ =
+          cam + Dir(camHeading_ + seen) * (r.metres + kCameraBehind * std::cos(Radians(seen)));
       targetError_ = 1 + r.metres * 0.03;
     } else {
       const double error = Wrap(seen - BearingFromCamera(*target_));
@@ -137,7 +158,8 @@ void Navigator::Estimate(const Reading& r) {
         const auto bearing = [&](Vec2d t) { return Wrap(AngleOf(t - pos_) - heading_); };
         target_ = Sign(bearing(right)) == side ? right : left;
         targetError_ = expected;
-        if (moving && span > 2 * kBaselineMetres) firstOutOfView_ = Sample{r.metres, travelled_, pos_};
+        if (moving && span > 2 * kBaselineMetres)
+          firstOutOfView_ = Sample{r.metres, travelled_, pos_};
       }
     }
     // Out of view means at least half the view off the heading, on the marker's side.
@@ -222,7 +244,9 @@ Command Navigator::Next(const Reading& r) {
       return c;
     }
   }
-  const auto hold = [&](double line) { return std::clamp(Wrap(line - heading_) / kHoldDegrees, -1.0, 1.0); };
+  const auto hold = [&](double line) {
+    return std::clamp(Wrap(line - heading_) / kHoldDegrees, -1.0, 1.0);
+  };
   if (!target_) {
     // Not placed yet: on along the street until the distance tells where it is.
     c.steer = hold(axis);
@@ -236,10 +260,12 @@ Command Navigator::Next(const Reading& r) {
 
   // A suspect in view: straight at it (it keeps to the streets, and what the camera sees
   // ahead lies mostly along the street the car is on).
-  const bool close = travelled_ >= noHomeBefore_ && (r.metres < closeMetres || (moving && !r.pinned));
+  const bool close =
+      travelled_ >= noHomeBefore_ && (r.metres < closeMetres || (moving && !r.pinned));
   const bool onStreet = std::fabs(across) < onStreetMetres && along > 0;
   if (close || (onStreet && mode_ != Mode::Turn && travelled_ >= noHomeBefore_)) mode_ = Mode::Home;
-  if (mode_ == Mode::Home && !close && !onStreet && std::fabs(across) > onStreetMetres + 6) mode_ = Mode::Street;
+  if (mode_ == Mode::Home && !close && !onStreet && std::fabs(across) > onStreetMetres + 6)
+    mode_ = Mode::Street;
 
   if (mode_ == Mode::Street && travelled_ >= noTurnBefore_) {
     if (along < kTurnAt && along > -kTurnWithin && std::fabs(across) >= onStreetMetres) {
@@ -266,7 +292,8 @@ Command Navigator::Next(const Reading& r) {
         const Vec2d side = Dir(axis + 90);
         const double lateral = Dot(pos_, side);
         if (!line_ || std::fabs(*lineAxis_ - axis) > 1) line_ = lateral, lineAxis_ = axis;
-        const double wanted = *line_ + std::clamp(Dot(*target_, side) - *line_, -kLaneMetres, kLaneMetres);
+        const double wanted =
+            *line_ + std::clamp(Dot(*target_, side) - *line_, -kLaneMetres, kLaneMetres);
         const double toward = Degrees(std::atan2(wanted - lateral, 20.0));
         c.steer = hold(axis + toward);
         c.kmh = cruise_;
@@ -278,7 +305,8 @@ Command Navigator::Next(const Reading& r) {
       double swing = 0;
       if (!r.pinned) {
         b = Degrees(std::atan(r.share * tanHalf_));
-        if (seenBefore && r.time > seenBeforeAt) swing = Wrap(b - *seenBefore) / (r.time - seenBeforeAt);
+        if (seenBefore && r.time > seenBeforeAt)
+          swing = Wrap(b - *seenBefore) / (r.time - seenBeforeAt);
       }
       c.steer = std::clamp(b / kFullLockDegrees + swing * kSwingDamping, -1.0, 1.0);
       // Full speed at a suspect ahead (it gets away from a cautious driver).
@@ -302,7 +330,8 @@ Command Navigator::Next(const Reading& r) {
           c.kmh = kTurnKmh + (along - kTurnAt) / (kSlowFrom - kTurnAt) * (cruise_ - kTurnKmh) * 0.5;
         if (along <= kTurnAt) c.kmh = kTurnKmh;
       }
-      c.why = fmt::format("street {:.0f} (target {:.0f} m on, {:.0f} m aside)", axis, along, across);
+      c.why =
+          fmt::format("street {:.0f} (target {:.0f} m on, {:.0f} m aside)", axis, along, across);
       break;
     }
   }

@@ -13,6 +13,10 @@
 // it is on this street or close. A turn that runs into a wall is tried again a few metres
 // on: the driver cannot see where the side street opens.
 //
+// A suspect runs rounds of its own. In view and near, the driver goes straight at it; when
+// it comes this way by itself, the driver waits for it, facing it, and goes for it once it
+// is close: a car that chases a runner round corners mostly meets walls.
+//
 // Frame: metres, x to the right of the start heading and y along it; headings in degrees,
 // 0 along the start heading, growing clockwise (to the right), as bearings on screen do.
 #include <optional>
@@ -78,7 +82,7 @@ class Navigator {
   std::optional<Vec2d> target_;
   double targetError_ = 0;  // metres the picture of the target may be off
   double errorAt_ = 0;      // travel when that was last grown
-  double travelled_ = 0;   // metres driven, either way
+  double travelled_ = 0;    // metres driven, either way
   // The distance against the travel, to place a target that is out of view.
   struct Sample {
     double metres, travelled;
@@ -89,10 +93,10 @@ class Navigator {
   Mode mode_ = Mode::Street;
   std::optional<double> line_;      // sideways place of the line along the street driven
   std::optional<double> lineAxis_;  // ... and that street's heading
-  double turnTo_ = 0;        // heading the turn under way aims at
-  double turnSide_ = 1;      // and the way it turns (1 right, -1 left)
-  int turnBlocks_ = 0;       // times the turn under way ran into something
-  double noTurnBefore_ = 0;  // travel before which no new turn starts (after a blocked one)
+  double turnTo_ = 0;               // heading the turn under way aims at
+  double turnSide_ = 1;             // and the way it turns (1 right, -1 left)
+  int turnBlocks_ = 0;              // times the turn under way ran into something
+  double noTurnBefore_ = 0;         // travel before which no new turn starts (after a blocked one)
   double noHomeBefore_ = 0;  // ... and no heading straight for the target (after a blocked try)
   double lastTime_ = -1;
   std::optional<double> lastMetres_;  // distance at the last look, and the travel then

@@ -19,9 +19,6 @@ constexpr double kBackOffSeconds = 1.6;
 constexpr int kBackOffsBeforeReset = 3;
 // The marker may vanish for a moment (a scene switch of the camera); longer is a fault.
 constexpr double kMarkerGoneSeconds = 4;
-// Not this much closer over this long, with the marker off to a side: circling the target.
-constexpr double kCirclingMetres = 3;
-constexpr double kCirclingSeconds = 12;
 
 std::string Quote(const std::string& s) {
   std::string out = "\"";
@@ -32,9 +29,13 @@ std::string Quote(const std::string& s) {
   return out + "\"";
 }
 
-double Sign(double v) { return v < 0 ? -1.0 : 1.0; }
+double Sign(double v) {
+  return v < 0 ? -1.0 : 1.0;
+}
 
-bool InCar(const View& v) { return v.Button("GET OUT") != nullptr && v.SpeedKmh().has_value(); }
+bool InCar(const View& v) {
+  return v.Button("GET OUT") != nullptr && v.SpeedKmh().has_value();
+}
 
 }  // namespace
 
@@ -45,7 +46,8 @@ Player::Player(GameProcess& game, std::string dataDir, double frameTime, bool sh
 
 View Player::Look() {
   const nlohmann::json a = game_.Send("screen");
-  if (!a.value("ok", false)) Fail("the screen could not be read: " + a.value("error", std::string("?")));
+  if (!a.value("ok", false))
+    Fail("the screen could not be read: " + a.value("error", std::string("?")));
   View v(a);
   v.time = gameTime_;
   if (auto kmh = v.SpeedKmh()) lastKmh_ = *kmh;
@@ -60,7 +62,9 @@ void Player::Frames(int n) {
   if (a.contains("time")) gameTime_ = a["time"].get<double>();
 }
 
-void Player::Pass(double seconds) { Frames(static_cast<int>(std::lround(seconds / frameTime_))); }
+void Player::Pass(double seconds) {
+  Frames(static_cast<int>(std::lround(seconds / frameTime_)));
+}
 
 void Player::Key(const std::string& key, bool down) {
   if (held_.count(key) == (down ? 1u : 0u)) return;
@@ -86,8 +90,8 @@ void Player::Tap(const std::string& key) {
 void Player::Click(const View& v, const std::string& caption) {
   const Widget* w = v.Button(caption);
   if (!w) {
-    Fault(fmt::format("wanted to tap {} but no such button is on screen; the screen showed:\n{}", caption,
-                      v.Describe()));
+    Fault(fmt::format("wanted to tap {} but no such button is on screen; the screen showed:\n{}",
+                      caption, v.Describe()));
     return;
   }
   if (!w->interactable) {
@@ -96,17 +100,20 @@ void Player::Click(const View& v, const std::string& caption) {
   }
   const nlohmann::json a = game_.Send("click " + Quote(w->path));
   frames_ += 2;  // down and up, a frame each
-  if (!a.value("ok", false)) Fault(fmt::format("tapping {} failed: {}", caption, a.value("error", std::string("?"))));
+  if (!a.value("ok", false))
+    Fault(fmt::format("tapping {} failed: {}", caption, a.value("error", std::string("?"))));
 }
 
 void Player::Screenshot(const std::string& name) {
   // The first screenshot starts off-screen drawing, and every later frame is drawn: slow.
   if (!shots_) return;
   const std::string file = fmt::format("{}/{:02d}-{}.png", dataDir_, ++shotCount_, name);
-  game_.Send("screenshot " + Quote(file));  // a run without a renderer answers an error: no picture then
+  // A run that cannot draw answers an error: no picture then, and play goes on.
+  game_.Send("screenshot " + Quote(file));
 }
 
-std::optional<View> Player::WaitUntil(const std::function<bool(const View&)>& holds, double timeout, double tick) {
+std::optional<View> Player::WaitUntil(const std::function<bool(const View&)>& holds, double timeout,
+                                      double tick) {
   const double until = clock() + timeout;
   for (;;) {
     View v = Look();
@@ -140,7 +147,8 @@ void Player::Tick(const std::vector<Axis>& axes, bool throttle, bool brake, int 
       }
     }
     if (nav_) {
-      const double steerKey = (held_.count("Right") ? 1.0 : 0.0) - (held_.count("Left") ? 1.0 : 0.0);
+      const double steerKey =
+          (held_.count("Right") ? 1.0 : 0.0) - (held_.count("Left") ? 1.0 : 0.0);
       nav_->Frame(steerKey, lastKmh_, reversing_, frameTime_);
     }
     ++pending;
@@ -151,8 +159,11 @@ void Player::Tick(const std::vector<Axis>& axes, bool throttle, bool brake, int 
 // --- Skills ----------------------------------------------------------------------------
 
 View Player::WaitForGarage(double timeout) {
-  auto v = WaitUntil([](const View& s) { return s.Button("FREE DRIVE") && s.Button("MISSIONS") && s.Button("PARKING"); },
-                     timeout);
+  auto v = WaitUntil(
+      [](const View& s) {
+        return s.Button("FREE DRIVE") && s.Button("MISSIONS") && s.Button("PARKING");
+      },
+      timeout);
   if (!v) Fail(fmt::format("the garage's mode buttons did not show within {} s", timeout));
   return *v;
 }
@@ -174,9 +185,12 @@ void Player::WalkToCar() {
   struct Way {
     std::vector<std::string> keys, back;
   };
-  const std::vector<Way> ways{{{"Up", "Right"}, {"Down", "Left"}}, {{"Up"}, {"Down"}},
-                              {{"Up", "Left"}, {"Down", "Right"}}, {{"Right"}, {"Left"}},
-                              {{"Left"}, {"Right"}}, {{"Down"}, {"Up"}}};
+  const std::vector<Way> ways{{{"Up", "Right"}, {"Down", "Left"}},
+                              {{"Up"}, {"Down"}},
+                              {{"Up", "Left"}, {"Down", "Right"}},
+                              {{"Right"}, {"Left"}},
+                              {{"Left"}, {"Right"}},
+                              {{"Down"}, {"Up"}}};
   const auto atDoor = [](const View& s) { return s.Button("GET IN") != nullptr || InCar(s); };
   for (const Way& way : ways) {
     for (const std::string& k : way.keys) Key(k, true);
@@ -203,9 +217,10 @@ void Player::Board() {
     Tap("E");
     if (WaitUntil(InCar, 2.0)) return;
     View after = last_;
-    Fault(fmt::format("pressed E beside the car with GET IN on screen (press {}); 2 s later the screen {}:\n{}",
-                      attempt, after.Button("GET IN") ? "still shows GET IN" : "shows no driving controls",
-                      after.Describe()));
+    Fault(fmt::format(
+        "pressed E beside the car with GET IN on screen (press {}); 2 s later the screen {}:\n{}",
+        attempt, after.Button("GET IN") ? "still shows GET IN" : "shows no driving controls",
+        after.Describe()));
   }
   // A player would tap the button on screen at last.
   View v = Look();
@@ -233,7 +248,9 @@ void Player::Unstick(double steer, int attempt) {
     ReleaseAll();
     Tap("T");
     Pass(1.0);
-    if (trace) std::fprintf(stderr, "[player] %.1f s: pressed T (reset) after %d back-offs\n", clock(), attempt);
+    if (trace)
+      std::fprintf(stderr, "[player] %.1f s: pressed T (reset) after %d back-offs\n", clock(),
+                   attempt);
     return;
   }
   // Back off with the wheel the other way (every other time the same way, in case the
@@ -249,7 +266,6 @@ View Player::Drive(const DriveGoal& goal) {
   double slowSince = -1;
   int backOffs = 0;
   double markerGoneSince = -1;
-  double bestMetres = 1e9, bestAt = start;
   std::optional<Navigator> nav;
   struct Detach {
     Navigator*& slot;
@@ -262,8 +278,8 @@ View Player::Drive(const DriveGoal& goal) {
       return v;
     }
     if (clock() - start > goal.timeout)
-      Fail(fmt::format("drove {:.0f} s towards {} without reaching it; the screen showed:\n{}", goal.timeout,
-                       goal.what, v.Describe()));
+      Fail(fmt::format("drove {:.0f} s towards {} without reaching it; the screen showed:\n{}",
+                       goal.timeout, goal.what, v.Describe()));
     if (v.Button("DECLINE") && v.Button("ACCEPT")) {
       // Another call while this drive is under way: declined, this one first.
       Tap("Backspace");
@@ -286,7 +302,8 @@ View Player::Drive(const DriveGoal& goal) {
       // The chase camera's view: 60 degrees high, as wide as the screen's shape makes it.
       nav.emplace(std::tan(30.0 * 3.14159265358979 / 180.0) * v.width / v.height, goal.cruiseKmh);
       nav->moving = goal.moving;
-      if (goal.moving) nav->closeMetres = 40;  // a suspect this near is chased straight, in view or not
+      if (goal.moving)
+        nav->closeMetres = 40;  // a suspect this near is chased straight, in view or not
       nav_ = &*nav;
     }
     const double kmh = lastKmh_;
@@ -294,8 +311,9 @@ View Player::Drive(const DriveGoal& goal) {
     if (!m) {
       if (markerGoneSince < 0) markerGoneSince = clock();
       if (clock() - markerGoneSince > kMarkerGoneSeconds)
-        Fail(fmt::format("driving to {}: no guidance marker on screen for {:.0f} s; the screen showed:\n{}", goal.what,
-                         kMarkerGoneSeconds, v.Describe()));
+        Fail(fmt::format(
+            "driving to {}: no guidance marker on screen for {:.0f} s; the screen showed:\n{}",
+            goal.what, kMarkerGoneSeconds, v.Describe()));
       Tick({}, false, kmh > 5);
       continue;
     }
@@ -306,7 +324,9 @@ View Player::Drive(const DriveGoal& goal) {
     // At a screen edge (the marker, or its distance label held inside the screen): the
     // target is out of view, or behind.
     const Widget* label = v.Named("Meters");
-    const auto atEdge = [&](const Widget* w) { return w && (w->x <= 1 || w->x + w->w >= v.width - 1); };
+    const auto atEdge = [&](const Widget* w) {
+      return w && (w->x <= 1 || w->x + w->w >= v.width - 1);
+    };
     const bool pinned = atEdge(m) || atEdge(label);
     const Command cmd = nav->Next(Reading{clock(), metres, kmh, share, pinned});
     double steer = cmd.steer;
@@ -314,7 +334,9 @@ View Player::Drive(const DriveGoal& goal) {
     if (goal.park) wanted = std::min(wanted, std::max(4.0, metres * 2.5));
     // Braking in time for a stop short of the target (about 4 m/s^2 of braking).
     if (goal.stopWithinMetres > 0)
-      wanted = std::min(wanted, std::max(8.0, 3.6 * std::sqrt(2 * 4.0 * std::max(0.0, metres - goal.stopWithinMetres))));
+      wanted = std::min(
+          wanted,
+          std::max(8.0, 3.6 * std::sqrt(2 * 4.0 * std::max(0.0, metres - goal.stopWithinMetres))));
     bool throttle = kmh < wanted - 2;
     bool brake = kmh > wanted + 6;
 
@@ -339,8 +361,8 @@ View Player::Drive(const DriveGoal& goal) {
       if (slowSince < 0) slowSince = clock();
       if (clock() - slowSince > kStuckSeconds && !(goal.park && metres < 2)) {
         if (trace) {
-          std::fprintf(stderr, "[drive %.1f] stuck at %.1f m (%s): backing off (%d)\n", clock(), metres,
-                       nav->Describe().c_str(), backOffs);
+          std::fprintf(stderr, "[drive %.1f] stuck at %.1f m (%s): backing off (%d)\n", clock(),
+                       metres, nav->Describe().c_str(), backOffs);
           Screenshot("stuck");
         }
         Unstick(steer, backOffs++);
@@ -352,20 +374,13 @@ View Player::Drive(const DriveGoal& goal) {
       slowSince = -1;
       if (kmh > 15) backOffs = 0;
     }
-    // Circling: no closer for a long while.
-    if (metres < bestMetres - kCirclingMetres) {
-      bestMetres = metres;
-      bestAt = clock();
-    } else if (clock() - bestAt > kCirclingSeconds && !goal.park) {
-      if (trace) std::fprintf(stderr, "[drive %.1f] no closer than %.1f m for %.0f s\n", clock(), bestMetres,
-                              kCirclingSeconds);
-      bestAt = clock();
-      bestMetres = metres;
-    }
     if (trace && static_cast<long long>(std::lround(clock() * 10)) % 5 == 0)
-      std::fprintf(stderr, "[drive %.1f] marker x %.0f (share %+.2f%s) %.1f m, %.0f km/h; %s -> %s: steer %+.2f%s%s\n",
-                   clock(), m->cx, share, pinned ? ", pinned" : "", metres, kmh, nav->Describe().c_str(),
-                   cmd.why.c_str(), steer, throttle ? " gas" : "", brake ? " brake" : "");
+      std::fprintf(stderr,
+                   "[drive %.1f] marker x %.0f (share %+.2f%s) %.1f m, %.0f km/h; %s -> %s: steer "
+                   "%+.2f%s%s\n",
+                   clock(), m->cx, share, pinned ? ", pinned" : "", metres, kmh,
+                   nav->Describe().c_str(), cmd.why.c_str(), steer, throttle ? " gas" : "",
+                   brake ? " brake" : "");
     Tick({{"Left", "Right", steer}}, throttle, brake);
   }
 }
@@ -381,8 +396,11 @@ constexpr double kDegrees = 180.0 / 3.14159265358979323846;
 // camera sees `cameraBearing` off its axis.
 double BearingFromCar(double cameraBearing, double metres) {
   const double c = std::cos(cameraBearing / kDegrees);
-  // |camera-to-target| = k solves k^2 - 2 k b c + b^2 = metres^2, with b the camera's lag.
-  const double k = kCameraBehind * c + std::sqrt(std::max(0.0, metres * metres - kCameraBehind * kCameraBehind * (1 - c * c)));
+  // The camera-to-target distance k solves k^2 - 2 k b c + b^2 = metres^2, b being how far
+  // the camera is behind the car.
+  const double k =
+      kCameraBehind * c +
+      std::sqrt(std::max(0.0, metres * metres - kCameraBehind * kCameraBehind * (1 - c * c)));
   return std::atan2(k * std::sin(cameraBearing / kDegrees), k * c - kCameraBehind) * kDegrees;
 }
 
@@ -423,8 +441,8 @@ View Player::Spray(const std::function<bool(const View&)>& done, double timeout)
     }
     if (clock() - start > timeout) {
       ReleaseAll();
-      Fail(fmt::format("sprayed for {:.0f} s and the fire was not out; the screen showed:\n{}", timeout,
-                       v.Describe()));
+      Fail(fmt::format("sprayed for {:.0f} s and the fire was not out; the screen showed:\n{}",
+                       timeout, v.Describe()));
     }
     if (auto seen = aim(v)) target = seen;
     if (!target) Fail("in the water view with no marker to aim at:\n" + v.Describe());
@@ -433,7 +451,8 @@ View Player::Spray(const std::function<bool(const View&)>& done, double timeout)
     const double t = clock() - start;
     const double spread = std::atan2(1.5, std::max(target->second, 3.0)) * kDegrees;
     const double wantedYaw = std::clamp(target->first + spread * std::sin(t * 2.1), -120.0, 120.0);
-    const double wantedPitch = std::clamp(kCannonStartPitch + kSweepPitch * std::sin(t * 4.7), -30.0, 25.0);
+    const double wantedPitch =
+        std::clamp(kCannonStartPitch + kSweepPitch * std::sin(t * 4.7), -30.0, 25.0);
     // The cannon turns 70 degrees a second, half that up and down.
     const double tick = kTickFrames * frameTime_;
     const double yawShare = std::clamp((wantedYaw - cannonYaw_) / (70 * tick), -1.0, 1.0);
@@ -442,8 +461,8 @@ View Player::Spray(const std::function<bool(const View&)>& done, double timeout)
     cannonPitch_ = std::clamp(cannonPitch_ + pitchShare * 35 * tick, -30.0, 25.0);
     Key("F", true);
     if (trace && static_cast<long long>(std::lround(t * 10)) % 10 == 0)
-      std::fprintf(stderr, "[spray %.1f] target %.0f deg, %.0f m -> cannon %.0f / %.0f\n", clock(), target->first,
-                   target->second, cannonYaw_, cannonPitch_);
+      std::fprintf(stderr, "[spray %.1f] target %.0f deg, %.0f m -> cannon %.0f / %.0f\n", clock(),
+                   target->first, target->second, cannonYaw_, cannonPitch_);
     Tick({{"Left", "Right", yawShare}, {"Down", "Up", pitchShare}}, false, false);
   }
 }
@@ -484,7 +503,5 @@ void Player::Fail(const std::string& what) {
   Screenshot("failure");
   throw PlayFailure(fmt::format("[{} at {:.1f} s of play] {}", context, clock(), what));
 }
-
-std::string Player::ScreenText() const { return last_.Describe(); }
 
 }  // namespace pc::player

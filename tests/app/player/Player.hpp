@@ -36,20 +36,20 @@ struct PlayFailure : std::runtime_error {
 struct Activity {
   std::string name;
   bool won = false;
-  double took = 0;                // seconds of game time from the start of play to the win
-  std::optional<double> margin;   // countdown left at the win, seconds
-  std::string note;               // what was read off the screen (reward, suspect ...)
+  double took = 0;               // seconds of game time from the start of play to the win
+  std::optional<double> margin;  // countdown left at the win, seconds
+  std::string note;              // what was read off the screen (reward, suspect ...)
 };
 
 // How the player drives towards the marker.
 struct DriveGoal {
-  std::string what;                            // for messages: "the finish", "the suspect"
-  std::function<bool(const View&)> reached;    // stop driving once this holds
-  double timeout = 120;                        // seconds of game time
+  std::string what;                          // for messages: "the finish", "the suspect"
+  std::function<bool(const View&)> reached;  // stop driving once this holds
+  double timeout = 120;                      // seconds of game time
   double cruiseKmh = 80;
-  bool park = false;                           // come to rest on the marker
-  double stopWithinMetres = 0;                 // > 0: stop once the marker is this close
-  bool moving = false;                         // the target moves (a suspect)
+  bool park = false;            // come to rest on the marker
+  double stopWithinMetres = 0;  // > 0: stop once the marker is this close
+  bool moving = false;          // the target moves (a suspect)
 };
 
 class Player {
@@ -70,7 +70,8 @@ class Player {
   void Screenshot(const std::string& name);
 
   // Looks every `tick` seconds until `holds`; nothing after `timeout` seconds of play.
-  std::optional<View> WaitUntil(const std::function<bool(const View&)>& holds, double timeout, double tick = 0.1);
+  std::optional<View> WaitUntil(const std::function<bool(const View&)>& holds, double timeout,
+                                double tick = 0.1);
 
   // --- Skills -----------------------------------------------------------------------
   // In the garage: the mode buttons are on screen.
@@ -124,13 +125,12 @@ class Player {
   void Frames(int n);
   // Backs off with opposite lock, then the reset key if backing off keeps failing.
   void Unstick(double steer, int attempt);
-  std::string ScreenText() const;
 
   static constexpr int kTickFrames = 5;
 
   Navigator* nav_ = nullptr;  // told of every frame while a drive is under way
-  bool reversing_ = false;     // the car is in reverse (the brake held from a standstill)
-  double lastKmh_ = 0;         // the speed readout at the last look
+  bool reversing_ = false;    // the car is in reverse (the brake held from a standstill)
+  double lastKmh_ = 0;        // the speed readout at the last look
   // Where the water cannon points, counted from the keys held in the water view (degrees;
   // it starts ahead, a little up).
   static constexpr double kCannonStartPitch = 2;

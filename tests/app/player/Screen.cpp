@@ -30,7 +30,8 @@ std::optional<double> LeadingNumber(std::string_view text, std::size_t* used = n
       any = true;
     } else if (c == '.') {
       digits += c;
-    } else if (c == ',' && any && i + 1 < text.size() && std::isdigit(static_cast<unsigned char>(text[i + 1]))) {
+    } else if (c == ',' && any && i + 1 < text.size() &&
+               std::isdigit(static_cast<unsigned char>(text[i + 1]))) {
       // a thousands separator
     } else {
       break;
@@ -169,7 +170,9 @@ std::string View::Describe() const {
     if (!w.button && w.text.empty() && &w != Marker()) continue;  // plain boxes say little
     out += fmt::format("    {} at ({:.0f},{:.0f}) {:.0f}x{:.0f}", w.path, w.x, w.y, w.w, w.h);
     if (!w.text.empty()) out += fmt::format(" \"{}\"", w.text.substr(0, 80));
-    if (w.button) out += fmt::format(" [button \"{}\"{}]", w.caption, w.interactable ? "" : ", not interactable");
+    if (w.button)
+      out +=
+          fmt::format(" [button \"{}\"{}]", w.caption, w.interactable ? "" : ", not interactable");
     out += '\n';
   }
   if (out.empty()) out = "    (nothing but plain boxes)\n";

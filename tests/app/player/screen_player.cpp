@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <deque>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <set>
 #include <sstream>
@@ -124,7 +125,7 @@ std::optional<long long> SettledNumber(Player& p, const std::string& path, doubl
 struct Campaign {
   Options options;
   std::deque<Activity> activities;  // stable references while more are begun
-  long long rewardsSeen = 0;  // coins the screen said were paid
+  long long rewardsSeen = 0;        // coins the screen said were paid
   bool rewardsKnown = true;
   std::vector<std::string> faults;
   std::vector<std::string> failures;
@@ -143,7 +144,8 @@ struct Campaign {
 
 // What a call's message says is on the run.
 std::string SuspectKind(const std::string& message) {
-  for (const char* word : {"male", "female", "man ", "woman", "pedestrian", "person", "thief", "robber"})
+  for (const char* word :
+       {"male", "female", "man ", "woman", "pedestrian", "person", "thief", "robber"})
     if (message.find(word) != std::string::npos) return "on foot";
   for (const char* word : {"truck", "lorry"})
     if (message.find(word) != std::string::npos) return "truck";
@@ -151,6 +153,11 @@ std::string SuspectKind(const std::string& message) {
 }
 
 // --- Free drive ------------------------------------------------------------------------
+
+// A chase may take this long (seconds of play: a few seconds of real time); a suspect not
+// caught after the give-up time is let go for the next call.
+constexpr double kChaseSeconds = 900;
+constexpr double kGiveUpSeconds = 300;
 
 // `afterDecline`: a call was declined during the last chase, and the next one comes later.
 void PlayCall(Player& p, Campaign& c, int n, bool afterDecline) {
@@ -160,32 +167,52 @@ void PlayCall(Player& p, Campaign& c, int n, bool afterDecline) {
   if (!p.WaitUntil([](const View& s) { return s.Named("ArrestReward") == nullptr; }, 10))
     p.Fault("the arrest reward stayed on screen for more than 10 s");
   const double wait = afterDecline ? 620 : 60;
-  auto prompt = p.WaitUntil([](const View& s) { return s.Button("ACCEPT") != nullptr; }, wait, 0.25);
+  auto prompt =
+      p.WaitUntil([](const View& s) { return s.Button("ACCEPT") != nullptr; }, wait, 0.25);
   if (!prompt) p.Fail(fmt::format("no emergency call came within {:.0f} s of free drive", wait));
   const double start = p.clock();
-  p.Tap("Return");
-  auto accepted = p.WaitUntil([](const View& s) { return s.Button("ACCEPT") == nullptr; }, 1.0);
-  if (!accepted) {
-    p.Fault("pressed Enter with the call prompt up: 1 s later ACCEPT was still on screen");
-    p.Click(p.Look(), "ACCEPT");
-  }
-  std::string message;
-  if (auto banner = p.WaitUntil([](const View& s) { return s.At("Banner/Message") != nullptr; }, 2.0))
-    message = banner->At("Banner/Message")->text;
-  const std::string kind = SuspectKind(message);
-  a.name += " (" + kind + ")";
+  const auto accept = [&] {
+    p.Tap("Return");
+    if (!p.WaitUntil([](const View& s) { return s.Button("ACCEPT") == nullptr; }, 1.0)) {
+      p.Fault("pressed Enter with the call prompt up: 1 s later ACCEPT was still on screen");
+      p.Click(p.Look(), "ACCEPT");
+    }
+    std::string message;
+    if (auto banner =
+            p.WaitUntil([](const View& s) { return s.At("Banner/Message") != nullptr; }, 2.0))
+      message = banner->At("Banner/Message")->text;
+    return message;
+  };
+  std::string message = accept();
   const auto arrested = [](const View& s) {
     const Widget* r = s.Named("ArrestReward");
     return r && NumberIn(r->text).value_or(0) > 0;
   };
-  DriveGoal chase{"the suspect", arrested, 900, 90};
-  chase.moving = true;
-  p.Drive(chase);
+  // A suspect not caught in a few minutes has got away: the next call that comes in is
+  // taken (it sends the one that got away home), as a player would.
+  int taken = 1;
+  for (;;) {
+    const double since = p.clock();
+    DriveGoal chase{"the suspect",
+                    [&](const View& s) {
+                      return arrested(s) ||
+                             (s.Button("ACCEPT") && p.clock() - since > kGiveUpSeconds);
+                    },
+                    kChaseSeconds - (since - start), 90};
+    chase.moving = true;
+    if (arrested(p.Drive(chase))) break;
+    message = accept();
+    ++taken;
+  }
+  const std::string kind = SuspectKind(message);
+  a.name += " (" + kind + ")";
   a.took = p.clock() - start;
   const std::optional<long long> reward = SettledNumber(p, "ArrestReward", 5);
   c.Paid(reward);
   a.won = true;
-  a.note = fmt::format("\"{}\"; reward {}", message.substr(0, 70), reward ? std::to_string(*reward) : "unread");
+  a.note = fmt::format("\"{}\"; reward {}", message.substr(0, 70),
+                       reward ? std::to_string(*reward) : "unread");
+  if (taken > 1) a.note += fmt::format(" (call {} taken: the earlier suspects got away)", taken);
   p.Screenshot("arrest");
 }
 
@@ -217,8 +244,8 @@ constexpr int kMaxWrecks = 6;
 constexpr double kSprayFromMetres = 24;
 
 bool MissionOver(const View& s) {
-  return s.Label("MISSION COMPLETE") || s.Label("CHECKPOINT RUN COMPLETE") || s.Label("TIME IS UP") ||
-         (s.Button("RETRY") && !s.Label("PAUSED"));
+  return s.Label("MISSION COMPLETE") || s.Label("CHECKPOINT RUN COMPLETE") ||
+         s.Label("TIME IS UP") || (s.Button("RETRY") && !s.Label("PAUSED"));
 }
 
 // Plays the mission that has just begun; true when won.
@@ -227,8 +254,8 @@ void PlayMission(Player& p, Campaign& c, int number, MissionKind kind) {
   Activity& a = c.Begin(fmt::format("mission {} ({})", number, kKinds[static_cast<int>(kind)]));
   View v = p.Look();
   if (!v.Label(fmt::format("MISSION {}", number)))
-    p.Fault(fmt::format("mission {} began but the mission label does not say MISSION {}:\n{}", number, number,
-                        v.Describe()));
+    p.Fault(fmt::format("mission {} began but the mission label does not say MISSION {}:\n{}",
+                        number, number, v.Describe()));
   const double start = p.clock();
   std::optional<double> countdown;
   const auto over = [&](const View& s) {
@@ -254,12 +281,16 @@ void PlayMission(Player& p, Campaign& c, int number, MissionKind kind) {
       };
       v = p.Spray(nextOrOut, 60);
     }
-    if (!fireOut(v)) p.Fail(fmt::format("mission {}: {} wrecks put out and the fire still burns", number, kMaxWrecks));
+    if (!fireOut(v))
+      p.Fail(fmt::format("mission {}: {} wrecks put out and the fire still burns", number,
+                         kMaxWrecks));
   }
-  if (!MissionOver(v)) v = p.Drive(DriveGoal{kind == MissionKind::Fire ? "the station" : "the finish", over, 150, 80});
+  if (!MissionOver(v))
+    v = p.Drive(DriveGoal{kind == MissionKind::Fire ? "the station" : "the finish", over, 150, 80});
   if (v.Label("TIME IS UP") || (v.Button("RETRY") && !v.Label("MISSION COMPLETE")))
-    p.Fail(fmt::format("mission {}: the countdown ran out ({} m still to go)", number,
-                       p.last().MarkerMetres() ? fmt::format("{:.0f}", *p.last().MarkerMetres()) : "?"));
+    p.Fail(fmt::format(
+        "mission {}: the countdown ran out ({} m still to go)", number,
+        p.last().MarkerMetres() ? fmt::format("{:.0f}", *p.last().MarkerMetres()) : "?"));
   a.took = p.clock() - start;
   a.margin = countdown;
   a.won = true;
@@ -280,7 +311,8 @@ void PlayMission(Player& p, Campaign& c, int number, MissionKind kind) {
   } else {
     const std::optional<long long> reward = SettledNumber(p, "CheckpointFinal/Box/Reward", 4);
     c.Paid(reward);
-    a.note = fmt::format("checkpoint run complete, reward {}", reward ? std::to_string(*reward) : "unread");
+    a.note = fmt::format("checkpoint run complete, reward {}",
+                         reward ? std::to_string(*reward) : "unread");
   }
 }
 
@@ -290,7 +322,8 @@ View NextMission(Player& p) {
   p.Click(v, v.Button("NEXT MISSION") ? "NEXT MISSION" : "NEXT RUN");
   if (!p.WaitUntil([](const View& s) { return s.Button("II") == nullptr; }, 5))
     p.Fail("pressed the next-mission button: the finish screen stayed");
-  auto begun = p.WaitUntil([](const View& s) { return s.Button("II") != nullptr && !MissionOver(s); }, 40, 0.2);
+  auto begun = p.WaitUntil(
+      [](const View& s) { return s.Button("II") != nullptr && !MissionOver(s); }, 40, 0.2);
   if (!begun) p.Fail("pressed the next-mission button: 40 s later the next mission had not begun");
   p.NewScene();
   return *begun;
@@ -306,8 +339,11 @@ void PlayMissions(Player& p, Campaign& c) {
       Activity& a = c.Begin("mission series moves on to mission 4");
       a.won = next.Label("MISSION 4") != nullptr;
       const Widget* label = next.Named("MissionText");
-      a.note = "the mission label shows " + (label ? "\"" + label->text + "\"" : std::string("nothing"));
-      if (!a.won) c.failures.push_back("after mission 3 was won, the next mission is not MISSION 4: " + a.note);
+      a.note =
+          "the mission label shows " + (label ? "\"" + label->text + "\"" : std::string("nothing"));
+      if (!a.won)
+        c.failures.push_back("after mission 3 was won, the next mission is not MISSION 4: " +
+                             a.note);
     }
   }
   p.BackToGarage();
@@ -327,7 +363,8 @@ void PlayParking(Player& p, Campaign& c) {
   };
   p.Board();  // parking starts at the wheel; this only checks that
   View v = p.Drive(DriveGoal{"the free bay", over, 150, 40, true});
-  if (!v.Label("MISSION COMPLETE")) p.Fail("the parking mission ended without MISSION COMPLETE:\n" + v.Describe());
+  if (!v.Label("MISSION COMPLETE"))
+    p.Fail("the parking mission ended without MISSION COMPLETE:\n" + v.Describe());
   a.took = p.clock() - start;
   a.margin = countdown;
   a.won = true;
@@ -353,7 +390,8 @@ void Attempt(Player& p, Campaign& c, const char* what, F&& body) {
       p.ReleaseAll();
       p.BackToGarage();
     } catch (const std::exception& again) {
-      throw GameLost(std::string("could not return to the garage after the failure: ") + again.what());
+      throw GameLost(std::string("could not return to the garage after the failure: ") +
+                     again.what());
     }
   }
 }
@@ -375,17 +413,21 @@ void Session(const Options& o, int seed, bool everything, Campaign& c) {
     const long long seenBefore = c.rewardsSeen;
     if (o.play.count("free-drive"))
       Attempt(p, c, "free drive", [&] { PlayFreeDrive(p, c, o.calls); });
-    if (everything && o.play.count("missions")) Attempt(p, c, "missions", [&] { PlayMissions(p, c); });
+    if (everything && o.play.count("missions"))
+      Attempt(p, c, "missions", [&] { PlayMissions(p, c); });
     if (everything && o.play.count("parking")) Attempt(p, c, "parking", [&] { PlayParking(p, c); });
     // Checks: what the screen said was paid is in the save.
     const long long coinsAfter = StoreInt(game, "coin");
     if (c.rewardsKnown && coinsAfter - coinsBefore != c.rewardsSeen - seenBefore)
-      c.failures.push_back(fmt::format("seed {}: the screen showed {} coins paid but the balance went from {} to {}",
-                                       seed, c.rewardsSeen - seenBefore, coinsBefore, coinsAfter));
+      c.failures.push_back(
+          fmt::format("seed {}: the screen showed {} coins paid but the balance went from {} to {}",
+                      seed, c.rewardsSeen - seenBefore, coinsBefore, coinsAfter));
     const nlohmann::json t = game.Send("time");
-    std::printf("seed %d: %.1f s of game time, %lld commands, coin %lld -> %lld, Levels %lld, LevelsPark %lld\n",
-                seed, t.value("time", 0.0), game.commandsSent(), coinsBefore, coinsAfter, StoreInt(game, "Levels"),
-                StoreInt(game, "LevelsPark"));
+    std::printf(
+        "seed %d: %.1f s of game time, %lld commands, coin %lld -> %lld, Levels %lld, LevelsPark "
+        "%lld\n",
+        seed, t.value("time", 0.0), game.commandsSent(), coinsBefore, coinsAfter,
+        StoreInt(game, "Levels"), StoreInt(game, "LevelsPark"));
   } catch (const GameLost& e) {
     c.failures.push_back(fmt::format("seed {}: {}", seed, e.what()));
     std::fprintf(stderr, "The game was lost: %s\nLast commands:\n", e.what());
@@ -400,7 +442,17 @@ void Session(const Options& o, int seed, bool everything, Campaign& c) {
     for (std::size_t i = lines.size() > 16 ? lines.size() - 16 : 0; i < lines.size(); ++i)
       std::fprintf(stderr, "%s\n", lines[i].c_str());
   }
-  game.Quit();
+  // 0: every command answered ok, 1: some did not (the player judges those itself). Any
+  // other end (a crash, a sanitizer's report) is a failure, whatever the screen showed.
+  const int rc = game.Quit();
+  if (rc != 0 && rc != 1) {
+    std::string tail;
+    std::ifstream err(o.dataDir + "/stderr.txt");
+    for (std::string line; std::getline(err, line);) tail += line + "\n";
+    if (tail.size() > 3000) tail = "..." + tail.substr(tail.size() - 3000);
+    c.failures.push_back(fmt::format(
+        "seed {}: the game ended with exit code {}; its standard error:\n{}", seed, rc, tail));
+  }
 }
 
 int Run(Options o) {
@@ -423,7 +475,8 @@ int Run(Options o) {
     Session(calls, seed, false, c);
   }
 
-  std::printf("\n%-44s %-6s %9s %10s  %s\n", "activity", "result", "took (s)", "margin (s)", "what the screen showed");
+  std::printf("\n%-44s %-6s %9s %10s  %s\n", "activity", "result", "took (s)", "margin (s)",
+              "what the screen showed");
   for (const Activity& a : c.activities)
     std::printf("%-44s %-6s %9.1f %10s  %s\n", a.name.c_str(), a.won ? "won" : "LOST", a.took,
                 a.margin ? fmt::format("{:.1f}", *a.margin).c_str() : "-", a.note.c_str());
