@@ -2,7 +2,7 @@
 // OpenAL's inverse-distance-clamped attenuation and its Doppler shift, written out so that
 // the outputs that render nothing (silent) or that need the numbers as well as the sound
 // (the capture's event log, the playback clock) hear what OpenAL renders. The formulas are
-// those of the OpenAL 1.1 specification (sections 3.4.2 and 3.5.2), in the form OpenAL
+// the ones OpenAL 1.1 documents for its distance model and Doppler shift, in the form OpenAL
 // Soft evaluates them; the device and the loopback compute the same values themselves.
 //
 // Units: metres, metres per second. Vectors may be in any one right- or left-handed frame:

@@ -164,7 +164,7 @@ TEST(DopplerClockTest, AShiftedOneShotEndsWhenTheDevicePlaysItOut) {
   }
 }
 
-TEST(DistanceModelTest, TheFormulasOfTheOpenAlSpecification) {
+TEST(DistanceModelTest, TheFormulasOpenAlDocuments) {
   EXPECT_FLOAT_EQ(al::InverseDistanceClampedGain(0.5f, 1.f, 100.f, 1.f), 1.f) << "inside the reference";
   EXPECT_FLOAT_EQ(al::InverseDistanceClampedGain(4.f, 1.f, 100.f, 1.f), 0.25f);
   EXPECT_FLOAT_EQ(al::InverseDistanceClampedGain(4.f, 1.f, 100.f, 0.f), 1.f) << "no rolloff";
