@@ -12,7 +12,7 @@
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/UiRect.hpp"
 #include "game/gameplay/flow/FinishNew.hpp"
-#include "game/gameplay/flow/Genel.hpp"
+#include "game/gameplay/contracts/MissionClock.hpp"
 #include "game/gameplay/flow/LevelsGenel.hpp"
 #include "game/gameplay/missions/Checkpoint.hpp"
 #include "scenes/kit/Props.hpp"
@@ -205,7 +205,7 @@ namespace {
 struct LevelBuilder {
   Scene& s;
   const MissionCar& car;
-  Genel* genel;
+  MissionClock* clock;
   const OyunHud& hud;
   const MissionSounds& sounds;
   SceneObject* bonusRow = nullptr;  // the run's bonus on the finish screen
@@ -247,7 +247,7 @@ struct LevelBuilder {
     f.Elapsed1 = hud.elapsed1;
     f.Elapsed2 = hud.elapsed2;
     f.missionText = hud.finishMissionText;
-    f.genelScript = genel;
+    f.missionClock = clock;
     f.remainingTimeText = hud.remainingTimeText;
     f.timeOverUI = hud.timeOverUI;
     f.FailedMenu = hud.failedMenu;
@@ -333,12 +333,12 @@ struct LevelBuilder {
 }  // namespace
 
 BuiltLevels BuildLevels(Scene& s, const std::array<LevelPlan, kLevelObjects>& plans,
-                        const MissionCar& car, Component* genel, const OyunHud& hud,
+                        const MissionCar& car, MissionClock* clock, const OyunHud& hud,
                         const MissionSounds& sounds) {
   BuiltLevels out;
   SceneObject& root = s.CreateObject("Levels");
   out.root = &root;
-  LevelBuilder b{s, car, dynamic_cast<Genel*>(genel), hud, sounds};
+  LevelBuilder b{s, car, clock, hud, sounds};
   b.BonusRow();
   for (int n = 0; n < kLevelObjects; ++n) {
     const LevelPlan& plan = plans[static_cast<std::size_t>(n)];

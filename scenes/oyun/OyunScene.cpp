@@ -169,7 +169,7 @@ void BuildOyunScene(Scene& s) {
   for (std::size_t i = 0; i < cars.cars.size() && i < mc.bodies.size(); ++i)
     mc.bodies[i] = cars.cars[i]->Get<Rigidbody>();
   Genel& genel = manager.Add<Genel>();
-  const BuiltLevels levels = BuildLevels(s, plans, mc, &genel, hud, ms);
+  const BuiltLevels levels = BuildLevels(s, plans, mc, &genel.clock, hud, ms);
   FinishNew* finish = mission ? levels.finish[static_cast<std::size_t>(levelIndex)] : nullptr;
   // The numbered missions exist only in their mode: elsewhere no finish, countdown or
   // beacon runs.
@@ -269,7 +269,8 @@ void BuildOyunScene(Scene& s) {
 
   if (parking) {
     ParkingMission& pm = car.Add<ParkingMission>();
-    pm.genelScript = &genel;
+    pm.missionClock = &genel.clock;
+    genel.parkingMission = &pm;
     pm.finishScreen = hud.finishScreen;
     pm.ses = ms.finish;
     pm.ElapsedText = hud.elapsedText;
@@ -295,6 +296,7 @@ void BuildOyunScene(Scene& s) {
   kt.citySound = &citySound;
   kt.karakterListener = officer.listener;
   kt.rccListener = cars.listener;
+  genel.boarding = &kt;
   // Both views are the main camera in their turn: only the active one is found.
   if (Camera* c = cars.camera->GetInChildren<Camera>(true)) c->object().SetTag("MainCamera");
   if (Camera* c = officer.camera->GetInChildren<Camera>(true)) c->object().SetTag("MainCamera");

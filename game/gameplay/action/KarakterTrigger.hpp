@@ -8,8 +8,9 @@
 // (only the listeners and the interior are switched; the object lists keep their scene
 // states), in the other modes on foot.
 //
-// Scene buttons reach it through the scene manager, which finds it by its type name and
-// calls the handlers "DurumDegistir" (board) and "ArabadanIn" (leave). Main thread only.
+// Scene buttons reach it through the scene manager, which the scene builder wires to its
+// CarBoarding contract: DurumDegistir (board) and ArabadanIn (leave), also handlers of
+// those names for automation scripts. Main thread only.
 #include <string>
 #include <vector>
 
@@ -19,10 +20,11 @@
 #include "engine/core/Component.hpp"
 #include "engine/core/Handle.hpp"
 #include "engine/core/SceneObject.hpp"
+#include "game/gameplay/contracts/CarBoarding.hpp"
 
 namespace pc {
 
-class KarakterTrigger : public Component {
+class KarakterTrigger : public Component, public CarBoarding {
  public:
   PC_COMPONENT(KarakterTrigger)
   KarakterTrigger();
@@ -42,8 +44,8 @@ class KarakterTrigger : public Component {
   Ref<AudioListener> rccListener;                       // the car's ears
   Ref<SceneObject> polisIcObje;  // the car interior; looked up by tag when the component starts
 
-  void DurumDegistir();  // board the car
-  void ArabadanIn();     // leave the car
+  void DurumDegistir() override;  // board the car
+  void ArabadanIn() override;     // leave the car
 
   const std::string& hedefTag() const { return hedefTag_; }
   void Inspect(Inspection& out) const override;

@@ -128,7 +128,7 @@ void SuFirlat::FinishCheck() {
     if (!SpotGone(k)) return;
   if (OtoyolOk) {
     SetActive(FinishCollider, true);
-    if (Component* finish = finishScript.get()) finish->Invoke("GorevBitti");
+    if (MissionFinish* finish = finishScript.get()) finish->GorevBitti();
     return;
   }
   SetActive(TargetHome, true);

@@ -12,7 +12,6 @@
 #include "game/core/Economy.hpp"
 #include "game/core/Keys.hpp"
 #include "game/core/SceneLoading.hpp"
-#include "game/gameplay/flow/Genel.hpp"
 #include "game/gameplay/flow/MissionRules.hpp"
 
 namespace pc {
@@ -130,9 +129,9 @@ void FinishNew::CompleteSteps() {
   PlayIf(ses);
   ok2_ = true;
   StartRoutine();  // starts Example, rewrites the label, recomputes the (short) countdown
-  if (Genel* genel = genelScript.get()) {
-    genel->baslat = false;
-    if (Text* t = ElapsedText.get()) t->SetText(ElapsedClockText(genel->minutes, genel->seconds));
+  if (MissionClock* clock = missionClock.get()) {
+    clock->Stop();
+    if (Text* t = ElapsedText.get()) t->SetText(ElapsedClockText(clock->minutes, clock->seconds));
   }
   // The two paths can both happen in one scene (the fire put out, then the car driven
   // into the finish); the mission is won and paid once.

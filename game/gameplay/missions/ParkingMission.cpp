@@ -2,9 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <optional>
 #include <string>
-#include <string_view>
 
 #include "engine/core/Engine.hpp"
 #include "engine/core/Format.hpp"
@@ -19,17 +17,6 @@ namespace pc {
 namespace {
 
 constexpr int kCarCount = 13;  // "Cars/test/PoliceCar1" .. "Cars/test/PoliceCar13"
-
-// A number among a component's readable fields; nothing when it has no such field.
-std::optional<double> ReadNumber(const Component& c, std::string_view field) {
-  Inspection fields;
-  c.Inspect(fields);
-  const InspectValue* v = fields.Find(field);
-  if (!v) return std::nullopt;
-  if (const double* d = std::get_if<double>(v)) return *d;
-  if (const int64_t* i = std::get_if<int64_t>(v)) return static_cast<double>(*i);
-  return std::nullopt;
-}
 
 }  // namespace
 
@@ -106,9 +93,8 @@ void ParkingMission::OnFrame() {
   counter_.Settle();
   if (Text* t = coinText.get()) t->SetText(FormatGrouped(std::llround(counter_.shown())));
   if (zonesInside() > kZonesNeeded) {
-    const Component* genel = genelScript.get();
-    const std::optional<double> speed = genel ? ReadNumber(*genel, "currentSpeed") : std::nullopt;
-    if (speed && *speed <= kMaxSpeedMph) CheckParkingComplete();
+    const MissionClock* clock = missionClock.get();
+    if (clock && clock->currentSpeed <= kMaxSpeedMph) CheckParkingComplete();
   }
 }
 
@@ -127,13 +113,9 @@ void ParkingMission::CompleteMission() {
   if (Rigidbody* body = rb.get()) body->SetKinematic(true);
   if (SceneObject* f = finishScreen.get()) f->SetActive(true);
   if (AudioSource* s = ses.get()) s->Play();
-  if (Component* genel = genelScript.get()) {
-    if (genel->HasHandler("StopClock")) genel->Invoke("StopClock");
-    const std::optional<double> minutes = ReadNumber(*genel, "minutes");
-    const std::optional<double> seconds = ReadNumber(*genel, "seconds");
-    if (Text* t = ElapsedText.get(); t && minutes && seconds)
-      t->SetText(TwoDigits(static_cast<int>(*minutes)) + ":" +
-                 TwoDigits(static_cast<int>(*seconds)));
+  if (MissionClock* clock = missionClock.get()) {
+    clock->Stop();
+    if (Text* t = ElapsedText.get()) t->SetText(TwoDigits(clock->minutes) + ":" + TwoDigits(clock->seconds));
   }
   ok2_ = true;
   StartRoutine();  // starts the finish display; the label keeps the completed mission
@@ -147,6 +129,12 @@ Sequence ParkingMission::Example() {
   co_await WaitSeconds{1.f};
   if (SceneObject* row = Elapsed2.get()) row->SetActive(true);
   counter_.Start();
+}
+
+void ParkingMission::GorevBitti() {
+  if (isMissionCompleted_) return;
+  log::Info("Park Görevi Tamamlandı!");
+  CompleteMission();
 }
 
 void ParkingMission::Continue() {
