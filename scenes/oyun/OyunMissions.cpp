@@ -11,6 +11,7 @@
 #include "engine/physics/Rigidbody.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/UiRect.hpp"
+#include "game/core/Tags.hpp"
 #include "game/gameplay/flow/FinishNew.hpp"
 #include "game/gameplay/contracts/MissionClock.hpp"
 #include "game/gameplay/flow/LevelsGenel.hpp"
@@ -227,7 +228,7 @@ struct LevelBuilder {
 
   void Finish(SceneObject& level, int n, const LevelPlan& plan, BuiltLevels& out) {
     SceneObject& target = s.CreateObject("Finish", &level);
-    target.SetTag("Target");
+    target.SetTag(tags::kTarget);
     target.SetLocalPosition(plan.finish);
     target.Add<Rigidbody>(1.f).SetKinematic(true);  // the finish volume below reports to it
     SceneObject& volume = s.CreateObject("FinishCollider", &target);
@@ -445,7 +446,7 @@ BuiltParking BuildParkingCourse(Scene& s, const CityInfo& city, int mission) {
     for (const Vec2 d : {Vec2(-1.f, -1.f), Vec2(1.f, -1.f), Vec2(-1.f, 1.f), Vec2(1.f, 1.f)}) {
       SceneObject& zone = Box(s, &bay, fmt::format("Zone{}", z++), {d.x * 0.6f, 0.8f, d.y * 1.5f},
                               {1.f, 1.4f, 1.2f}, nullptr, Solid::Trigger);
-      zone.SetTag("ParkingZone");
+      zone.SetTag(tags::kParkingZone);
     }
   }
   // Cones mark the lot.

@@ -20,6 +20,7 @@
 #include "engine/core/Component.hpp"
 #include "engine/core/Handle.hpp"
 #include "engine/core/SceneObject.hpp"
+#include "game/core/Tags.hpp"
 #include "game/gameplay/contracts/CarBoarding.hpp"
 
 namespace pc {
@@ -60,7 +61,7 @@ class KarakterTrigger : public Component, public CarBoarding {
   // `polisIcObje`, once: at the start, or at the first switch if that comes first.
   void FindInterior();
 
-  std::string hedefTag_ = "Player";  // tag of the body that shows the board button
+  std::string hedefTag_ = tags::kPlayer;  // tag of the body that shows the board button
   bool inCar_ = false;               // for automation: the last state applied
   bool switched_ = false;            // a board or leave has been applied
   bool interiorLookedUp_ = false;

@@ -12,6 +12,7 @@
 #include "game/core/Economy.hpp"
 #include "game/core/Keys.hpp"
 #include "game/core/SceneLoading.hpp"
+#include "game/core/Tags.hpp"
 #include "game/gameplay/flow/MissionRules.hpp"
 
 namespace pc {
@@ -108,7 +109,7 @@ Sequence FinishNew::Example() {
 void FinishNew::OnTriggerEnter(const TriggerEvent& e) {
   if (hasTriggered_) return;
   SceneObject* other = e.other.get();
-  if (!other || !other->CompareTag("Player")) return;
+  if (!other || !other->CompareTag(tags::kPlayer)) return;
   hasTriggered_ = true;
   FreezeCar();
   CompleteSteps();

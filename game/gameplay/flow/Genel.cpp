@@ -17,6 +17,7 @@
 #include "game/core/Keys.hpp"
 #include "game/core/Links.hpp"
 #include "game/core/SceneLoading.hpp"
+#include "game/core/Tags.hpp"
 #include "game/gameplay/flow/FinishNew.hpp"
 #include "game/gameplay/flow/MissionRules.hpp"
 
@@ -76,7 +77,7 @@ void Genel::OnCreate() {
 
 void Genel::OnStart() {
   PersistentStore& store = *engine().store();
-  if (mode_ == keys::kModeCheckpoint) checkpointObj = engine().FindWithTag("Target");
+  if (mode_ == keys::kModeCheckpoint) checkpointObj = engine().FindWithTag(tags::kTarget);
 
   // One index for both lists, so that the motorbike and the officer start as a pair.
   const int n = static_cast<int>(std::min(motorSpawns.size(), karakterSpawns.size()));
@@ -88,7 +89,7 @@ void Genel::OnStart() {
       k->SetPositionAndRotation(karakterSpawns[i]->position(), karakterSpawns[i]->rotation());
   }
 
-  telsizObj = engine().Find("TelsizGarage");
+  telsizObj = engine().Find(paths::kTelsizGarage);
   telsizSesi = telsizObj ? telsizObj->Get<AudioSource>() : nullptr;
   if (!store.HasKey(keys::kTelsizDurum)) {
     store.SetInt(keys::kTelsizDurum, 1);

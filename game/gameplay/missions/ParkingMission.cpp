@@ -11,6 +11,7 @@
 #include "engine/store/PersistentStore.hpp"
 #include "game/core/Keys.hpp"
 #include "game/core/SceneLoading.hpp"
+#include "game/core/Tags.hpp"
 
 namespace pc {
 
@@ -48,7 +49,7 @@ void ParkingMission::StartRoutine() {
   PersistentStore* store = engine().store();
   const int32_t n = store ? store->GetInt(keys::kWhichCar, 0) : -1;
   if (n >= 0 && n < kCarCount)
-    if (SceneObject* named = engine().Find("Cars/test/PoliceCar" + std::to_string(n + 1)))
+    if (SceneObject* named = engine().Find(paths::PoliceCar(n)))
       car = named;
   if (SceneObject* c = car.get())
     if (Rigidbody* body = c->Get<Rigidbody>()) rb = body;
@@ -75,7 +76,7 @@ std::size_t ParkingMission::zonesInside() const {
 void ParkingMission::OnTriggerEnter(const TriggerEvent& e) {
   if (isMissionCompleted_) return;
   const SceneObject* zone = e.other.get();
-  if (!zone || !zone->CompareTag("ParkingZone") || !e.otherCollider) return;
+  if (!zone || !zone->CompareTag(tags::kParkingZone) || !e.otherCollider) return;
   if (std::find(triggersInside_.begin(), triggersInside_.end(), e.otherCollider) ==
       triggersInside_.end())
     triggersInside_.push_back(e.otherCollider);
@@ -84,7 +85,7 @@ void ParkingMission::OnTriggerEnter(const TriggerEvent& e) {
 void ParkingMission::OnTriggerExit(const TriggerEvent& e) {
   if (isMissionCompleted_) return;
   const SceneObject* zone = e.other.get();
-  if (!zone || !zone->CompareTag("ParkingZone")) return;
+  if (!zone || !zone->CompareTag(tags::kParkingZone)) return;
   std::erase(triggersInside_, e.otherCollider);
 }
 
