@@ -67,12 +67,9 @@ class KarakterHareket final : public Component {
   static constexpr int32_t kMinReward = 500;
   static constexpr int32_t kRewardEnd = 1301;  // exclusive: rewards are 500 to 1300
   static constexpr const char* kOnTheRunTag = "Suspect";  // see Soygun
-  // The arrest: paid 3 s after the hit, notice held 3 s, removed 2 s after that.
-  static constexpr ArrestSettings kArrest{.payDelay = 3.f,
-                                          .noticeHold = 3.f,
-                                          .removeDelay = 2.f,
-                                          .minReward = kMinReward,
-                                          .rewardEnd = kRewardEnd};
+  // The arrest: paid 3 s after the hit, then the shared hold (3 s) and removal (2 s).
+  static constexpr ArrestSettings kArrest{
+      .payDelay = 3.f, .minReward = kMinReward, .rewardEnd = kRewardEnd};
 
   // Called by the collision reaction with the first contact point and the contact's
   // impulse on the suspect (world space, N*s). Does nothing once the ragdoll is on.

@@ -67,14 +67,10 @@ class AICarController final : public Component {
   static constexpr float kBuildingSlowdown = 0.3f;  // velocity factor per step
   static constexpr float kWheelTurnsPerSecond = 1.f;
 
-  // The arrest: stopped 1 s after the contact, paid 2 s later, notice held 3 s, removed 2 s
-  // after that.
-  static constexpr ArrestSettings kArrest{.stopDelay = 1.f,
-                                          .payDelay = 2.f,
-                                          .noticeHold = 3.f,
-                                          .removeDelay = 2.f,
-                                          .minReward = kMinReward,
-                                          .rewardEnd = kRewardEnd};
+  // The arrest: stopped 1 s after the contact, paid 2 s later, then the shared hold (3 s)
+  // and removal (2 s).
+  static constexpr ArrestSettings kArrest{
+      .stopDelay = 1.f, .payDelay = 2.f, .minReward = kMinReward, .rewardEnd = kRewardEnd};
 
   float currentHealth() const { return currentHealth_; }
   int32_t currentWaypointIndex() const { return route_.current; }
