@@ -135,8 +135,10 @@ TEST(MathHeading, IsTheSignedYawThatPlacementsTurnBy) {
       EXPECT_NEAR(glm::distance(facing, flat), 0.f, 1e-5f);
     }
   }
-  // The factor is 180 / pi rounded once: a quarter turn reads as the float nearest 90.
-  EXPECT_EQ(Heading(Right()), std::atan2(1.f, 0.f) * 57.29578f);
+  // The factor is 180 / pi rounded once to float, which the scenes' placements were built
+  // with; kRad2Deg, an ulp lower, gives other floats for some directions.
+  for (const Vec3& d : {Right(), Back(), Vec3(-4.f, 0.f, 3.f), Vec3(1.f, 0.f, 2.f)})
+    EXPECT_EQ(Heading(d), std::atan2(d.x, d.z) * 57.29578f) << d.x << "," << d.z;
 }
 
 TEST(MathFlat, DropsTheHeightOnly) {
