@@ -86,6 +86,10 @@ float Yaw(const Vec3& direction) {
   return Repeat(std::atan2(direction.x, direction.z) * kRad2Deg, 360.0f);
 }
 
+// glm::degrees multiplies by 180/pi rounded once to float (57.29578f); kRad2Deg is the
+// quotient of two floats, an ulp below. Placements built from headings keep this factor.
+float Heading(const Vec3& direction) { return glm::degrees(std::atan2(direction.x, direction.z)); }
+
 float Angle(const Quat& a, const Quat& b) {
   const float d = std::min(std::abs(glm::dot(a, b)), 1.0f);
   return 2.0f * std::acos(d) * kRad2Deg;

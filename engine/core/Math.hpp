@@ -52,6 +52,10 @@ inline Vec3 Rotate(const Quat& q, const Vec3& v) { return q * v; }
 // Heading of a direction about Y in degrees, in [0, 360): 0 along +Z, 90 along +X.
 // The Y component is ignored; 0 for a vertical or zero direction.
 float Yaw(const Vec3& direction);
+// Heading of a direction about Y in degrees, in [-180, 180]: 0 along +Z, 90 along +X,
+// -90 along -X (the angle AngleAxis(heading, Up()) turns Forward() by). The Y component
+// is ignored; 0 for a vertical or zero direction. Yaw() gives the heading in [0, 360).
+float Heading(const Vec3& direction);
 // Angle between two rotations in degrees, in [0, 180].
 float Angle(const Quat& a, const Quat& b);
 
@@ -72,6 +76,16 @@ inline Vec3 LerpUnclamped(const Vec3& a, const Vec3& b, float t) { return a + (b
 inline float Lerp(float a, float b, float t) { return LerpUnclamped(a, b, Clamp01(t)); }
 inline Vec2 Lerp(const Vec2& a, const Vec2& b, float t) { return LerpUnclamped(a, b, Clamp01(t)); }
 inline Vec3 Lerp(const Vec3& a, const Vec3& b, float t) { return LerpUnclamped(a, b, Clamp01(t)); }
+// The vector on the ground plane: its Y set to 0.
+inline Vec3 Flatten(Vec3 v) {
+  v.y = 0.0f;
+  return v;
+}
+// Distance between two points measured on the ground plane (X and Z only).
+inline float FlatDistance(const Vec3& a, const Vec3& b) {
+  return glm::length(Vec2(a.x - b.x, a.z - b.z));
+}
+
 // Where `value` lies between a and b, clamped to [0, 1]; 0 when a == b.
 float InverseLerp(float a, float b, float value);
 

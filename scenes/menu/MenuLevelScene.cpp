@@ -48,14 +48,6 @@ constexpr float kSpawnClearance = 30.f;
 constexpr float kPatrolDistance = 170.f;
 constexpr int kStationLevel = 3;  // the level that starts where the scene puts the car
 
-float HeadingOf(const Vec3& dir) {
-  return std::atan2(dir.x, dir.z) * 57.29578f;
-}
-
-float Flat(const Vec3& a, const Vec3& b) {
-  return glm::length(Vec2(a.x - b.x, a.z - b.z));
-}
-
 // Along the road axis (x or z) that points most towards `towards`.
 Vec3 AxisTowards(const Vec3& from, const Vec3& towards) {
   const Vec3 d = towards - from;
@@ -167,7 +159,7 @@ std::vector<KillLevelPlan> PlanKillLevels(const CityInfo& city) {
     for (SceneObject* loop : city.walkLoops) {
       float nearest = 1e30f;
       for (std::size_t i = 0; i < loop->childCount(); ++i)
-        nearest = std::min(nearest, Flat(loop->child(i)->position(), start));
+        nearest = std::min(nearest, FlatDistance(loop->child(i)->position(), start));
       if (loop->childCount() && nearest >= kSpawnClearance) loops.emplace_back(nearest, loop);
     }
     std::sort(loops.begin(), loops.end(),
@@ -179,8 +171,8 @@ std::vector<KillLevelPlan> PlanKillLevels(const CityInfo& city) {
     if (kills == 0 && !crossings.empty()) {
       p.patrolPoint =
           *std::min_element(crossings.begin(), crossings.end(), [&](const Vec3& a, const Vec3& b) {
-            return std::abs(Flat(a, start) - kPatrolDistance) <
-                   std::abs(Flat(b, start) - kPatrolDistance);
+            return std::abs(FlatDistance(a, start) - kPatrolDistance) <
+                   std::abs(FlatDistance(b, start) - kPatrolDistance);
           });
     }
   }
@@ -208,7 +200,7 @@ void BuildMenuLevelScene(Scene& s) {
     if (plan.start) start = *plan.start, heading = plan.heading;
   }
   PatrolCars cars = BuildPatrolCars(s, PatrolCarIndex(whichCar),
-                                    CarPlacement{start, HeadingOf(heading)});
+                                    CarPlacement{start, Heading(heading)});
   // Only the chase camera draws: the interior views stay off.
   for (Camera* cam : cars.car->GetAllInChildren<Camera>(true))
     if (tags::IsIcCamera(cam->object().tag())) cam->SetEnabled(false);

@@ -28,8 +28,6 @@ using kit::Marker;
 using kit::Post;
 using kit::Solid;
 
-float Flat(const Vec3& a, const Vec3& b) { return glm::length(Vec2(a.x - b.x, a.z - b.z)); }
-
 std::vector<float> Unique(std::vector<float> v) {
   std::sort(v.begin(), v.end());
   v.erase(std::unique(v.begin(), v.end(), [](float a, float b) { return std::fabs(a - b) < 0.5f; }), v.end());
@@ -113,7 +111,7 @@ constexpr float kGateClearOfTurn = 12.f;    // metres: no gate in the middle of 
 std::pair<Vec3, Vec3> PointAlong(const Vec3& from, const std::vector<Vec3>& points, float s) {
   Vec3 a = from;
   for (const Vec3& b : points) {
-    const float len = Flat(a, b);
+    const float len = FlatDistance(a, b);
     if (len > 1e-3f && s <= len) {
       const Vec3 d = (b - a) / len;
       return {a + d * s, d};
@@ -122,14 +120,14 @@ std::pair<Vec3, Vec3> PointAlong(const Vec3& from, const std::vector<Vec3>& poin
     a = b;
   }
   const Vec3 prev = points.size() > 1 ? points[points.size() - 2] : from;
-  const float len = Flat(prev, a);
+  const float len = FlatDistance(prev, a);
   return {a, len > 1e-3f ? (a - prev) / len : Vec3(0.f, 0.f, 1.f)};
 }
 
 float Length(const Vec3& from, const std::vector<Vec3>& points) {
   float total = 0.f;
   Vec3 a = from;
-  for (const Vec3& b : points) total += Flat(a, b), a = b;
+  for (const Vec3& b : points) total += FlatDistance(a, b), a = b;
   return total;
 }
 
@@ -144,7 +142,7 @@ void PlaceGates(LevelPlan& p) {
     float along = 0.f;
     Vec3 a = p.start;
     for (std::size_t i = 0; i + 1 < p.route.size(); ++i) {
-      along += Flat(a, p.route[i]);
+      along += FlatDistance(a, p.route[i]);
       a = p.route[i];
       if (std::fabs(s - along) < kGateClearOfTurn) s = along + kGateClearOfTurn;
     }

@@ -27,8 +27,6 @@ using kit::Looks;
 using kit::Marker;
 using kit::Solid;
 
-float Flat(const Vec3& a, const Vec3& b) { return glm::length(Vec2(a.x - b.x, a.z - b.z)); }
-
 ParticleSettings FlameSettings() {
   ParticleSettings p;
   p.startLifetime = 1.1f;
@@ -70,7 +68,7 @@ SceneObject& Plume(Scene& s, SceneObject& spot, const std::string& name, float h
 
 // A pose whose +Z runs along `along` and whose +X points to the side `towards`.
 Quat AlongFacing(Vec3 along, const Vec3& towards) {
-  along.y = 0.f;
+  along = Flatten(along);
   const Quat q = LookRotation(glm::normalize(along));
   return glm::dot(q * Right(), towards) >= 0.f ? q : LookRotation(-glm::normalize(along));
 }
@@ -159,7 +157,7 @@ std::vector<SceneObject*> FirePlaces(Scene& s, const CityInfo& city, const FireR
   SceneObject& root = s.CreateObject("FirePlaces");
   std::vector<SceneObject*> out;
   for (const Place& p : candidates) {
-    if (Flat(p.at, route.start) < kFireClearOfStart || Flat(p.at, route.finish) < kFireClearOfFinish) continue;
+    if (FlatDistance(p.at, route.start) < kFireClearOfStart || FlatDistance(p.at, route.finish) < kFireClearOfFinish) continue;
     SceneObject& m = Marker(s, &root, fmt::format("Place{}", out.size()), p.at);
     m.SetRotation(p.pose);
     out.push_back(&m);

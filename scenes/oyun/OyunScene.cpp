@@ -52,8 +52,6 @@ using kit::Box;
 using kit::Looks;
 using kit::Marker;
 
-float HeadingOf(const Vec3& dir) { return std::atan2(dir.x, dir.z) * 57.29578f; }
-
 AudioSource& Sound(SceneObject& parent, Scene& s, const char* name, const char* clip, float volume = 1.f,
                    bool loop = false) {
   SceneObject& o = s.CreateObject(name, &parent);
@@ -104,7 +102,7 @@ void BuildOyunScene(Scene& s) {
     heading = park.startHeading;
   }
   PatrolCars cars = BuildPatrolCars(s, PatrolCarIndex(stored.car),
-                                    CarPlacement{start, HeadingOf(heading)});
+                                    CarPlacement{start, Heading(heading)});
   SceneObject& car = *cars.car;
   // The interior views stay findable for a camera switcher but draw nothing until one
   // switches them on: only the chase camera and the water-cannon view draw.
@@ -135,7 +133,7 @@ void BuildOyunScene(Scene& s) {
     bikeSpawns.emplace_back(&m);
   }
   OfficerHandles officer = BuildOfficer(s, officerSpawns[0]->position(), carRot);
-  SceneObject& motor = BuildPoliceMotorbike(s, nullptr, bikeSpawns[0]->position(), HeadingOf(heading));
+  SceneObject& motor = BuildPoliceMotorbike(s, nullptr, bikeSpawns[0]->position(), Heading(heading));
 
   // --- Managers and screens ------------------------------------------------------
   SceneObject& manager = s.CreateObject("Manager");

@@ -3,9 +3,7 @@
 #include <string>
 #include <utility>
 
-#include "engine/anim/Animation.hpp"
 #include "engine/anim/Animator.hpp"
-#include "engine/audio/AudioSource.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Math.hpp"
@@ -13,10 +11,6 @@
 #include "engine/nav/NavAgent.hpp"
 #include "engine/nav/NavMesh.hpp"
 #include "engine/physics/Rigidbody.hpp"
-#include "engine/store/PersistentStore.hpp"
-#include "engine/ui/Text.hpp"
-#include "game/core/Economy.hpp"
-#include "game/core/RewardCountUp.hpp"
 
 namespace pc {
 namespace {
@@ -226,50 +220,24 @@ Sequence KarakterHareket::EnableRagdollSmooth(Vec3 hitPoint, Vec3 impactForce) {
     bone->AddForce(f * kImpulseScale, ForceMode::Impulse);
   }
 
-  if (!birKere_) StartSequence(AracVurdu());
+  if (!arrest_.begun()) AracVurdu();
 }
 
-Sequence KarakterHareket::AracVurdu() {
-  birKere_ = true;
+void KarakterHareket::AracVurdu() {
   if (SceneObject* marker = target.get()) marker->SetActive(false);
-  co_await WaitSeconds(3.f);
-
-  if (AudioSource* sound = tutuklanmaSes.get()) sound->Play();
-  if (Animation* notice = tutuklandi.get()) notice->Play("tutuklandi");
-  const int32_t hedefPara = engine().random().Range(kMinReward, kRewardEnd);
-  if (PersistentStore* store = engine().store()) AddCoins(*store, hedefPara, /*save=*/true);
-  reward_ = hedefPara;
-  StartSequence(ParaGostermeAnimasyonu(hedefPara));
-  co_await WaitSeconds(3.f);
-
-  if (Animation* notice = tutuklandi.get()) notice->Play("tutuklandiTers");
-  co_await WaitSeconds(2.f);
-
-  engine().Destroy(&object());
-}
-
-Sequence KarakterHareket::ParaGostermeAnimasyonu(int hedefPara) {
-  Text* label = kazanilanParaText.get();
-  Ref<SceneObject> labelObject = label ? &label->object() : nullptr;
-  Ref<Text> text = kazanilanParaText;
-  return ArrestRewardCountUp(
-      labelObject,
-      [text](const std::string& s) {
-        if (Text* t = text.get()) t->SetText(s);
-      },
-      hedefPara);
+  arrest_.Begin(*this, kArrest, {tutuklandi, tutuklanmaSes, kazanilanParaText, &object()});
 }
 
 void KarakterHareket::Inspect(Inspection& out) const {
   out.Add("isRagdoll", isRagdoll_);
-  out.Add("birKere", birKere_);
+  out.Add("birKere", arrest_.begun());
   const SceneObject* w = currentWaypoint_.get();
   out.Add("currentWaypoint", w ? w->name() : std::string());
   out.Add("waypoints", static_cast<int64_t>(waypoints_.size()));
   out.Add("availableWaypoints", static_cast<int64_t>(availableWaypoints_.size()));
   out.Add("visitedWaypoints", static_cast<int64_t>(visitedWaypoints_.size()));
   out.Add("ragdollRigidbodies", static_cast<int64_t>(ragdollRigidbodies_.size()));
-  out.Add("reward", static_cast<int64_t>(reward_));
+  out.Add("reward", static_cast<int64_t>(arrest_.reward()));
 }
 
 }  // namespace pc

@@ -29,6 +29,7 @@
 #include "engine/core/Sequence.hpp"
 #include "engine/core/Types.hpp"
 #include "game/core/Tags.hpp"
+#include "game/dispatch/arrest/ArrestSequence.hpp"
 
 namespace pc {
 
@@ -67,19 +68,22 @@ class KarakterHareket final : public Component {
   static constexpr int32_t kMinReward = 500;
   static constexpr int32_t kRewardEnd = 1301;  // exclusive: rewards are 500 to 1300
   static constexpr const char* kOnTheRunTag = tags::kSuspect;  // see Soygun
+  // The arrest: paid 3 s after the hit, then the shared hold (3 s) and removal (2 s).
+  static constexpr ArrestSettings kArrest{
+      .payDelay = 3.f, .minReward = kMinReward, .rewardEnd = kRewardEnd};
 
   // Called by the collision reaction with the first contact point and the contact's
   // impulse on the suspect (world space, N*s). Does nothing once the ragdoll is on.
   void EnableRagdoll(Vec3 hitPoint, Vec3 impactForce);
 
   bool isRagdoll() const { return isRagdoll_; }
-  bool birKere() const { return birKere_; }  // the arrest has started
+  bool birKere() const { return arrest_.begun(); }  // the arrest has started
   SceneObject* currentWaypoint() const { return currentWaypoint_.get(); }
   const std::vector<Ref<SceneObject>>& waypoints() const { return waypoints_; }
   const std::vector<Ref<SceneObject>>& availableWaypoints() const { return availableWaypoints_; }
   const std::vector<Ref<SceneObject>>& visitedWaypoints() const { return visitedWaypoints_; }
   const std::vector<Ref<Rigidbody>>& ragdollRigidbodies() const { return ragdollRigidbodies_; }
-  int32_t reward() const { return reward_; }  // 0 until credited
+  int32_t reward() const { return arrest_.reward(); }  // 0 until credited
   void Inspect(Inspection& out) const override;
 
  protected:
@@ -99,8 +103,7 @@ class KarakterHareket final : public Component {
   Sequence AgentFixUp();
   Sequence WarmupRagdoll();
   Sequence EnableRagdollSmooth(Vec3 hitPoint, Vec3 impactForce);
-  Sequence AracVurdu();
-  Sequence ParaGostermeAnimasyonu(int hedefPara);
+  void AracVurdu();
 
   Ref<Animator> animator_;
   Ref<NavAgent> agent_;
@@ -110,9 +113,8 @@ class KarakterHareket final : public Component {
   std::vector<Ref<SceneObject>> visitedWaypoints_;
   Ref<SceneObject> currentWaypoint_;
   Ref<SceneObject> onTheRun_;
+  ArrestSequence arrest_;
   bool isRagdoll_ = false;
-  bool birKere_ = false;
-  int32_t reward_ = 0;
 };
 
 }  // namespace pc

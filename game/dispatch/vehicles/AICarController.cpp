@@ -1,19 +1,13 @@
 #include "game/dispatch/vehicles/AICarController.hpp"
 
-#include <string>
-
-#include "engine/anim/Animation.hpp"
-#include "engine/audio/AudioSource.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/core/Math.hpp"
 #include "engine/core/SceneObject.hpp"
 #include "engine/physics/PhysicsWorld.hpp"
 #include "engine/physics/Rigidbody.hpp"
 #include "engine/ui/Slider.hpp"
-#include "engine/ui/Text.hpp"
-#include "game/core/Economy.hpp"
-#include "game/core/RewardCountUp.hpp"
 #include "game/core/Tags.hpp"
+#include "game/core/WheelSpin.hpp"
 #include "game/dispatch/vehicles/VehicleRay.hpp"
 
 namespace pc {
@@ -23,12 +17,6 @@ constexpr float kTiny = 0.00001f;
 constexpr float kBuildingRayHeight = 1.f;  // m above the vehicle's origin: over kerbs and props
 constexpr const char* kBuildingTag = tags::kBina;
 constexpr const char* kPlayerTag = tags::kPlayer;
-
-// Sequence timings of the arrest, seconds of game time from the contact.
-constexpr float kStopDelay = 1.f;     // bar and marker gone -> vehicle stopped
-constexpr float kRewardDelay = 2.f;   // stopped -> notice, sound and reward
-constexpr float kNoticeHold = 3.f;    // reward -> notice reversed
-constexpr float kRemoveDelay = 2.f;   // notice reversed -> vehicle removed
 }  // namespace
 
 AICarController::AICarController() { UseSteps(kFrameStep | kFixedStep); }
@@ -60,11 +48,6 @@ void AICarController::OnStart() {
   playerTransform = engine().FindWithTag(kPlayerTag);
 }
 
-bool AICarController::IndexInRange() const {
-  return currentWaypointIndex_ >= 0 &&
-         static_cast<std::size_t>(currentWaypointIndex_) < waypoints.size();
-}
-
 // --- Driving (physics steps) -----------------------------------------------------------
 
 void AICarController::OnFixedStep() {
@@ -87,37 +70,31 @@ void AICarController::DetectObstacles() {
 }
 
 void AICarController::FollowWaypoints() {
-  if (!IndexInRange() || stopWheels) return;
-  if (const SceneObject* wp = waypoints[currentWaypointIndex_].get();
-      wp && glm::distance(object().position(), wp->position()) < stoppingDistance) {
-    currentWaypointIndex_ = (currentWaypointIndex_ + 1) % static_cast<int32_t>(waypoints.size());
-  }
+  // An index outside the route (the list was shortened) or a destroyed waypoint: no target,
+  // and the car stands.
+  if (!route_.Target() || stopWheels) return;
+  route_.AdvanceIfReached(object().position());
   MoveCar();
 }
 
 void AICarController::MoveCar() {
-  if (!IndexInRange() || stopWheels) return;
-  const SceneObject* wp = waypoints[currentWaypointIndex_].get();
+  const SceneObject* wp = route_.Target();
   Rigidbody* body = rb.get();
-  if (!wp || !body) return;
+  if (!wp || !body || stopWheels) return;
   const float dt = engine().time().fixedDeltaTime;
   const Vec3 position = object().position();
   const Vec3 offset = wp->position() - position;
   const float distance = glm::length(offset);
   const Vec3 u = distance > kTiny ? offset / distance : Vec3(0.f);
-  if (distance > kTiny)
-    body->MoveRotation(Lerp(object().rotation(), LookRotation(u), dt * rotationSpeed));
+  // Full speed at once, straight at the waypoint: it may pass it by a step and come back.
+  if (distance > kTiny) body->MoveRotation(route_.TurnTowards(object().rotation(), u, dt));
   body->MovePosition(position + u * maxSpeed * dt);
 }
 
 void AICarController::UpdateWheelPositions() {
   if (stopWheels) return;
-  const Quat turn =
-      AngleAxis(360.f * kWheelTurnsPerSecond * engine().time().fixedDeltaTime, Right());
-  for (const Ref<SceneObject>* w :
-       {&frontLeftWheel, &frontRightWheel, &rearLeftWheel, &rearRightWheel}) {
-    if (SceneObject* wheel = w->get()) wheel->SetLocalRotation(wheel->localRotation() * turn);
-  }
+  SpinWheels({&frontLeftWheel, &frontRightWheel, &rearLeftWheel, &rearRightWheel},
+             360.f * kWheelTurnsPerSecond * engine().time().fixedDeltaTime);
 }
 
 // --- Health bar (frames) ---------------------------------------------------------------
@@ -139,8 +116,7 @@ void AICarController::RotateHealthBar() {
   Slider* s = healthSlider.get();
   if (!player || !s) return;
   SceneObject& bar = s->object();
-  Vec3 d = player->position() - bar.position();
-  d.y = 0.f;
+  const Vec3 d = Flatten(player->position() - bar.position());
   if (glm::dot(d, d) > 0.001f) bar.SetRotation(LookRotation(d));
 }
 
@@ -151,63 +127,39 @@ void AICarController::OnContact(const ContactEvent& e) {
   if (!other || !other->CompareTag(kPlayerTag)) return;
   const float damage = engine().random().Range(kMinDamage, kMaxDamage);
   currentHealth_ = Clamp(currentHealth_ - damage, 0.f, maxHealth);
-  if (currentHealth_ == 0.f && !isDestroyed_) {
-    isDestroyed_ = true;
+  if (currentHealth_ == 0.f && !arrest_.begun()) {
     // Caught: no new call may remove it while the arrest runs.
     if (SceneObject* mark = onTheRun_.get()) mark->SetActive(false);
-    StartSequence(CarStopAndTrigger());
+    CarStopAndTrigger();
   }
 }
 
-Sequence AICarController::CarStopAndTrigger() {
+void AICarController::CarStopAndTrigger() {
   Engine& eng = engine();
   if (SceneObject* o = slider.get()) eng.Destroy(o);
   if (SceneObject* o = Target.get()) eng.Destroy(o);
-  co_await WaitSeconds(kStopDelay);
+  // The stop step runs inside this component's own sequence, which ends with it.
+  arrest_.Begin(*this, kArrest, {tutuklandi, tutuklanmaSes, kazanilanParaText, anaObje},
+                [this] { StopDead(); });
+}
 
+void AICarController::StopDead() {
   stopWheels = true;
   if (Rigidbody* body = rb.get()) {
     body->SetVelocity(Vec3(0.f));
     body->SetAngularVelocity(Vec3(0.f));
     body->SetKinematic(true);
   }
-  co_await WaitSeconds(kRewardDelay);
-
-  if (AudioSource* s = tutuklanmaSes.get()) s->Play();
-  if (Animation* a = tutuklandi.get()) a->Play("tutuklandi");
-  const int hedefPara = eng.random().Range(kMinReward, kRewardEnd);
-  // Credited and saved before anything is shown: leaving the scene now loses nothing.
-  if (PersistentStore* store = eng.store()) {
-    AddCoins(*store, hedefPara, /*save=*/true);
-    reward_ = hedefPara;
-  }
-  StartSequence(ParaGostermeAnimasyonu(hedefPara));
-  co_await WaitSeconds(kNoticeHold);
-
-  if (Animation* a = tutuklandi.get()) a->Play("tutuklandiTers");
-  co_await WaitSeconds(kRemoveDelay);
-
-  if (SceneObject* root = anaObje.get()) eng.Destroy(root);
-}
-
-Sequence AICarController::ParaGostermeAnimasyonu(int hedefPara) {
-  Text* label = kazanilanParaText.get();
-  Ref<Text> text = label;
-  return ArrestRewardCountUp(label ? &label->object() : nullptr,
-                             [text](const std::string& s) {
-                               if (Text* t = text.get()) t->SetText(s);
-                             },
-                             hedefPara);
 }
 
 void AICarController::Inspect(Inspection& out) const {
   out.Add("currentHealth", static_cast<double>(currentHealth_));
   out.Add("maxHealth", static_cast<double>(maxHealth));
-  out.Add("currentWaypointIndex", static_cast<int64_t>(currentWaypointIndex_));
+  out.Add("currentWaypointIndex", static_cast<int64_t>(route_.current));
   out.Add("waypoints", static_cast<int64_t>(waypoints.size()));
   out.Add("stopWheels", stopWheels);
-  out.Add("isDestroyed", isDestroyed_);
-  out.Add("reward", static_cast<int64_t>(reward_));
+  out.Add("isDestroyed", arrest_.begun());
+  out.Add("reward", static_cast<int64_t>(arrest_.reward()));
 }
 
 }  // namespace pc

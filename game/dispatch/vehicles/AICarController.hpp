@@ -23,8 +23,9 @@
 
 #include "engine/core/Component.hpp"
 #include "engine/core/Handle.hpp"
-#include "engine/core/Sequence.hpp"
+#include "game/core/RouteFollower.hpp"
 #include "game/core/Tags.hpp"
+#include "game/dispatch/arrest/ArrestSequence.hpp"
 
 namespace pc {
 
@@ -36,16 +37,20 @@ class Slider;
 class Text;
 
 class AICarController final : public Component {
+  // The drive round the loop: it keeps to maxSpeed (no ramp), so the follower's speed and
+  // hizArtis are unused. The public fields below are its names as the scene sets them.
+  RouteFollower route_{.maxSpeed = 50.f, .WPradius = 5.f, .DonusHizi = 10.f};
+
  public:
   PC_COMPONENT(AICarController)
   AICarController();
 
-  Ref<SceneObject> anaObje;                 // the vehicle's root, destroyed at the end of the arrest
-  std::vector<Ref<SceneObject>> waypoints;  // the route, driven in order and looped
-  float maxSpeed = 50.f;                    // m/s
-  float stoppingDistance = 5.f;             // m at which a waypoint counts as reached
-  float obstacleDetectionRange = 5.f;       // m, length of the building ray
-  float rotationSpeed = 10.f;               // turning factor per second
+  Ref<SceneObject> anaObje;  // the vehicle's root, destroyed at the end of the arrest
+  std::vector<Ref<SceneObject>>& waypoints = route_.waypoints;  // driven in order and looped
+  float& maxSpeed = route_.maxSpeed;                // m/s
+  float& stoppingDistance = route_.WPradius;        // m at which a waypoint counts as reached
+  float obstacleDetectionRange = 5.f;               // m, length of the building ray
+  float& rotationSpeed = route_.DonusHizi;          // turning factor per second
   bool stopWheels = false;                  // set for the arrest; halts all driving
   Ref<SceneObject> frontLeftWheel, frontRightWheel, rearLeftWheel, rearRightWheel;
   Ref<SceneObject> Target;                  // marker, destroyed when the arrest starts
@@ -63,10 +68,16 @@ class AICarController final : public Component {
   static constexpr float kBuildingSlowdown = 0.3f;  // velocity factor per step
   static constexpr float kWheelTurnsPerSecond = 1.f;
 
+  // The arrest: stopped 1 s after the contact, paid 2 s later, then the shared hold (3 s)
+  // and removal (2 s).
+  static constexpr ArrestSettings kArrest{
+      .stopDelay = 1.f, .payDelay = 2.f, .minReward = kMinReward, .rewardEnd = kRewardEnd};
+
   float currentHealth() const { return currentHealth_; }
-  int32_t currentWaypointIndex() const { return currentWaypointIndex_; }
-  bool isDestroyed() const { return isDestroyed_; }
-  int32_t reward() const { return reward_; }  // 0 until credited
+  int32_t currentWaypointIndex() const { return route_.current; }
+  bool isDestroyed() const { return arrest_.begun(); }
+  int32_t reward() const { return arrest_.reward(); }  // 0 until credited
+  const RouteFollower& route() const { return route_; }
   void Inspect(Inspection& out) const override;
 
   void OnContact(const ContactEvent& e) override;
@@ -85,21 +96,18 @@ class AICarController final : public Component {
   void MoveCar();
   void UpdateWheelPositions();
   void RotateHealthBar();
-  bool IndexInRange() const;
   SceneObject& Root();
-  Sequence CarStopAndTrigger();
-  Sequence ParaGostermeAnimasyonu(int hedefPara);
+  void CarStopAndTrigger();
+  void StopDead();
 
   float currentHealth_ = 100.f;
   Ref<SceneObject> playerTransform;
   Ref<Rigidbody> rb;
   Ref<SceneObject> onTheRun_;
   PhysicsWorld* physics_ = nullptr;
-  int32_t currentWaypointIndex_ = 0;
-  bool isDestroyed_ = false;
+  ArrestSequence arrest_;
   double effectCheckTimer = 0.0;
   static constexpr double effectCheckInterval = 0.1;  // s between health-bar turns
-  int32_t reward_ = 0;
 };
 
 }  // namespace pc

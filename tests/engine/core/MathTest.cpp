@@ -118,6 +118,35 @@ TEST(MathYaw, MeasuresHeadingAboutY) {
   EXPECT_NEAR(Yaw(Rotate(Euler(0, 123, 0), Forward())), 123.0f, 1e-3f);
 }
 
+TEST(MathHeading, IsTheSignedYawThatPlacementsTurnBy) {
+  struct Case {
+    Vec3 dir;
+    float heading;
+  };
+  const Case cases[] = {{{0, 0, 1}, 0.f},   {{1, 0, 0}, 90.f},  {{0, 0, -1}, 180.f},
+                        {{-1, 0, 0}, -90.f}, {{1, 5, 1}, 45.f},  {{0, 1, 0}, 0.f},
+                        {{0, 0, 0}, 0.f},    {{-1, 0, -1}, -135.f}};
+  for (const Case& c : cases) {
+    EXPECT_NEAR(Heading(c.dir), c.heading, 1e-4f) << c.dir.x << "," << c.dir.y << "," << c.dir.z;
+    // A placement turned by the heading faces along the direction on the ground.
+    if (c.dir.x != 0.f || c.dir.z != 0.f) {
+      const Vec3 facing = Rotate(AngleAxis(Heading(c.dir), Up()), Forward());
+      const Vec3 flat = glm::normalize(Flatten(c.dir));
+      EXPECT_NEAR(glm::distance(facing, flat), 0.f, 1e-5f);
+    }
+  }
+  // The factor is 180 / pi rounded once to float, which the scenes' placements were built
+  // with; kRad2Deg, an ulp lower, gives other floats for some directions.
+  for (const Vec3& d : {Right(), Back(), Vec3(-4.f, 0.f, 3.f), Vec3(1.f, 0.f, 2.f)})
+    EXPECT_EQ(Heading(d), std::atan2(d.x, d.z) * 57.29578f) << d.x << "," << d.z;
+}
+
+TEST(MathFlat, DropsTheHeightOnly) {
+  EXPECT_EQ(Flatten(Vec3(1.f, -7.f, 2.f)), Vec3(1.f, 0.f, 2.f));
+  EXPECT_FLOAT_EQ(FlatDistance({0.f, 100.f, 0.f}, {3.f, -5.f, 4.f}), 5.f);
+  EXPECT_EQ(FlatDistance({2.f, 0.f, 2.f}, {2.f, 9.f, 2.f}), 0.f);
+}
+
 TEST(MathQuatInterpolation, TakesTheShortArcAndClampsT) {
   const Quat a = AngleAxis(10, Up());
   const Quat b = AngleAxis(100, Up());
