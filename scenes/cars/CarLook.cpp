@@ -9,7 +9,7 @@
 #include "engine/render/Light.hpp"
 #include "engine/render/Material.hpp"
 #include "engine/render/MeshRenderer.hpp"
-#include "scenes/cars/CarClips.hpp"
+#include "game/vehicle/CarClips.hpp"
 #include "scenes/kit/Props.hpp"
 
 namespace pc::cars {

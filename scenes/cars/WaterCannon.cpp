@@ -3,7 +3,7 @@
 #include "engine/core/Math.hpp"
 #include "engine/particles/ParticleSystem.hpp"
 #include "engine/render/Camera.hpp"
-#include "scenes/kit/ParticleView.hpp"
+#include "engine/particles/ParticleView.hpp"
 #include "scenes/kit/Props.hpp"
 
 namespace pc {
