@@ -5,7 +5,7 @@
 
 #include "engine/core/Content.hpp"
 #include "fuzz/FuzzSupport.hpp"
-#include "scenes/city/CityLayout.hpp"
+#include "game/city/CityLayout.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   auto doc = pc::ParseContentJson(pc::fuzz::Text(data, size), "city.json");

@@ -4,7 +4,7 @@
 #include "scenes/DemoScene.hpp"
 #include "scenes/garage/GarageScene.hpp"
 #include "scenes/intro/IntroScene.hpp"
-#include "scenes/menu/LevelSetMenu.hpp"
+#include "game/menu/LevelSetMenu.hpp"
 #include "scenes/menu/MenuLevelScene.hpp"
 #include "scenes/menu/MenuScene.hpp"
 #include "scenes/oyun/OyunScene.hpp"

@@ -10,7 +10,7 @@
 #include "engine/render/Material.hpp"
 #include "engine/render/MeshRenderer.hpp"
 #include "game/core/Tags.hpp"
-#include "scenes/cars/CarClips.hpp"
+#include "game/vehicle/CarClips.hpp"
 #include "scenes/kit/Props.hpp"
 
 namespace pc::cars {

@@ -15,12 +15,12 @@
 #include "engine/audio/ImpactSound.hpp"
 #include "game/core/Tags.hpp"
 #include "game/dispatch/onfoot/ArabaCrash.hpp"
-#include "scenes/cars/DriverSounds.hpp"
+#include "game/vehicle/DriverSounds.hpp"
 #include "scenes/cars/CarLook.hpp"
-#include "scenes/cars/EngineSound.hpp"
-#include "scenes/cars/PlayerCarInput.hpp"
+#include "game/vehicle/EngineSound.hpp"
+#include "game/vehicle/PlayerCarInput.hpp"
 #include "scenes/cars/WaterCannon.hpp"
-#include "scenes/kit/ParticleView.hpp"
+#include "engine/particles/ParticleView.hpp"
 #include "scenes/kit/Props.hpp"
 
 namespace pc {

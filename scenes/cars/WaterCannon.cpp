@@ -3,8 +3,8 @@
 #include "engine/core/Math.hpp"
 #include "engine/particles/ParticleSystem.hpp"
 #include "engine/render/Camera.hpp"
+#include "engine/particles/ParticleView.hpp"
 #include "game/core/Tags.hpp"
-#include "scenes/kit/ParticleView.hpp"
 #include "scenes/kit/Props.hpp"
 
 namespace pc {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/core/Scene.hpp"
-#include "scenes/city/CityLayout.hpp"
+#include "game/city/CityLayout.hpp"
 
 namespace pc {
 

@@ -5,14 +5,12 @@
 #include "engine/core/Content.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/ui/ModalPanel.hpp"
+#include "game/garage/CreditsPanel.hpp"
+#include "game/garage/PanelSwitch.hpp"
 #include "scenes/garage/GarageUi.hpp"
 #include "scenes/kit/Ui.hpp"
 
 namespace pc {
-
-void CreditsPanel::OnFrame() {
-  if (SceneObject* l = loading.get(); l && l->activeInHierarchy()) object().SetActive(false);
-}
 
 std::string CreditsText() {
   const auto credits = LoadContentJson("credits.json");

@@ -12,24 +12,12 @@
 #include <string>
 
 #include "engine/audio/AudioSource.hpp"
-#include "engine/core/Component.hpp"
-#include "engine/core/Handle.hpp"
 #include "engine/core/Scene.hpp"
 #include "engine/core/SceneObject.hpp"
 #include "engine/ui/Button.hpp"
+#include "game/garage/CreditsPanel.hpp"
 
 namespace pc {
-
-// On the panel: hides it once `loading` shows. Runs only while the panel is open.
-class CreditsPanel final : public Component {
- public:
-  PC_COMPONENT(CreditsPanel)
-  CreditsPanel() { UseSteps(kFrameStep); }
-  Ref<SceneObject> loading;
-
- protected:
-  void OnFrame() override;
-};
 
 // The credits as the panel shows them: one paragraph per entry, under its section title.
 std::string CreditsText();

@@ -123,13 +123,6 @@ void BuildHall(Scene& s, SceneObject& root) {
 
 }  // namespace
 
-void Turntable::OnFrame() {
-  object().SetLocalRotation(object().localRotation() *
-                            AngleAxis(degreesPerSecond * engine().time().deltaTime, Up()));
-}
-
-void Turntable::Inspect(Inspection& out) const { out.Add("degreesPerSecond", double(degreesPerSecond)); }
-
 SceneObject& BuildShowroomCar(Scene& s, SceneObject& parent, std::string name, const CarEntry& entry) {
   static const CarPalette p;
   const float w = entry.size.x, h = entry.size.y, len = entry.size.z;

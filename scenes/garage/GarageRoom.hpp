@@ -5,22 +5,12 @@
 // looks at the car on show, with the scene's audio listener.
 #include <array>
 
-#include "engine/core/Component.hpp"
 #include "engine/core/Scene.hpp"
 #include "engine/core/SceneObject.hpp"
 #include "game/core/CarCatalogue.hpp"
+#include "game/garage/Turntable.hpp"
 
 namespace pc {
-
-// Turns its object about the up axis at a steady rate of game time.
-class Turntable final : public Component {
- public:
-  PC_COMPONENT(Turntable)
-  Turntable() { UseSteps(kFrameStep); }
-  float degreesPerSecond = 12.f;
-  void OnFrame() override;
-  void Inspect(Inspection& out) const override;
-};
 
 struct GarageRoom {
   SceneObject* root = nullptr;       // "Showroom3D"

@@ -1,11 +1,13 @@
 #include "scenes/garage/GarageUi.hpp"
 
+#include "engine/audio/AudioSource.hpp"
 #include "engine/ui/Canvas.hpp"
+#include "game/garage/PanelSwitch.hpp"
 #include "engine/ui/ModalPanel.hpp"
 #include "engine/ui/UiRect.hpp"
 #include "engine/ui/UiImage.hpp"
 #include "scenes/garage/GarageCredits.hpp"
-#include "scenes/kit/SceneLink.hpp"
+#include "game/core/SceneLink.hpp"
 #include "scenes/kit/Ui.hpp"
 
 namespace pc {
@@ -197,19 +199,6 @@ void BuildOverlays(Scene& s, SceneObject& canvas, const GarageUiTargets& t, cons
 }
 
 }  // namespace
-
-PanelSwitch::PanelSwitch() {
-  Handler("Show", [this] { Set(true); });
-  Handler("Hide", [this] { Set(false); });
-  Handler("Toggle", [this] { Set(!(panel && panel->activeSelf())); });
-}
-
-void PanelSwitch::Set(bool on) {
-  if (AudioSource* c = click.get()) c->Play();
-  if (SceneObject* p = panel.get()) p->SetActive(on);
-}
-
-void PanelSwitch::Inspect(Inspection& out) const { out.Add("shown", panel && panel->activeSelf()); }
 
 GarageUi BuildGarageUi(Scene& s, const GarageUiTargets& targets, const GarageTexts& texts) {
   GarageUi ui;

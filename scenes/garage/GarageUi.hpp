@@ -10,29 +10,13 @@
 #include <string>
 
 #include "engine/audio/AudioSource.hpp"
-#include "engine/core/Component.hpp"
-#include "engine/core/Handle.hpp"
 #include "engine/core/Scene.hpp"
 #include "engine/core/SceneObject.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Text.hpp"
+#include "game/garage/PanelSwitch.hpp"
 
 namespace pc {
-
-// Shows, hides or flips one panel from a button ("Show", "Hide", "Toggle"), with the click
-// sound. It lives on an object of its own that stays active, so a button reaches it while
-// its panel is hidden.
-class PanelSwitch final : public Component {
- public:
-  PC_COMPONENT(PanelSwitch)
-  PanelSwitch();
-  Ref<SceneObject> panel;
-  Ref<AudioSource> click;
-  void Inspect(Inspection& out) const override;
-
- private:
-  void Set(bool on);
-};
 
 // Every text the garage's screen shows by itself, in one place so that a translation can
 // replace them (the car's name, price and the balance come from the components).

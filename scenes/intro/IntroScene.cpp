@@ -5,41 +5,14 @@
 #include "engine/audio/ClipLibrary.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/core/Scene.hpp"
-#include "game/core/SceneLoading.hpp"
 #include "game/gameplay/action/GirisIntro.hpp"
+#include "game/gameplay/action/IntroToGarage.hpp"
 #include "scenes/kit/Ui.hpp"
 
 namespace pc {
-namespace {
-
-using namespace kit;
-
-// Loads the garage once the intro has played or was skipped, after a short moment of the
-// black screen that covers the cut.
-class IntroToGarage final : public Component {
- public:
-  PC_COMPONENT(IntroToGarage)
-  Ref<GirisIntro> intro;
-  float blackSeconds = 0.4f;  // the black screen before the load starts
-
- protected:
-  void OnStart() override { StartSequence(Next(this)); }
-
- private:
-  // The sequence ends with its component, so `self` stays good while it runs.
-  static Sequence Next(IntroToGarage* self) {
-    co_await WaitUntil{[self] {
-      const GirisIntro* i = self->intro.get();
-      return i == nullptr || i->done();
-    }};
-    co_await WaitSeconds(self->blackSeconds);
-    self->StartSequence(LoadSceneInBackground(&self->engine(), "Garage", {}));
-  }
-};
-
-}  // namespace
 
 void BuildIntroScene(Scene& s) {
+  using namespace kit;
   SceneObject& canvas = ScreenCanvas(s, "IntroCanvas", 0);
   SceneObject& card = Backdrop(s, canvas, "Intro", {0.03f, 0.06f, 0.16f, 1.f});
   Panel(s, card, "BarRed", {0.5f, 0.5f}, {-330.f, 170.f}, {600.f, 26.f}, {0.85f, 0.1f, 0.1f, 1.f});

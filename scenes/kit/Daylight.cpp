@@ -1,18 +1,10 @@
 #include "scenes/kit/Daylight.hpp"
 
-#include "engine/core/Engine.hpp"
 #include "engine/core/Math.hpp"
 #include "engine/core/SceneObject.hpp"
 #include "engine/render/Light.hpp"
 
 namespace pc {
-
-void SceneLook::OnLateFrame() {
-  RenderSettings* target = engine().service<RenderSettings>();
-  if (!target || target == applied_) return;
-  *target = look;
-  applied_ = target;
-}
 
 namespace kit {
 

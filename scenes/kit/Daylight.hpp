@@ -1,24 +1,10 @@
 #pragma once
-// A fair day over the city: the sun, ambient light, sky and haze, given to the renderer when
-// there is one (a headless run may start drawing only at its first screenshot).
-#include "engine/core/Component.hpp"
+// A fair day over the city: the sun, ambient light, sky and haze, given to the renderer
+// through a SceneLook.
 #include "engine/core/Scene.hpp"
-#include "engine/render/RenderSettings.hpp"
+#include "engine/render/SceneLook.hpp"
 
 namespace pc {
-
-class SceneLook final : public Component {
- public:
-  PC_COMPONENT(SceneLook)
-  SceneLook() { UseSteps(kLateFrameStep); }
-  RenderSettings look;
-
- protected:
-  void OnLateFrame() override;
-
- private:
-  RenderSettings* applied_ = nullptr;
-};
 
 namespace kit {
 // "Environment" with the SceneLook and "Environment/Sun".

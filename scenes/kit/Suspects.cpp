@@ -17,28 +17,13 @@
 #include "engine/physics/Rigidbody.hpp"
 #include "engine/ui/Slider.hpp"
 #include "engine/ui/Text.hpp"
+#include "game/dispatch/calls/MarkerBob.hpp"
 #include "game/dispatch/vehicles/AICarController.hpp"
+#include "game/dispatch/vehicles/HealthBarView.hpp"
 #include "game/dispatch/onfoot/SuspectRagdoll.hpp"
 #include "scenes/kit/Props.hpp"
 
 namespace pc {
-
-void MarkerBob::OnStart() { base_ = object().localPosition(); }
-
-void MarkerBob::OnFrame() {
-  t_ += engine().time().deltaTime;
-  object().SetLocalPosition(base_ + Vec3(0.f, std::sin(t_ * speed) * height, 0.f));
-  object().SetLocalRotation(AngleAxis(t_ * 90.f, Up()));
-}
-
-void HealthBarView::OnLateFrame() {
-  const Slider* s = slider.get();
-  SceneObject* f = fill.get();
-  if (!s || !f) return;
-  const float share = std::clamp(s->normalizedValue(), 0.f, 1.f);
-  f->SetLocalScale(Vec3(std::max(share * width, 0.001f), f->localScale().y, f->localScale().z));
-  f->SetLocalPosition(Vec3(-width * 0.5f + share * width * 0.5f, f->localPosition().y, f->localPosition().z));
-}
 
 namespace kit {
 namespace {

@@ -1,7 +1,8 @@
 #pragma once
 // The look of the suspects: a visible body on a ragdoll's bones, the bobbing red marker over
 // a suspect, the arrest notice (clips "tutuklandi" and "tutuklandiTers"), the arrest sound,
-// and the whole fleeing-suspect template on foot built from them.
+// and the whole fleeing-suspect template on foot built from them. The marker bobs with a
+// MarkerBob, a vehicle's health bar follows its slider with a HealthBarView.
 #include <string>
 #include <vector>
 
@@ -9,6 +10,8 @@
 #include "engine/core/Handle.hpp"
 #include "engine/core/Scene.hpp"
 #include "engine/core/Types.hpp"
+#include "game/dispatch/calls/MarkerBob.hpp"
+#include "game/dispatch/vehicles/HealthBarView.hpp"
 
 namespace pc {
 
@@ -20,37 +23,6 @@ class Text;
 
 struct SuspectLook {
   Color top, legs, skin;
-};
-
-// Bobs and spins a marker above what it marks.
-class MarkerBob final : public Component {
- public:
-  PC_COMPONENT(MarkerBob)
-  MarkerBob() { UseSteps(kFrameStep); }
-  float height = 0.4f;  // metres up and down
-  float speed = 2.f;    // radians of the bob per second
-
- protected:
-  void OnStart() override;
-  void OnFrame() override;
-
- private:
-  Vec3 base_{0.f};
-  float t_ = 0.f;
-};
-
-// Scales a bar's fill along its local x by a slider's share of its range (a suspect
-// vehicle's health bar over its roof).
-class HealthBarView final : public Component {
- public:
-  PC_COMPONENT(HealthBarView)
-  HealthBarView() { UseSteps(kLateFrameStep); }
-  Ref<Slider> slider;
-  Ref<SceneObject> fill;  // a unit-wide bar anchored at its left end by its parent
-  float width = 2.f;      // metres at full health
-
- protected:
-  void OnLateFrame() override;
 };
 
 namespace kit {

@@ -8,7 +8,7 @@
 #include "engine/ui/UiRect.hpp"
 #include "game/gameplay/flow/Fps.hpp"
 #include "scenes/kit/Ui.hpp"
-#include "scenes/menu/LevelSetMenu.hpp"
+#include "game/menu/LevelSetMenu.hpp"
 
 namespace pc {
 namespace {

@@ -1,13 +1,12 @@
 #pragma once
-// The gameplay scene's fire and water cannon, and small components of its content: the
-// fire of a numbered mission and its places, the cannon's controls, the speed readout.
+// The gameplay scene's fire: the fire of a numbered mission and its places. The car's
+// water cannon and speed readout, which the scene puts on the car, are in game/vehicle.
 #include <memory>
 #include <vector>
 
-#include "engine/core/Component.hpp"
-#include "engine/core/Handle.hpp"
 #include "engine/core/Scene.hpp"
-#include "engine/input/ControlMap.hpp"
+#include "game/vehicle/SpeedReadout.hpp"
+#include "game/vehicle/WaterCannon.hpp"
 #include "scenes/city/CityBuilder.hpp"
 
 namespace pc {
@@ -43,62 +42,5 @@ std::vector<SceneObject*> FirePlaces(Scene& s, const CityInfo& city, const FireR
 inline constexpr float kFireClearOfStart = 45.f;   // m, flat
 inline constexpr float kFireClearOfFinish = 40.f;  // m, flat
 inline constexpr float kFireRouteMargin = 12.f;    // m beyond the box of start and finish
-
-// --- Components -----------------------------------------------------------------------------
-
-class CarController;
-class ParticleSystem;
-class SceneObject;
-class Slider;
-class Text;
-
-// The car's water cannon: while its view camera is on and the "spray" control is held the
-// jet sprays; "steer" turns the turret and "throttle"/"brake" raise and lower it. The
-// driver's input is off meanwhile (the same controls would drive the car), and comes back
-// as it was when the view closes. Pitch is the jet's elevation in degrees, up positive:
-// at the resting 2 degrees the jet (see scenes/cars/WaterCannon.hpp) comes down on a
-// wreck 17 to 29 m ahead, the distance a driver stops short of a fire.
-class WaterCannon final : public Component {
- public:
-  PC_COMPONENT(WaterCannon)
-  WaterCannon() { UseSteps(kFrameStep); }
-  Ref<SceneObject> view;      // the cannon's camera object: the cannon works while it is on
-  Ref<SceneObject> turret;    // turned by the controls
-  Ref<ParticleSystem> jet;
-  Ref<SceneObject> driver;    // the car's input object, off while the cannon is in use
-  float rate = 120.f;         // particles per second while spraying: an unbroken jet
-  float turnSpeed = 45.f;     // degrees of yaw per second: 0.8 m a second at 25 m ...
-  float pitchSpeed = 12.f;    // ... and of pitch: the aim point walks about 10 m a second
-  float yaw = 0.f, pitch = 2.f;
-  static constexpr float kMinPitch = -20.f, kMaxPitch = 25.f, kMaxYaw = 120.f;
-  bool spraying() const { return spraying_; }
-  void Inspect(Inspection& out) const override;
-
- protected:
-  void OnStart() override;
-  void OnFrame() override;
-
- private:
-  const ControlMap* controls_ = nullptr;  // looked up once, with the ids of its controls
-  ControlId steer_ = kNoControl, throttle_ = kNoControl, brake_ = kNoControl, spray_ = kNoControl;
-  bool spraying_ = false;
-  bool viewOn_ = false;
-  bool driverWasOn_ = false;
-};
-
-// Shows a car's speed in km/h.
-class SpeedReadout final : public Component {
- public:
-  PC_COMPONENT(SpeedReadout)
-  SpeedReadout() { UseSteps(kFrameStep); }
-  Ref<CarController> car;
-  Ref<Text> text;
-
- protected:
-  void OnFrame() override;
-
- private:
-  int shown_ = -1;
-};
 
 }  // namespace pc

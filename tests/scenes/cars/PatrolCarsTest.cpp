@@ -17,7 +17,7 @@
 #include "game/core/CarCatalogue.hpp"
 #include "game/dispatch/onfoot/ArabaCrash.hpp"
 #include "scenes/cars/CarLook.hpp"
-#include "scenes/cars/PlayerCarInput.hpp"
+#include "game/vehicle/PlayerCarInput.hpp"
 #include "tests/scenes/cars/CarsFixture.hpp"
 #include "tests/support/Recorder.hpp"
 

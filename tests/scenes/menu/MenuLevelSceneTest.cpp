@@ -12,7 +12,7 @@
 #include "game/gameplay/flow/LevelsOyun.hpp"
 #include "game/gameplay/missions/MissionWaypoint.hpp"
 #include "game/gameplay/missions/TargetArrow.hpp"
-#include "scenes/menu/LevelKills.hpp"
+#include "game/menu/LevelKills.hpp"
 #include "tests/scenes/menu/MenuWorld.hpp"
 
 namespace pc {

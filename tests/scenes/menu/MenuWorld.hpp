@@ -23,7 +23,7 @@
 #include "engine/ui/EventSystem.hpp"
 #include "engine/ui/Text.hpp"
 #include "game/core/Keys.hpp"
-#include "scenes/menu/LevelSetMenu.hpp"
+#include "game/menu/LevelSetMenu.hpp"
 #include "scenes/menu/MenuLevelScene.hpp"
 #include "scenes/menu/MenuScene.hpp"
 

@@ -19,7 +19,7 @@
 #include "engine/vehicle/CarController.hpp"
 #include "game/gameplay/flow/FinishNew.hpp"
 #include "game/gameplay/missions/Checkpoint.hpp"
-#include "scenes/city/CityLayout.hpp"
+#include "game/city/CityLayout.hpp"
 #include "tests/scenes/oyun/MissionScene.hpp"
 
 namespace pc {

@@ -20,7 +20,7 @@
 #include "game/gameplay/missions/ParkingMission.hpp"
 #include "game/gameplay/missions/Timeleft.hpp"
 #include "scenes/city/CityBuilder.hpp"
-#include "scenes/city/CityLayout.hpp"
+#include "game/city/CityLayout.hpp"
 #include "scenes/oyun/OyunMissions.hpp"
 #include "scenes/oyun/OyunProps.hpp"
 #include "tests/scenes/oyun/MissionScene.hpp"

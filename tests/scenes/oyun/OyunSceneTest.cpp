@@ -39,6 +39,7 @@
 #include "game/dispatch/vehicles/AICarController.hpp"
 #include "game/gameplay/missions/MissionWaypoint.hpp"
 #include "game/gameplay/missions/TargetArrow.hpp"
+#include "game/vehicle/WaterCannon.hpp"
 #include "scenes/oyun/OyunProps.hpp"
 #include "scenes/oyun/OyunScene.hpp"
 #include "tests/scenes/oyun/OyunSystems.hpp"

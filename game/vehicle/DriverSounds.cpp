@@ -1,4 +1,4 @@
-#include "scenes/cars/DriverSounds.hpp"
+#include "game/vehicle/DriverSounds.hpp"
 
 #include "engine/audio/AudioSource.hpp"
 #include "engine/core/Engine.hpp"

@@ -1,4 +1,4 @@
-#include "scenes/cars/CarClips.hpp"
+#include "game/vehicle/CarClips.hpp"
 
 namespace pc::cars {
 namespace {

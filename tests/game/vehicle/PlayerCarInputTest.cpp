@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/vehicle/CarController.hpp"
-#include "scenes/cars/PlayerCarInput.hpp"
+#include "game/vehicle/PlayerCarInput.hpp"
 #include "tests/scenes/cars/CarsFixture.hpp"
 
 namespace pc {

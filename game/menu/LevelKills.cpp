@@ -1,4 +1,4 @@
-#include "scenes/menu/LevelKills.hpp"
+#include "game/menu/LevelKills.hpp"
 
 #include <fmt/format.h>
 

@@ -1,4 +1,4 @@
-#include "scenes/kit/ParticleView.hpp"
+#include "engine/particles/ParticleView.hpp"
 
 #include "engine/core/Engine.hpp"
 #include "engine/core/Math.hpp"

@@ -3,7 +3,7 @@
 #include "engine/audio/AudioSource.hpp"
 #include "engine/physics/Rigidbody.hpp"
 #include "engine/vehicle/CarController.hpp"
-#include "scenes/cars/EngineSound.hpp"
+#include "game/vehicle/EngineSound.hpp"
 #include "tests/scenes/cars/CarsFixture.hpp"
 
 namespace pc {

@@ -1,4 +1,4 @@
-#include "scenes/kit/SceneLink.hpp"
+#include "game/core/SceneLink.hpp"
 
 #include "engine/audio/AudioSource.hpp"
 #include "engine/core/Engine.hpp"

@@ -4,7 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "scenes/city/CityLayout.hpp"
+#include "game/city/CityLayout.hpp"
 
 namespace pc {
 namespace {

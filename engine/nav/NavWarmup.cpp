@@ -1,4 +1,4 @@
-#include "scenes/kit/NavWarmup.hpp"
+#include "engine/nav/NavWarmup.hpp"
 
 #include "engine/core/Engine.hpp"
 #include "engine/nav/NavMesh.hpp"

@@ -1,4 +1,4 @@
-#include "scenes/menu/LevelSetMenu.hpp"
+#include "game/menu/LevelSetMenu.hpp"
 
 #include <algorithm>
 #include <string>
@@ -8,16 +8,16 @@
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Text.hpp"
 #include "game/core/Keys.hpp"
+#include "game/core/Palette.hpp"
 #include "game/core/SceneLoading.hpp"
-#include "scenes/kit/Ui.hpp"
 
 namespace pc {
 
 namespace {
 constexpr int kDone = LevelSetMenu::kLevelCount + 1;
-constexpr Color kOpen = kit::colors::kButton;
+constexpr Color kOpen = palette::kButton;
 constexpr Color kCurrent{0.85f, 0.62f, 0.1f, 0.95f};
-constexpr Color kLocked = kit::colors::kButtonGrey;
+constexpr Color kLocked = palette::kButtonGrey;
 }  // namespace
 
 int LevelSetMenu::NextLevel(int levelsNew, int levelSec) {

@@ -1,4 +1,4 @@
-#include "scenes/city/CityLayout.hpp"
+#include "game/city/CityLayout.hpp"
 
 #include <nlohmann/json.hpp>
 

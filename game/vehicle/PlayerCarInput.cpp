@@ -1,4 +1,4 @@
-#include "scenes/cars/PlayerCarInput.hpp"
+#include "game/vehicle/PlayerCarInput.hpp"
 
 #include <algorithm>
 

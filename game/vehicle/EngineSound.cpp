@@ -1,4 +1,4 @@
-#include "scenes/cars/EngineSound.hpp"
+#include "game/vehicle/EngineSound.hpp"
 
 #include <algorithm>
 #include <cmath>
