@@ -9,6 +9,7 @@
 #include "engine/core/Handle.hpp"
 #include "engine/core/Scene.hpp"
 #include "engine/core/Types.hpp"
+#include "game/core/SuspectLooks.hpp"
 
 namespace pc {
 
@@ -17,10 +18,6 @@ class AudioSource;
 class SceneObject;
 class Slider;
 class Text;
-
-struct SuspectLook {
-  Color top, legs, skin;
-};
 
 // Bobs and spins a marker above what it marks.
 class MarkerBob final : public Component {
@@ -55,11 +52,8 @@ class HealthBarView final : public Component {
 
 namespace kit {
 
-struct VehicleLook {
-  Vec3 size;    // m: width, height, length (longer than 6 m: a truck)
-  Color body;
-  float speed;  // m/s
-};
+// A suspect vehicle's look (data/suspects/suspects.json).
+using VehicleLook = SuspectVehicleLook;
 
 // How high a suspect vehicle's origin stands over the road: its wheels' underside, and its
 // collider's, are this far below it. A route for the vehicle runs at this height over the

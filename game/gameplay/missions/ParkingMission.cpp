@@ -13,12 +13,12 @@
 #include "engine/store/PersistentStore.hpp"
 #include "game/core/Keys.hpp"
 #include "game/core/SceneLoading.hpp"
+#include "game/gameplay/missions/ParkingCourse.hpp"
+#include "game/core/CarCatalogue.hpp"
 
 namespace pc {
 
 namespace {
-
-constexpr int kCarCount = 13;  // "Cars/test/PoliceCar1" .. "Cars/test/PoliceCar13"
 
 // A number among a component's readable fields; nothing when it has no such field.
 std::optional<double> ReadNumber(const Component& c, std::string_view field) {
@@ -33,12 +33,7 @@ std::optional<double> ReadNumber(const Component& c, std::string_view field) {
 
 }  // namespace
 
-RewardRange ParkingRewardRange(int32_t levelsPark) {
-  if (levelsPark >= 200) return {600, 799};
-  const float t = Clamp01(static_cast<float>(levelsPark - 1) / 199.f);
-  const int32_t base = RoundToInt(400.f + 401.f * t);
-  return {base, base + 99};
-}
+RewardRange ParkingRewardRange(int32_t levelsPark) { return RewardFor(Parking().reward, levelsPark); }
 
 ParkingMission::ParkingMission() {
   UseSteps(kFrameStep | kLateFrameStep);
