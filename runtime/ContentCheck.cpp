@@ -2,11 +2,18 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include "engine/audio/ClipLibrary.hpp"
+#include "game/core/CarCatalogue.hpp"
+#include "game/core/SuspectLooks.hpp"
+#include "game/gameplay/flow/LevelSetTable.hpp"
+#include "game/gameplay/flow/MissionTable.hpp"
+#include "game/gameplay/missions/ParkingCourse.hpp"
+#include "game/city/CityLayout.hpp"
 
 namespace pc {
 namespace {
@@ -23,6 +30,34 @@ bool Inside(const std::filesystem::path& inner, const std::filesystem::path& out
   const auto b = std::filesystem::weakly_canonical(outer, ec);
   const auto rel = a.lexically_relative(b);
   return !rel.empty() && *rel.begin() != "..";
+}
+
+// The crossings of the mission table lie on the city's street grid: columns 0 to
+// `columns`, rows 0 to `rows`.
+void CheckMissionsOnGrid(const MissionTable& t, const CityLayout& city, std::string_view file,
+                         std::vector<std::string>& problems) {
+  const auto check = [&](std::size_t n, const char* what, const GridCrossing& c) {
+    if (c.i > city.columns || c.j > city.rows)
+      problems.push_back(fmt::format("{}: mission {}: '{}' [{}, {}] is off the city's grid of crossings [0..{}, 0..{}]",
+                                     file, n, what, c.i, c.j, city.columns, city.rows));
+  };
+  for (std::size_t n = 0; n < t.missions.size(); ++n) {
+    const MissionSpec& m = t.missions[n];
+    if (m.motorway) continue;
+    if (!m.fromStation) check(n, "start", m.start);
+    if (m.turn) check(n, "turn", *m.turn);
+    if (!m.toStation) check(n, "finish", m.finish);
+  }
+}
+
+// A level's car start is one of the city's crossings.
+void CheckLevelSetOnGrid(const LevelSetTable& t, const CityLayout& city, std::string_view file,
+                         std::vector<std::string>& problems) {
+  const int crossings = (city.columns + 1) * (city.rows + 1);
+  for (std::size_t i = 0; i < t.levels.size(); ++i)
+    if (const auto& k = t.levels[i].carCrossing; k && *k >= crossings)
+      problems.push_back(fmt::format("{}: level {}: 'carStart' {} is not one of the city's {} crossings (0 to {})",
+                                     file, i + 1, *k, crossings, crossings - 1));
 }
 
 }  // namespace
@@ -60,6 +95,7 @@ std::vector<std::filesystem::path> RequiredContentFiles() {
   std::vector<std::filesystem::path> files = {
       "cars/cars.json",     "city/city.json", "dispatch/messages.json",
       "settings/links.json", "credits.json",  "fonts/fonts.json",
+      kMissionTableFile,    kParkingCourseFile, kLevelSetFile, kSuspectLooksFile,
   };
   for (std::string_view name : ClipLibrary::Names())
     if (std::string_view file = ClipLibrary::RecordingOf(name); !file.empty()) files.emplace_back(file);
@@ -68,6 +104,7 @@ std::vector<std::filesystem::path> RequiredContentFiles() {
 
 std::vector<std::string> CheckContent(const std::filesystem::path& directory) {
   std::vector<std::string> problems;
+  std::optional<CityLayout> city;  // once city.json has been read sound
   for (const std::filesystem::path& rel : RequiredContentFiles()) {
     const std::filesystem::path file = directory / rel;
     std::ifstream in(file, std::ios::binary);
@@ -82,6 +119,24 @@ std::vector<std::string> CheckContent(const std::filesystem::path& directory) {
     }
     try {
       const nlohmann::json j = nlohmann::json::parse(in);
+      const std::string name = file.string();
+      if (rel == "cars/cars.json") {
+        CarCatalogueFromJson(j, name, problems);
+      } else if (rel == "city/city.json") {
+        CityLayout layout;
+        std::string why;
+        if (CityLayoutFromJson(j, layout, why)) city = layout;
+      } else if (rel == kMissionTableFile) {
+        const MissionTable t = MissionTableFromJson(j, problems, name);
+        if (city) CheckMissionsOnGrid(t, *city, name, problems);
+      } else if (rel == kLevelSetFile) {
+        const LevelSetTable t = LevelSetTableFromJson(j, problems, name);
+        if (city) CheckLevelSetOnGrid(t, *city, name, problems);
+      } else if (rel == kParkingCourseFile) {
+        ParkingCourseFromJson(j, problems, name);
+      } else if (rel == kSuspectLooksFile) {
+        SuspectLooksFromJson(j, problems, name);
+      }
       if (rel == "fonts/fonts.json") {
         const std::string font = j.at("ui").at("file").get<std::string>();
         std::error_code ec;

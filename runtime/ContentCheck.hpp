@@ -1,6 +1,7 @@
 #pragma once
 // Finding the game's content (the data/ folder: cars, city, messages, links, sounds,
-// credits, the font reference) and checking it before anything is built from it.
+// credits, the font reference, the missions, the parking course, the level set, the
+// suspects' looks) and checking it before anything is built from it.
 //
 // The directory is, in this order:
 //   1. $PATROLCITY_CONTENT_DIR, when set (a modder's or a packager's override);
@@ -26,7 +27,11 @@ ContentSearch FindContentDirectory(const std::filesystem::path& binaryDirectory)
 // Every file the game cannot run without, relative to the content directory.
 std::vector<std::filesystem::path> RequiredContentFiles();
 // What is wrong with the content in `directory`: a missing, unreadable or malformed
-// required file, or a font the reference names that is not there. Empty when all is well.
+// required file, a font the reference names that is not there, or a bad entry of a content
+// table (the cars, the missions, the parking course, the level set, the suspects' looks:
+// the file, the entry and the field, e.g. "…/missions.json: mission 3: 'heading' must be one
+// of east, north, west, south"), or a mission or level placed off the city's street grid.
+// Empty when all is well.
 std::vector<std::string> CheckContent(const std::filesystem::path& directory);
 
 }  // namespace pc

@@ -74,24 +74,32 @@ std::vector<CarEntry> DefaultCars() {
 
 }  // namespace
 
-std::vector<CarEntry> CarCatalogueFromJson(const nlohmann::json& doc, std::string_view file) {
+std::vector<CarEntry> CarCatalogueFromJson(const nlohmann::json& doc, std::string_view file,
+                                           std::vector<std::string>& problems) {
   std::vector<CarEntry> cars = DefaultCars();
   const auto list = doc.is_object() ? doc.find("cars") : doc.end();
   if (!doc.is_object() || list == doc.end() || !list->is_array()) {
-    log::Errorf("{}: 'cars' must be a list; using default cars", file);
+    problems.push_back(fmt::format("{}: 'cars' must be a list; using default cars", file));
     return cars;
   }
   if (list->size() != static_cast<std::size_t>(kCarCount))
-    log::Errorf("{} lists {} cars, the game has {}", file, list->size(), kCarCount);
+    problems.push_back(fmt::format("{} lists {} cars, the game has {}", file, list->size(), kCarCount));
   for (std::size_t i = 0; i < list->size() && i < cars.size(); ++i) {
     CarEntry c = cars[i];
     std::string error;
     if (!ReadCar((*list)[i], c, &error)) {
-      log::Errorf("{}: car {} is not valid: {}; using a default car", file, i + 1, error);
+      problems.push_back(fmt::format("{}: car {} is not valid: {}; using a default car", file, i + 1, error));
       continue;
     }
     cars[i] = std::move(c);
   }
+  return cars;
+}
+
+std::vector<CarEntry> CarCatalogueFromJson(const nlohmann::json& doc, std::string_view file) {
+  std::vector<std::string> problems;
+  std::vector<CarEntry> cars = CarCatalogueFromJson(doc, file, problems);
+  for (const std::string& p : problems) log::Errorf("{}", p);
   return cars;
 }
 

@@ -22,6 +22,8 @@ struct CarEntry {
   CarSettings settings;
 };
 
+// The one place the number of cars is written: cars/cars.json lists exactly this many (the
+// content check at start says so otherwise), and every per-car table is this long.
 inline constexpr int kCarCount = 13;
 // Garage prices are coins within [0, kMaxCarPrice]: far beyond any balance the game pays out,
 // far below where an int could wrap.
@@ -35,5 +37,8 @@ const std::vector<CarEntry>& CarCatalogue();
 // The catalogue from a parsed cars file: every entry is checked (types and ranges) and a bad
 // one is logged with `file`, its number and the field, and replaced by a default car.
 std::vector<CarEntry> CarCatalogueFromJson(const nlohmann::json& doc, std::string_view file);
+// The same, with the problems appended to `problems` instead of logged (the content check).
+std::vector<CarEntry> CarCatalogueFromJson(const nlohmann::json& doc, std::string_view file,
+                                           std::vector<std::string>& problems);
 
 }  // namespace pc

@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "engine/core/Log.hpp"
+#include "engine/core/Math.hpp"
 #include "engine/core/Random.hpp"
 #include "engine/store/PersistentStore.hpp"
 #include "game/core/Keys.hpp"
@@ -17,6 +18,15 @@ int32_t Saturating(int64_t v) {
   return static_cast<int32_t>(v);
 }
 }  // namespace
+
+RewardRange RewardFor(const RewardRule& rule, int32_t level) {
+  if (level >= rule.growUntil) return rule.cap;
+  // float(level) - 1 rather than level - 1: no overflow for the lowest integers, and
+  // exact for every level that is not clamped anyway.
+  const float t = Clamp01((static_cast<float>(level) - 1.f) / static_cast<float>(rule.growUntil - 1));
+  const int32_t base = RoundToInt(static_cast<float>(rule.base) + static_cast<float>(rule.growth) * t);
+  return {base, base + rule.spread};
+}
 
 int32_t AddCoins(PersistentStore& store, int32_t amount, bool save) {
   const int32_t balance = Saturating(int64_t{store.GetInt(keys::kCoin, 0)} + amount);

@@ -24,6 +24,20 @@ struct RewardRange {
   int32_t max = 0;
 };
 
+// A reward that grows with the mission number (content data: missions/missions.json,
+// missions/parking.json). Below `growUntil` the base is base + growth * t with
+// t = (level - 1) / (growUntil - 1) clamped to [0, 1], computed in single precision and
+// rounded half to even, and the reward runs from the base to base + spread; from
+// `growUntil` on it is `cap`. The defaults are the numbered missions' own.
+struct RewardRule {
+  int32_t base = 400;
+  int32_t growth = 401;
+  int32_t spread = 100;
+  int32_t growUntil = 200;  // at least 2
+  RewardRange cap{600, 800};
+};
+RewardRange RewardFor(const RewardRule& rule, int32_t level);
+
 // Makes sure a level counter exists: writes 1 and saves when it is absent. Returns it.
 int32_t EnsureLevelCounter(PersistentStore& store, const std::string& counterKey);
 

@@ -10,6 +10,7 @@
 #include "engine/core/Handle.hpp"
 #include "engine/core/SceneObject.hpp"
 #include "engine/ui/Text.hpp"
+#include "game/core/CarCatalogue.hpp"
 
 namespace pc {
 
@@ -23,7 +24,7 @@ class Garage final : public Component {
   Ref<Text> coinText;
   int32_t selectCar = 0;
   int32_t fiyat = 0;  // price of the car on show (the showroom sets it)
-  std::array<Ref<SceneObject>, 13> cars;  // car1 ... car13
+  std::array<Ref<SceneObject>, kCarCount> cars;  // car1 ... car13
   Ref<SceneObject> Locked, BuyButton, Buton1, Buton4, eklentiler, blockPark, loading, NotEnough;
 
   void Buy();

@@ -19,6 +19,7 @@
 #include "engine/core/Handle.hpp"
 #include "engine/core/SceneObject.hpp"
 #include "engine/ui/Text.hpp"
+#include "game/core/CarCatalogue.hpp"
 
 namespace pc {
 
@@ -30,7 +31,7 @@ class Showroom final : public Component {
   Showroom();
 
   Ref<Garage> garage;
-  std::array<Ref<SceneObject>, 13> cars;  // the same models as the garage's car1 ... car13
+  std::array<Ref<SceneObject>, kCarCount> cars;  // the same models as the garage's car1 ... car13
   Ref<Text> nameText, priceText;
 
   int index() const { return index_; }

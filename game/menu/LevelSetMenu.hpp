@@ -10,6 +10,7 @@
 
 #include "engine/core/Component.hpp"
 #include "engine/core/Sequence.hpp"
+#include "game/gameplay/flow/LevelSetTable.hpp"
 
 namespace pc {
 
@@ -25,7 +26,7 @@ class LevelSetMenu final : public Component {
   PC_COMPONENT(LevelSetMenu)
   LevelSetMenu();
 
-  static constexpr int kLevelCount = 20;
+  static constexpr int kLevelCount = kLevelSetCount;
   // The level the level scene sets up for these stored values, with its own clamping of
   // "LevelsNew" (0 reads as 1, above 21 as 21); 21 means the set is done.
   static int NextLevel(int levelsNew, int levelSec);

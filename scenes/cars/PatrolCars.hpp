@@ -29,6 +29,7 @@
 
 #include "engine/core/Math.hpp"
 #include "engine/core/Scene.hpp"
+#include "game/core/CarCatalogue.hpp"
 
 namespace pc {
 
@@ -37,7 +38,7 @@ class CarController;
 class PlayerCarInput;
 class Rigidbody;
 
-inline constexpr int kPatrolCarCount = 13;
+inline constexpr int kPatrolCarCount = kCarCount;  // one per entry of cars/cars.json
 
 // Where the cars stand: the point of the road under the root and the heading in degrees
 // (0 along +Z, 90 along +X). Each car stands at its own rest height over that point

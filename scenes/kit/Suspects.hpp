@@ -12,6 +12,7 @@
 #include "engine/core/Types.hpp"
 #include "game/dispatch/calls/MarkerBob.hpp"
 #include "game/dispatch/vehicles/HealthBarView.hpp"
+#include "game/core/SuspectLooks.hpp"
 
 namespace pc {
 
@@ -21,17 +22,10 @@ class SceneObject;
 class Slider;
 class Text;
 
-struct SuspectLook {
-  Color top, legs, skin;
-};
-
 namespace kit {
 
-struct VehicleLook {
-  Vec3 size;    // m: width, height, length (longer than 6 m: a truck)
-  Color body;
-  float speed;  // m/s
-};
+// A suspect vehicle's look (data/suspects/suspects.json).
+using VehicleLook = SuspectVehicleLook;
 
 // How high a suspect vehicle's origin stands over the road: its wheels' underside, and its
 // collider's, are this far below it. A route for the vehicle runs at this height over the

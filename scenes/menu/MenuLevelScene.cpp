@@ -42,12 +42,6 @@ constexpr Vec2 kTopLeft{0.f, 1.f}, kTop{0.5f, 1.f}, kTopRight{1.f, 1.f};
 constexpr Vec2 kCentre{0.5f, 0.5f};
 constexpr Vec2 kBottomLeft{0.f, 0.f}, kBottom{0.5f, 0.f}, kBottomRight{1.f, 0.f};
 
-// Suspects run loops that come no nearer than this to the car's start (m), so that none
-// starts beside the standing car.
-constexpr float kSpawnClearance = 30.f;
-// The patrol point lies about this far from the start (m): two to three blocks' drive.
-constexpr float kPatrolDistance = 170.f;
-constexpr int kStationLevel = 3;  // the level that starts where the scene puts the car
 
 // Along the road axis (x or z) that points most towards `towards`.
 Vec3 AxisTowards(const Vec3& from, const Vec3& towards) {
@@ -138,22 +132,23 @@ LevelHud BuildHud(Scene& s, SceneObject& levelSet) {
 
 }  // namespace
 
-std::vector<KillLevelPlan> PlanKillLevels(const CityInfo& city) {
+std::vector<KillLevelPlan> PlanKillLevels(const CityInfo& city, const LevelSetTable& table) {
   std::vector<KillLevelPlan> plans(static_cast<std::size_t>(LevelsOyun::kLevelCount));
   const std::vector<Vec3>& crossings = city.intersections;
   const Vec3 middle = Centre(crossings);
   for (int n = 1; n <= LevelsOyun::kLevelCount; ++n) {
     KillLevelPlan& p = plans[static_cast<std::size_t>(n - 1)];
+    const LevelSetRow& row = table.Row(n);
     Vec3 start = city.stationFront;
-    if (n != kStationLevel && !crossings.empty()) {
-      // A different crossing for neighbouring levels; 7 is prime to any grid's count of 25.
-      start = crossings[static_cast<std::size_t>(n * 7) % crossings.size()];
+    if (row.carCrossing && !crossings.empty()) {
+      // The table gives neighbouring levels different crossings.
+      start = crossings[static_cast<std::size_t>(*row.carCrossing) % crossings.size()];
       p.start = start;
       p.heading = AxisTowards(start, middle);
     } else {
       p.heading = city.stationHeading;
     }
-    const int kills = LevelsOyun::RowOf(n).kills;
+    const int kills = row.kills;
     // The loops nearest the start whose every point keeps clear of the car, each used
     // once while there are enough of them.
     std::vector<std::pair<float, SceneObject*>> loops;
@@ -161,7 +156,7 @@ std::vector<KillLevelPlan> PlanKillLevels(const CityInfo& city) {
       float nearest = 1e30f;
       for (std::size_t i = 0; i < loop->childCount(); ++i)
         nearest = std::min(nearest, FlatDistance(loop->child(i)->position(), start));
-      if (loop->childCount() && nearest >= kSpawnClearance) loops.emplace_back(nearest, loop);
+      if (loop->childCount() && nearest >= table.spawnClearance) loops.emplace_back(nearest, loop);
     }
     std::sort(loops.begin(), loops.end(),
               [](const auto& a, const auto& b) { return a.first < b.first; });
@@ -172,8 +167,8 @@ std::vector<KillLevelPlan> PlanKillLevels(const CityInfo& city) {
     if (kills == 0 && !crossings.empty()) {
       p.patrolPoint =
           *std::min_element(crossings.begin(), crossings.end(), [&](const Vec3& a, const Vec3& b) {
-            return std::abs(FlatDistance(a, start) - kPatrolDistance) <
-                   std::abs(FlatDistance(b, start) - kPatrolDistance);
+            return std::abs(FlatDistance(a, start) - table.patrolDistance) <
+                   std::abs(FlatDistance(b, start) - table.patrolDistance);
           });
     }
   }

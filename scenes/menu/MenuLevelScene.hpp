@@ -14,6 +14,7 @@
 
 #include "engine/core/Scene.hpp"
 #include "engine/core/Types.hpp"
+#include "game/gameplay/flow/LevelSetTable.hpp"
 #include "scenes/city/CityBuilder.hpp"
 
 namespace pc {
@@ -33,8 +34,9 @@ struct KillLevelPlan {
   std::optional<Vec3> patrolPoint;  // the crossing to reach, for a target of 0
 };
 
-// Plans of levels 1 ... 20 ([0] is level 1), from the city's crossings and sidewalks.
-std::vector<KillLevelPlan> PlanKillLevels(const CityInfo& city);
+// Plans of levels 1 ... 20 ([0] is level 1), from the level-set table and the city's
+// crossings and sidewalks.
+std::vector<KillLevelPlan> PlanKillLevels(const CityInfo& city, const LevelSetTable& table = LevelSet());
 
 void BuildMenuLevelScene(Scene& s);
 

@@ -18,7 +18,7 @@ class Text;
 ObjectTemplate MenuSuspect(std::string name, const SuspectLook& look, SceneObject* route,
                            Text* rewardLabel);
 
-// One of a few outfits, by any index.
+// One of the outfits of data/suspects/suspects.json, by any index (they go round).
 const SuspectLook& SuspectLookAt(std::size_t i);
 
 }  // namespace pc

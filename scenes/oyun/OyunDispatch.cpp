@@ -84,30 +84,26 @@ BuiltDispatch BuildDispatch(Scene& s, SceneObject& dispatch, const CityInfo& cit
     return city.carRoutes.empty() ? nullptr : city.carRoutes[i % city.carRoutes.size()];
   };
 
-  const SuspectLook men[] = {{{0.2f, 0.25f, 0.3f, 1.f}, {0.15f, 0.15f, 0.2f, 1.f}, {0.85f, 0.65f, 0.5f, 1.f}},
-                        {{0.6f, 0.1f, 0.1f, 1.f}, {0.2f, 0.2f, 0.25f, 1.f}, {0.55f, 0.38f, 0.25f, 1.f}},
-                        {{0.1f, 0.4f, 0.2f, 1.f}, {0.3f, 0.25f, 0.2f, 1.f}, {0.9f, 0.72f, 0.58f, 1.f}}};
-  const SuspectLook women[] = {{{0.75f, 0.2f, 0.5f, 1.f}, {0.1f, 0.1f, 0.3f, 1.f}, {0.9f, 0.72f, 0.6f, 1.f}},
-                          {{0.9f, 0.75f, 0.2f, 1.f}, {0.25f, 0.2f, 0.2f, 1.f}, {0.6f, 0.42f, 0.3f, 1.f}},
-                          {{0.3f, 0.6f, 0.8f, 1.f}, {0.2f, 0.2f, 0.2f, 1.f}, {0.8f, 0.6f, 0.45f, 1.f}}};
+  // Three men and three women on foot, in the outfits of the suspects' looks (they go round).
+  const SuspectLooks& looks = SuspectLooksData();
+  const std::vector<SuspectLook> men = looks.Of(false), women = looks.Of(true);
   // Suspects on foot start on sidewalk corners spread over the city.
   const auto& corners = city.sidewalkPoints;
   auto corner = [&](std::size_t i) { return corners.empty() ? Vec3(0.f) : corners[(i * 7 + 3) % corners.size()]; };
   for (std::size_t i = 0; i < 3; ++i) {
     const Vec3 a = corner(i), b = corner(i + 5);
-    sg.rastgeleErkekYayalar.push_back(OnFoot(fmt::format("SuspectMan{}", i), men[i], a, NearestLoop(city, a), hud));
-    sg.rastgeleKadinYayalar.push_back(OnFoot(fmt::format("SuspectWoman{}", i), women[i], b, NearestLoop(city, b), hud));
+    sg.rastgeleErkekYayalar.push_back(
+        OnFoot(fmt::format("SuspectMan{}", i), men[i % men.size()], a, NearestLoop(city, a), hud));
+    sg.rastgeleKadinYayalar.push_back(
+        OnFoot(fmt::format("SuspectWoman{}", i), women[i % women.size()], b, NearestLoop(city, b), hud));
   }
-  const kit::VehicleLook cars[] = {{{1.9f, 1.4f, 4.5f}, {0.7f, 0.1f, 0.1f, 1.f}, 13.f},
-                              {{1.85f, 1.4f, 4.3f}, {0.1f, 0.1f, 0.12f, 1.f}, 14.f},
-                              {{1.9f, 1.5f, 4.7f}, {0.85f, 0.85f, 0.88f, 1.f}, 13.f}};
-  const kit::VehicleLook trucks[] = {{{2.5f, 3.2f, 8.f}, {0.2f, 0.35f, 0.6f, 1.f}, 10.f},
-                                {{2.5f, 3.4f, 8.5f}, {0.8f, 0.5f, 0.1f, 1.f}, 9.f}};
-  for (std::size_t i = 0; i < 3; ++i)
-    sg.rastgeleArabalar.push_back(Vehicle(s, routes, fmt::format("SuspectCar{}", i), cars[i], laneAt(i * 3 + 1), hud));
-  for (std::size_t i = 0; i < 2; ++i)
+  // One suspect car and truck per look.
+  for (std::size_t i = 0; i < looks.cars.size(); ++i)
+    sg.rastgeleArabalar.push_back(
+        Vehicle(s, routes, fmt::format("SuspectCar{}", i), looks.cars[i], laneAt(i * 3 + 1), hud));
+  for (std::size_t i = 0; i < looks.trucks.size(); ++i)
     sg.rastgeleKamyonlar.push_back(
-        Vehicle(s, routes, fmt::format("SuspectTruck{}", i), trucks[i], laneAt(i * 3 + 2), hud));
+        Vehicle(s, routes, fmt::format("SuspectTruck{}", i), looks.trucks[i], laneAt(i * 3 + 2), hud));
   return out;
 }
 

@@ -16,6 +16,7 @@
 #include "game/gameplay/contracts/MissionClock.hpp"
 #include "game/gameplay/flow/LevelsGenel.hpp"
 #include "game/gameplay/missions/Checkpoint.hpp"
+#include "game/gameplay/missions/ParkingCourse.hpp"
 #include "scenes/kit/Props.hpp"
 #include "scenes/kit/Ui.hpp"
 
@@ -34,78 +35,20 @@ std::vector<float> Unique(std::vector<float> v) {
   return v;
 }
 
-// Directions of travel along the grid's roads.
-enum Dir { kEast, kNorth, kWest, kSouth };
-Vec3 Along(Dir d) {
+Vec3 Along(GridHeading d) {
   switch (d) {
-    case kEast: return {1.f, 0.f, 0.f};
-    case kNorth: return {0.f, 0.f, 1.f};
-    case kWest: return {-1.f, 0.f, 0.f};
-    case kSouth: return {0.f, 0.f, -1.f};
+    case GridHeading::East: return {1.f, 0.f, 0.f};
+    case GridHeading::North: return {0.f, 0.f, 1.f};
+    case GridHeading::West: return {-1.f, 0.f, 0.f};
+    case GridHeading::South: return {0.f, 0.f, -1.f};
   }
   return {0.f, 0.f, 1.f};
 }
 // The driver's right of a direction on the ground (traffic keeps to the right).
 Vec3 RightOf(const Vec3& d) { return {d.z, 0.f, -d.x}; }
 
-constexpr int kStation = -1;  // a start at the station front, or a finish back at the station
-constexpr int kNoTurn = -2;
-
-// One numbered mission on the grid of crossings (column i, row j): the car starts in the
-// right-hand lane just past crossing (si, sj), heading along `heading`; it turns once at
-// crossing (ti, tj), or not at all, and finishes at crossing (fi, fj). Every finish lies
-// straight ahead of the start or round one corner, so that a new player finds it by the
-// beacon and the marker alone; the countdown a third of the straight distance (100 to
-// 120 s for most missions, about 70 s for the shortest) leaves room to find the car, to
-// make a wrong turn and still win.
-struct MissionSpec {
-  LevelKind kind;
-  int si, sj;
-  Dir heading;
-  int ti, tj;
-  int fi, fj;
-  bool motorway = false;  // fire missions only: along the motorway, the fire is the job
-};
-
-// Missions 1 to 24 (and 0, reached only by an edited save: the first mission again). A
-// plain drive, a fire, a checkpoint run, and round again; missions 2 and 14 are on the
-// motorway.
-constexpr std::array<MissionSpec, kLevelObjects> kMissions{{
-    {LevelKind::Drive, kStation, 0, kEast, kNoTurn, 0, 3, 0},  // 0
-    {LevelKind::Drive, kStation, 0, kEast, kNoTurn, 0, 3, 0},  // 1: straight along the station's road
-    {LevelKind::Fire, 0, 0, kEast, kNoTurn, 0, 0, 0, true},     // 2: the motorway eastwards
-    {LevelKind::Checkpoints, 0, 1, kEast, kNoTurn, 0, 3, 1},
-    {LevelKind::Drive, 1, 0, kNorth, kNoTurn, 0, 1, 4},
-    {LevelKind::Fire, 4, 0, kWest, kNoTurn, 0, kStation, 0},
-    {LevelKind::Checkpoints, 2, 0, kNorth, 2, 2, 4, 2},
-    {LevelKind::Drive, kStation, 0, kEast, 2, 0, 2, 3},
-    {LevelKind::Fire, 0, 4, kSouth, 0, 0, kStation, 0},
-    {LevelKind::Checkpoints, 4, 3, kWest, kNoTurn, 0, 0, 3},
-    {LevelKind::Drive, 4, 2, kWest, kNoTurn, 0, 0, 2},
-    {LevelKind::Fire, 1, 4, kSouth, 1, 0, kStation, 0},
-    {LevelKind::Checkpoints, 1, 1, kNorth, 1, 3, 3, 3},
-    {LevelKind::Drive, 3, 4, kSouth, 3, 1, 0, 1},
-    {LevelKind::Fire, 0, 0, kWest, kNoTurn, 0, 0, 0, true},  // 14: the motorway westwards
-    {LevelKind::Checkpoints, 0, 2, kEast, kNoTurn, 0, 4, 2},
-    {LevelKind::Drive, 4, 0, kNorth, kNoTurn, 0, 4, 4},
-    {LevelKind::Fire, 4, 3, kSouth, 4, 0, kStation, 0},
-    {LevelKind::Checkpoints, 3, 4, kSouth, 3, 2, 1, 2},
-    {LevelKind::Drive, 0, 3, kEast, 3, 3, 3, 1},
-    {LevelKind::Fire, 2, 4, kSouth, 2, 0, kStation, 0},
-    {LevelKind::Checkpoints, 0, 4, kEast, kNoTurn, 0, 4, 4},
-    {LevelKind::Drive, 2, 4, kSouth, kNoTurn, 0, 2, 0},
-    {LevelKind::Fire, 3, 4, kSouth, 3, 0, kStation, 0},
-    {LevelKind::Checkpoints, 4, 4, kSouth, 4, 1, 2, 1},
-}};
-
-constexpr float kGateWidth = 12.f;           // metres, nearly the road's width
-constexpr float kFinishVolumeCentre = 1.5f;  // metres above the ground
-const Vec3 kFinishVolumeSize{9.f, 3.f, 9.f};
 // The motorway's carriageways lie half its width (22 m, city.json) apart.
 constexpr float kMotorwayCarriagewaySpacing = 11.f;
-constexpr float kStartPastCrossing = 14.f;  // metres: clear of the crossing and its zebra
-constexpr int kIntermediateGates = 3;       // before the final gate at the finish
-constexpr float kGateClearOfTurn = 12.f;    // metres: no gate in the middle of a crossing
 
 // The point `s` metres along a polyline, and the direction of its segment there.
 std::pair<Vec3, Vec3> PointAlong(const Vec3& from, const std::vector<Vec3>& points, float s) {
@@ -133,10 +76,10 @@ float Length(const Vec3& from, const std::vector<Vec3>& points) {
 
 // Gates along a route: evenly spaced, none within a crossing where the route turns, the
 // final one at the finish.
-void PlaceGates(LevelPlan& p) {
+void PlaceGates(LevelPlan& p, const MissionRouteLayout& layout) {
   const float total = Length(p.start, p.route);
-  const float spacing = total / static_cast<float>(kIntermediateGates + 1);
-  for (int k = 1; k <= kIntermediateGates; ++k) {
+  const float spacing = total / static_cast<float>(layout.gatesBetween + 1);
+  for (int k = 1; k <= layout.gatesBetween; ++k) {
     float s = spacing * static_cast<float>(k);
     // Clear of a turn: just past it.
     float along = 0.f;
@@ -144,7 +87,7 @@ void PlaceGates(LevelPlan& p) {
     for (std::size_t i = 0; i + 1 < p.route.size(); ++i) {
       along += FlatDistance(a, p.route[i]);
       a = p.route[i];
-      if (std::fabs(s - along) < kGateClearOfTurn) s = along + kGateClearOfTurn;
+      if (std::fabs(s - along) < layout.gateClearOfTurn) s = along + layout.gateClearOfTurn;
     }
     const auto [at, dir] = PointAlong(p.start, p.route, s);
     p.checkpoints.push_back(at);
@@ -156,28 +99,30 @@ void PlaceGates(LevelPlan& p) {
 
 }  // namespace
 
-std::array<LevelPlan, kLevelObjects> PlanLevels(const CityInfo& city) {
+std::array<LevelPlan, kLevelObjects> PlanLevels(const CityInfo& city, const MissionTable& table) {
   std::array<LevelPlan, kLevelObjects> plans;
   std::vector<float> xs, zs;
   for (const Vec3& p : city.intersections) xs.push_back(p.x), zs.push_back(p.z);
   xs = Unique(xs);
   zs = Unique(zs);
-  if (xs.empty() || zs.empty()) return plans;
+  if (xs.empty() || zs.empty() || table.missions.size() != plans.size()) return plans;
   const float laneOffset = xs.size() > 1 ? (xs[1] - xs[0] - 64.f) * 0.25f : 3.5f;  // a quarter of the road
-  const auto crossing = [&](int i, int j) {
-    return Vec3(xs[static_cast<std::size_t>(std::clamp(i, 0, static_cast<int>(xs.size()) - 1))], 0.f,
-                zs[static_cast<std::size_t>(std::clamp(j, 0, static_cast<int>(zs.size()) - 1))]);
+  const auto crossing = [&](GridCrossing c) {
+    return Vec3(xs[static_cast<std::size_t>(std::clamp(c.i, 0, static_cast<int>(xs.size()) - 1))], 0.f,
+                zs[static_cast<std::size_t>(std::clamp(c.j, 0, static_cast<int>(zs.size()) - 1))]);
   };
   // Back at the station: on the road in front of it, where the station's cars stand.
   const Vec3 station = city.stationFront + Vec3(8.f, 0.f, 0.f);
   for (int n = 0; n < kLevelObjects; ++n) {
-    const MissionSpec& m = kMissions[static_cast<std::size_t>(n)];
+    const MissionSpec& m = table.missions[static_cast<std::size_t>(n)];
     LevelPlan& p = plans[static_cast<std::size_t>(n)];
+    p.planned = true;
     p.kind = m.kind;
     p.motorway = m.motorway;
+    p.flyIn = m.flyIn;
     if (m.motorway) {
       // Along the motorway's carriageway of the heading, from one end to the other.
-      const bool east = m.heading == kEast;
+      const bool east = m.heading == GridHeading::East;
       // motorwayStart and motorwayEnd lie in the middle of the eastbound carriageway.
       const float z = east ? city.motorwayEnd.z : city.motorwayEnd.z + kMotorwayCarriagewaySpacing;
       p.start = Vec3(east ? city.motorwayStart.x : city.motorwayEnd.x, 0.f, z);
@@ -188,13 +133,13 @@ std::array<LevelPlan, kLevelObjects> PlanLevels(const CityInfo& city) {
     }
     const Vec3 dir = Along(m.heading);
     p.startHeading = dir;
-    p.start = m.si == kStation ? city.stationFront
-                               : crossing(m.si, m.sj) + dir * kStartPastCrossing + RightOf(dir) * laneOffset;
-    if (m.si == kStation) p.startHeading = city.stationHeading;
-    p.finish = m.fi == kStation ? station : crossing(m.fi, m.fj);
-    if (m.ti != kNoTurn) p.route.push_back(crossing(m.ti, m.tj));
+    p.start = m.fromStation ? city.stationFront
+                            : crossing(m.start) + dir * table.route.startPastCrossing + RightOf(dir) * laneOffset;
+    if (m.fromStation) p.startHeading = city.stationHeading;
+    p.finish = m.toStation ? station : crossing(m.finish);
+    if (m.turn) p.route.push_back(crossing(*m.turn));
     p.route.push_back(p.finish);
-    if (p.kind == LevelKind::Checkpoints) PlaceGates(p);
+    if (p.kind == LevelKind::Checkpoints) PlaceGates(p, table.route);
   }
   return plans;
 }
@@ -203,6 +148,7 @@ namespace {
 
 struct LevelBuilder {
   Scene& s;
+  const MissionTable& table;
   const MissionCar& car;
   MissionClock* clock;
   const OyunHud& hud;
@@ -230,9 +176,9 @@ struct LevelBuilder {
     target.SetLocalPosition(plan.finish);
     target.Add<Rigidbody>(1.f).SetKinematic(true);  // the finish volume below reports to it
     SceneObject& volume = s.CreateObject("FinishCollider", &target);
-    volume.SetLocalPosition({0.f, kFinishVolumeCentre, 0.f});
-    volume.Add<BoxCollider>(kFinishVolumeSize).SetTrigger(true);
-    FinishVisual(volume, plan.finish + Vec3(0.f, kFinishVolumeCentre, 0.f));
+    volume.SetLocalPosition({0.f, table.route.finishVolumeCentre, 0.f});
+    volume.Add<BoxCollider>(table.route.finishVolume).SetTrigger(true);
+    FinishVisual(volume, plan.finish + Vec3(0.f, table.route.finishVolumeCentre, 0.f));
     if (plan.kind == LevelKind::Fire) volume.SetActive(false);  // opened by putting the fire out
 
     FinishNew& f = target.Add<FinishNew>();
@@ -281,9 +227,10 @@ struct LevelBuilder {
     SceneObject& m = s.CreateObject(name, &run);
     m.SetLocalPosition(at);
     m.SetLocalRotation(LookRotation(heading));
-    Box(s, &m, "Gate", {0.f, 3.f, 0.f}, {kGateWidth, 6.f, 0.4f}, gate);
-    Post(s, &m, "PostA", {-kGateWidth * 0.5f - 0.3f, 0.f, 0.f}, 0.25f, 6.5f, gatePost);
-    Post(s, &m, "PostB", {kGateWidth * 0.5f + 0.3f, 0.f, 0.f}, 0.25f, 6.5f, gatePost);
+    const float width = table.route.gateWidth;
+    Box(s, &m, "Gate", {0.f, 3.f, 0.f}, {width, 6.f, 0.4f}, gate);
+    Post(s, &m, "PostA", {-width * 0.5f - 0.3f, 0.f, 0.f}, 0.25f, 6.5f, gatePost);
+    Post(s, &m, "PostB", {width * 0.5f + 0.3f, 0.f, 0.f}, 0.25f, 6.5f, gatePost);
     return m;
   }
 
@@ -303,15 +250,15 @@ struct LevelBuilder {
       SceneObject& v = s.CreateObject(fmt::format("Checkpoint{}", k + 1), markers[k]);
       // The final gate is the finish: its volume is the finish volume's twin, so that both
       // are entered in the same physics step.
-      v.SetLocalPosition({0.f, final ? kFinishVolumeCentre : 2.f, 0.f});
-      v.Add<BoxCollider>(final ? kFinishVolumeSize : Vec3(kGateWidth, 4.f, 3.f)).SetTrigger(true);
+      v.SetLocalPosition({0.f, final ? table.route.finishVolumeCentre : 2.f, 0.f});
+      v.Add<BoxCollider>(final ? table.route.finishVolume : Vec3(table.route.gateWidth, 4.f, 3.f)).SetTrigger(true);
       Checkpoint& c = v.Add<Checkpoint>();
       c.final = final;
       c.kendi = markers[k];
       if (!final) c.kendi2 = markers[k + 1];
       c.ses = sounds.checkpoint;
       // No `Success` sound: the finish plays the mission's own, one sound for the one end.
-      c.VerilecekCoin = 150 + 10 * n;
+      c.VerilecekCoin = table.CheckpointBonus(n);
       c.coinText = bonusText;
       c.FinalScreen = bonusRow;
       c.obje1 = &run;
@@ -333,11 +280,11 @@ struct LevelBuilder {
 
 BuiltLevels BuildLevels(Scene& s, const std::array<LevelPlan, kLevelObjects>& plans,
                         const MissionCar& car, MissionClock* clock, const OyunHud& hud,
-                        const MissionSounds& sounds) {
+                        const MissionSounds& sounds, const MissionTable& table) {
   BuiltLevels out;
   SceneObject& root = s.CreateObject("Levels");
   out.root = &root;
-  LevelBuilder b{s, car, clock, hud, sounds};
+  LevelBuilder b{s, table, car, clock, hud, sounds};
   b.BonusRow();
   for (int n = 0; n < kLevelObjects; ++n) {
     const LevelPlan& plan = plans[static_cast<std::size_t>(n)];
@@ -372,15 +319,11 @@ std::pair<float, float> ClosestAlong(const Vec3& from, const std::vector<Vec3>& 
   return {best, bestAlong};
 }
 
-// Share of the route, from the start, where a mission's fire may burn: on the way, neither
-// at the start nor at the finish.
-constexpr float kFireFrom = 0.25f, kFireTo = 0.75f;
-constexpr float kFireBesideRoute = 10.f;  // metres from the road's middle: the corners of a crossing
-
 }  // namespace
 
 std::vector<SceneObject*> LevelFirePlaces(Scene& s, const LevelPlan& plan,
-                                          const std::vector<SceneObject*>& cityPlaces) {
+                                          const std::vector<SceneObject*>& cityPlaces,
+                                          const MissionFireLayout& fire) {
   std::vector<SceneObject*> out;
   if (plan.kind != LevelKind::Fire) return out;
   const float total = Length(plan.start, plan.route);
@@ -393,52 +336,51 @@ std::vector<SceneObject*> LevelFirePlaces(Scene& s, const LevelPlan& plan,
   };
   if (plan.motorway) {
     // A wreck burning in the lane ahead, on the outer side of the carriageway.
-    for (const float f : {0.4f, 0.5f, 0.6f}) onTheWay(f, 2.f);
+    for (const float f : fire.along) onTheWay(f, fire.motorwaySide);
     return out;
   }
   for (SceneObject* p : cityPlaces) {
     if (!p) continue;
     const auto [off, along] = ClosestAlong(plan.start, plan.route, p->position());
-    if (off <= kFireBesideRoute && along >= total * kFireFrom && along <= total * kFireTo) out.push_back(p);
+    if (off <= fire.besideRoute && along >= total * fire.from && along <= total * fire.to) out.push_back(p);
   }
   // Without a city place on the way, the fire burns on the kerb of the route.
   if (out.empty())
-    for (const float f : {0.4f, 0.5f, 0.6f}) onTheWay(f, 8.75f);
+    for (const float f : fire.along) onTheWay(f, fire.kerbSide);
   return out;
 }
 
-BuiltParking BuildParkingCourse(Scene& s, const CityInfo& city, int mission) {
+BuiltParking BuildParkingCourse(Scene& s, const CityInfo& city, int mission, const ParkingCourse& course) {
   BuiltParking out;
   SceneObject& root = s.CreateObject("ParkCity");
   root.SetLocalPosition(city.parkingCenter);
   out.root = &root;
-  constexpr int kBays = 6;
-  constexpr float kBayWidth = 3.3f, kBayLength = 6.f, kRowZ = 9.f;
-  const int free = ((mission - 1) % kBays + kBays) % kBays;
+  const int bays = course.bays;
+  const float bayWidth = course.bayWidth, bayLength = course.bayLength, rowZ = course.rowZ;
+  const int free = course.FreeBay(mission);
   const MaterialPtr paint = Looks::Glow("Paint", {0.86f, 0.86f, 0.82f, 1.f});
   const MaterialPtr target = Looks::Glass("BayTarget", {0.2f, 0.95f, 0.35f, 0.35f});
   const MaterialPtr cone = Looks::Lit("Cone", {1.f, 0.45f, 0.05f, 1.f});
   const MaterialPtr parked = Looks::Lit("ParkedCar", {1.f, 1.f, 1.f, 1.f});
-  const Color tints[] = {{0.7f, 0.1f, 0.1f, 1.f}, {0.15f, 0.3f, 0.7f, 1.f}, {0.85f, 0.85f, 0.85f, 1.f},
-                         {0.1f, 0.1f, 0.12f, 1.f}, {0.6f, 0.6f, 0.2f, 1.f}, {0.2f, 0.5f, 0.3f, 1.f}};
-  for (int i = 0; i <= kBays; ++i) {
-    const float x = (static_cast<float>(i) - kBays * 0.5f) * kBayWidth;
-    Box(s, &root, "BayLine", {x, 0.14f, kRowZ}, {0.15f, 0.02f, kBayLength}, paint);
+  for (int i = 0; i <= bays; ++i) {
+    const float x = (static_cast<float>(i) - static_cast<float>(bays) * 0.5f) * bayWidth;
+    Box(s, &root, "BayLine", {x, 0.14f, rowZ}, {0.15f, 0.02f, bayLength}, paint);
   }
-  Box(s, &root, "BayBack", {0.f, 0.14f, kRowZ + kBayLength * 0.5f}, {kBays * kBayWidth, 0.02f, 0.15f}, paint);
-  Box(s, &root, "Kerb", {0.f, 0.25f, kRowZ + kBayLength * 0.5f + 0.6f}, {kBays * kBayWidth + 2.f, 0.5f, 0.4f},
+  const float rowLength = static_cast<float>(bays) * bayWidth;
+  Box(s, &root, "BayBack", {0.f, 0.14f, rowZ + bayLength * 0.5f}, {rowLength, 0.02f, 0.15f}, paint);
+  Box(s, &root, "Kerb", {0.f, 0.25f, rowZ + bayLength * 0.5f + 0.6f}, {rowLength + 2.f, 0.5f, 0.4f},
       Looks::Lit("Kerb", {0.6f, 0.6f, 0.58f, 1.f}), Solid::Static);
-  for (int i = 0; i < kBays; ++i) {
-    const Vec3 c((static_cast<float>(i) - (kBays - 1) * 0.5f) * kBayWidth, 0.f, kRowZ);
+  for (int i = 0; i < bays; ++i) {
+    const Vec3 c((static_cast<float>(i) - static_cast<float>(bays - 1) * 0.5f) * bayWidth, 0.f, rowZ);
     if (i != free) {
-      Box(s, &root, fmt::format("Parked{}", i), c + Vec3(0.f, 0.75f, 0.f), {1.85f, 1.5f, 4.4f}, parked, Solid::Static,
-          tints[i % 6]);
+      Box(s, &root, fmt::format("Parked{}", i), c + Vec3(0.f, course.parkedCar.y * 0.5f, 0.f), course.parkedCar, parked,
+          Solid::Static, course.tints[static_cast<std::size_t>(i) % course.tints.size()]);
       continue;
     }
     out.freeBay = city.parkingCenter + c;
     SceneObject& bay = s.CreateObject("FreeBay", &root);
     bay.SetLocalPosition(c);
-    Box(s, &bay, "Highlight", {0.f, 0.16f, 0.f}, {kBayWidth - 0.3f, 0.02f, kBayLength - 0.3f}, target);
+    Box(s, &bay, "Highlight", {0.f, 0.16f, 0.f}, {bayWidth - 0.3f, 0.02f, bayLength - 0.3f}, target);
     // The bay is four volumes at its corners: a car standing inside touches all four.
     int z = 0;
     for (const Vec2 d : {Vec2(-1.f, -1.f), Vec2(1.f, -1.f), Vec2(-1.f, 1.f), Vec2(1.f, 1.f)}) {
@@ -448,12 +390,12 @@ BuiltParking BuildParkingCourse(Scene& s, const CityInfo& city, int mission) {
     }
   }
   // Cones mark the lot.
-  for (int i = 0; i < 8; ++i) {
-    const float x = -14.f + 4.f * static_cast<float>(i);
-    Post(s, &root, "Cone", {x, 0.f, -20.f}, 0.25f, 0.8f, cone, Solid::Static);
+  for (int i = 0; i < course.cones; ++i) {
+    const float x = course.coneFirstX + course.coneStepX * static_cast<float>(i);
+    Post(s, &root, "Cone", {x, 0.f, course.coneZ}, 0.25f, 0.8f, cone, Solid::Static);
   }
-  out.start = city.parkingCenter + Vec3(0.f, 0.f, -8.f);
-  out.startHeading = Vec3(0.f, 0.f, 1.f);
+  out.start = city.parkingCenter + course.start;
+  out.startHeading = glm::normalize(Vec3(course.startHeading.x, 0.f, course.startHeading.z));
   root.SetActive(false);
   return out;
 }

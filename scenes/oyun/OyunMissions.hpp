@@ -8,6 +8,9 @@
 #include <vector>
 
 #include "engine/core/Scene.hpp"
+#include "game/core/CarCatalogue.hpp"
+#include "game/gameplay/flow/MissionTable.hpp"
+#include "game/gameplay/missions/ParkingCourse.hpp"
 #include "scenes/city/CityBuilder.hpp"
 #include "scenes/oyun/OyunHud.hpp"
 
@@ -20,12 +23,10 @@ class FinishNew;
 class MissionClock;
 class Rigidbody;
 
-inline constexpr int kLevelObjects = 25;  // Level0 ... Level24
-
 // What a level asks of the patrol car.
 struct MissionCar {
   SceneObject* root = nullptr;                // the chosen car
-  std::array<Rigidbody*, 13> bodies{};        // every car's body, by car index
+  std::array<Rigidbody*, kCarCount> bodies{};  // every car's body, by car index
 };
 
 struct MissionSounds {
@@ -36,9 +37,8 @@ struct MissionSounds {
   AudioSource* timeUp = nullptr;
 };
 
-enum class LevelKind { Drive, Fire, Checkpoints };
-
 struct LevelPlan {
+  bool planned = false;   // false: the mission table had no sound entry for it
   LevelKind kind = LevelKind::Drive;
   bool motorway = false;  // a fire on the motorway: done as soon as it is out
   Vec3 start{0.f};        // where the car starts, in the right-hand lane
@@ -51,10 +51,12 @@ struct LevelPlan {
   // direction of travel through each.
   std::vector<Vec3> checkpoints;
   std::vector<Vec3> checkpointHeadings;
+  FlyInView flyIn;  // the fly-in camera over the start
 };
 
-// The plan of every level, from the city: the same city gives the same missions.
-std::array<LevelPlan, kLevelObjects> PlanLevels(const CityInfo& city);
+// The plan of every level, from the city and the mission table: the same city gives the
+// same missions. A table without its full list of missions plans none (every plan unplanned).
+std::array<LevelPlan, kLevelObjects> PlanLevels(const CityInfo& city, const MissionTable& table = Missions());
 
 struct BuiltLevels {
   SceneObject* root = nullptr;                      // "Levels", with LevelsGenel
@@ -76,14 +78,15 @@ struct BuiltLevels {
 // finish stops `clock` (the scene manager's) when its mission is won.
 BuiltLevels BuildLevels(Scene& s, const std::array<LevelPlan, kLevelObjects>& plans,
                         const MissionCar& car, MissionClock* clock, const OyunHud& hud,
-                        const MissionSounds& sounds);
+                        const MissionSounds& sounds, const MissionTable& table = Missions());
 
 // The places among `cityPlaces` where the fire of a fire mission may burn: beside its
 // route, between a quarter and three quarters of the way; on the motorway, in the lane
 // ahead. None for the other missions (they have no fire). Markers of their own under
 // "MissionFirePlaces" where the city has no place on the way.
 std::vector<SceneObject*> LevelFirePlaces(Scene& s, const LevelPlan& plan,
-                                          const std::vector<SceneObject*>& cityPlaces);
+                                          const std::vector<SceneObject*>& cityPlaces,
+                                          const MissionFireLayout& fire = Missions().fire);
 
 struct BuiltParking {
   SceneObject* root = nullptr;  // "ParkCity", inactive until the parking mode enables it
@@ -94,6 +97,7 @@ struct BuiltParking {
 
 // The parking course on the city's parking block: a row of bays with parked cars, the bay
 // of parking mission `mission` left free and marked by "ParkingZone" volumes.
-BuiltParking BuildParkingCourse(Scene& s, const CityInfo& city, int mission);
+BuiltParking BuildParkingCourse(Scene& s, const CityInfo& city, int mission,
+                                const ParkingCourse& course = Parking());
 
 }  // namespace pc

@@ -17,6 +17,7 @@
 #include "engine/vehicle/CarController.hpp"
 #include "engine/particles/ParticleView.hpp"
 #include "game/core/Tags.hpp"
+#include "game/gameplay/flow/MissionTable.hpp"
 #include "scenes/kit/Props.hpp"
 
 namespace pc {
@@ -102,7 +103,7 @@ std::shared_ptr<const ObjectTemplate> FireTemplate(int spots) {
   }});
 }
 
-int FireSpotsForLevel(int level) { return 2 + ((std::max(level, 0) / 3) % 3); }
+int FireSpotsForLevel(int level) { return Missions().FireSpots(level); }
 
 std::vector<SceneObject*> FirePlaces(Scene& s, const CityInfo& city, const FireRoute& route) {
   // Sidewalk at the visual top of the pavement, the motorway's paint on the asphalt.

@@ -83,14 +83,16 @@ void BuildOyunScene(Scene& s) {
   const bool parking = stored.mode == keys::kModeParking;
   // The level object of the stored mission; -1 for a number the series does not have (an
   // edited or older save): then the scene runs without mission objects.
+  const MissionTable& table = Missions();
   const int levelIndex = stored.level >= 0 && stored.level < kLevelObjects ? stored.level : -1;
-  const bool mission = missions && levelIndex >= 0;
 
   // --- World ----------------------------------------------------------------------
   kit::BuildDaylight(s).Add<NavWarmup>();
 
   const CityInfo city = BuildCity(s, LoadCityLayout());
-  const auto plans = PlanLevels(city);
+  const auto plans = PlanLevels(city, table);
+  // A mission the table could not plan (bad content, reported at start) runs as none.
+  const bool mission = missions && levelIndex >= 0 && plans[static_cast<std::size_t>(levelIndex)].planned;
   const BuiltParking park = BuildParkingCourse(s, city, stored.parkLevel);
 
   // Where the car starts: the mission's start, the parking lot, or the station.
@@ -124,12 +126,14 @@ void BuildOyunScene(Scene& s) {
   SceneObject& spawns = s.CreateObject("Spawns");
   std::vector<Ref<SceneObject>> officerSpawns, bikeSpawns;
   const Vec3 backward = carRot * Vec3(0.f, 0.f, -1.f);
-  for (int i = 0; i < 3; ++i) {
-    const Vec3 back = backward * (2.f + 2.5f * static_cast<float>(i));
-    SceneObject& o = Marker(s, &spawns, fmt::format("Karakter{}", i), start - right * 3.2f + back);
+  const SpawnRow& onFoot = table.spawns.officer;
+  const SpawnRow& bike = table.spawns.motorbike;
+  for (int i = 0; i < table.spawns.count; ++i) {
+    const Vec3 back = backward * (onFoot.back + onFoot.step * static_cast<float>(i));
+    SceneObject& o = Marker(s, &spawns, fmt::format("Karakter{}", i), start - right * onFoot.side + back);
     o.SetRotation(carRot);
     SceneObject& m = Marker(s, &spawns, fmt::format("Motor{}", i),
-                            start - right * 0.8f + backward * (7.f + 3.f * static_cast<float>(i)));
+                            start - right * bike.side + backward * (bike.back + bike.step * static_cast<float>(i)));
     m.SetRotation(carRot);
     officerSpawns.emplace_back(&o);
     bikeSpawns.emplace_back(&m);
@@ -170,7 +174,7 @@ void BuildOyunScene(Scene& s) {
   for (std::size_t i = 0; i < cars.cars.size() && i < mc.bodies.size(); ++i)
     mc.bodies[i] = cars.cars[i]->Get<Rigidbody>();
   Genel& genel = manager.Add<Genel>();
-  const BuiltLevels levels = BuildLevels(s, plans, mc, &genel.clock, hud, ms);
+  const BuiltLevels levels = BuildLevels(s, plans, mc, &genel.clock, hud, ms, table);
   FinishNew* finish = mission ? levels.finish[static_cast<std::size_t>(levelIndex)] : nullptr;
   // The numbered missions exist only in their mode: elsewhere no finish, countdown or
   // beacon runs.
@@ -184,7 +188,8 @@ void BuildOyunScene(Scene& s) {
   if (mission) {
     const LevelPlan& firePlan = plans[static_cast<std::size_t>(levelIndex)];
     if (firePlan.kind == LevelKind::Fire)
-      places = LevelFirePlaces(s, firePlan, FirePlaces(s, city, {firePlan.start, firePlan.finish, firePlan.motorway}));
+      places = LevelFirePlaces(s, firePlan, FirePlaces(s, city, {firePlan.start, firePlan.finish, firePlan.motorway}),
+                               table.fire);
   }
   const BuiltDispatch calls = BuildDispatch(s, dispatch, city, hud, &car);
   BuildPedestrians(s, city, 28);
@@ -197,7 +202,7 @@ void BuildOyunScene(Scene& s) {
   genel.parkCity = park.root;
   genel.parkDisable = {hud.waterButtons};
   // Two to four burning wrecks, in turn over the fire missions.
-  genel.FireNewPrefab = FireTemplate(FireSpotsForLevel(stored.level));
+  genel.FireNewPrefab = FireTemplate(table.FireSpots(stored.level));
   for (SceneObject* p : places) genel.Waypoints1.emplace_back(p);
   genel.motor = &motor;
   genel.karakter = officer.root;
@@ -310,11 +315,12 @@ void BuildOyunScene(Scene& s) {
   SceneObject& fly = s.CreateObject("LevelCamera");
   fly.SetPosition(start);
   SceneObject& flyCam = s.CreateObject("FlyCamera", &fly);
-  flyCam.SetLocalPosition({-30.f, 14.f, -34.f});
-  flyCam.SetLocalRotation(LookRotation(Vec3(30.f, -12.f, 34.f)));
+  const FlyInView& view = mission ? plans[static_cast<std::size_t>(levelIndex)].flyIn : table.flyIn;
+  flyCam.SetLocalPosition(view.offset);
+  flyCam.SetLocalRotation(LookRotation(view.look));
   Camera& fc = flyCam.Add<Camera>();
   fc.depth = 5;
-  fc.farClip = 600.f;
+  fc.farClip = view.farClip;
   LevelCamera& lc = fly.Add<LevelCamera>();
   lc.levelCam = &flyCam;
   // A tap, a click, Enter or Space skips it; the hint stays clear of the news banner.

@@ -62,6 +62,61 @@ TEST_F(ContentCheckTest, AMissingMalformedOrCutFileIsNamed) {
   }
 }
 
+// A content table's bad entry stops the game at start with the file, the entry and the field,
+// as does a mission or a level placed off the city's grid; a table file that is missing is
+// named like any other.
+TEST_F(ContentCheckTest, ABadTableEntryIsNamedByFileEntryAndField) {
+  const struct {
+    const char* what;
+    const char* file;
+    const char* where;  // JSON pointer; null: the file is removed
+    nlohmann::json value;
+    std::vector<const char*> expected;
+  } cases[] = {
+      {"the missions are gone", "missions/missions.json", nullptr, nullptr, {"missions.json is missing"}},
+      {"a mission's kind", "missions/missions.json", "/missions/4/kind", "chase", {"missions.json", "mission 4", "'kind'"}},
+      {"a mission off the grid", "missions/missions.json", "/missions/4/finish", nlohmann::json::array({1, 9}),
+       {"missions.json", "mission 4", "'finish' [1, 9] is off the city's grid"}},
+      {"the missions cut short", "missions/missions.json", "/missions", nlohmann::json::array({}),
+       {"missions.json", "'missions' must be a list of 25 entries"}},
+      {"a level's kills", "levels/levelset.json", "/levels/2/kills", "many", {"levelset.json", "level 3", "'kills'"}},
+      {"a level's crossing off the grid", "levels/levelset.json", "/levels/0/carStart", 25,
+       {"levelset.json", "level 1", "'carStart' 25 is not one of the city's 25 crossings"}},
+      {"the level set empty", "levels/levelset.json", "/levels", nlohmann::json::array({}),
+       {"levelset.json", "'levels' must be a list of 20 entries"}},
+      {"a parking bay count", "missions/parking.json", "/bays", 0, {"parking.json", "'bays'"}},
+      {"a suspect's colour", "suspects/suspects.json", "/onFoot/2/legs", nlohmann::json::array({0, 0}),
+       {"suspects.json", "outfit 3", "'legs'"}},
+      {"a car's price", "cars/cars.json", "/cars/4/price", -5, {"cars.json", "car 5", "'price'"}},
+      {"a car too few", "cars/cars.json", "/cars/12", nullptr, {"cars.json lists 12 cars, the game has 13"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::filesystem::path file = copy / c.file;
+    const std::string saved = [&] {
+      std::ifstream in(file, std::ios::binary);
+      return std::string(std::istreambuf_iterator<char>(in), {});
+    }();
+    if (!c.where) {
+      std::filesystem::remove(file);
+    } else {
+      nlohmann::json doc = nlohmann::json::parse(saved);
+      if (c.value.is_null()) {
+        const nlohmann::json::json_pointer at(c.where);
+        doc[at.parent_pointer()].erase(std::stoul(at.back()));
+      } else {
+        doc[nlohmann::json::json_pointer(c.where)] = c.value;
+      }
+      std::ofstream(file, std::ios::binary | std::ios::trunc) << doc.dump(2);
+    }
+    const auto problems = CheckContent(copy);
+    ASSERT_EQ(problems.size(), 1u) << (problems.empty() ? "" : problems[0] + " | " + problems.back());
+    for (const char* e : c.expected) EXPECT_NE(problems[0].find(e), std::string::npos) << problems[0];
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << saved;
+    EXPECT_TRUE(CheckContent(copy).empty());
+  }
+}
+
 TEST_F(ContentCheckTest, EveryRecordingIsRequiredCreditedAndNoOtherSoundFileShips) {
   const nlohmann::json credits = nlohmann::json::parse(std::ifstream(kData / "credits.json"));
   std::set<std::string> credited;

@@ -9,6 +9,7 @@
 
 #include "engine/core/Component.hpp"
 #include "engine/core/Types.hpp"
+#include "game/gameplay/flow/LevelSetTable.hpp"
 
 namespace pc {
 
@@ -19,14 +20,12 @@ class LevelsOyun final : public Component {
   PC_COMPONENT(LevelsOyun)
   LevelsOyun();
 
-  static constexpr int kLevelCount = 20;
+  static constexpr int kLevelCount = kLevelSetCount;
   static constexpr int kCoinsPerLevel = 400;
 
-  struct Row {
-    const char* reward;         // reward label (text only)
-    int kills;                  // kill target shown as "n Kill"
-    std::optional<Vec3> start;  // player start, metres; none: left where the scene put it
-  };
+  // A level's row of the level-set table (data/levels/levelset.json): the reward label, the
+  // kill target shown as "n Kill", the player start (none: left where the scene put it).
+  using Row = LevelSetRow;
   // Row of level n (1..20).
   static const Row& RowOf(int n);
 

@@ -5,17 +5,11 @@
 
 #include "engine/core/Format.hpp"
 #include "engine/core/Math.hpp"
+#include "game/gameplay/flow/MissionTable.hpp"
 
 namespace pc {
 
-RewardRange NumberedMissionReward(int32_t level) {
-  if (level >= 200) return {600, 800};
-  // float(level) - 1 rather than level - 1: no overflow for the lowest integers, and
-  // exact for every level that is not clamped anyway.
-  const float t = Clamp01((static_cast<float>(level) - 1.f) / 199.f);
-  const int32_t base = RoundToInt(400.f + 401.f * t);
-  return {base, base + 100};
-}
+RewardRange NumberedMissionReward(int32_t level) { return RewardFor(Missions().reward, level); }
 
 std::string MissionLabelEnglish(int32_t level) {
   return "MISSION " + std::to_string(level);

@@ -11,22 +11,14 @@
 #include "engine/store/PersistentStore.hpp"
 #include "game/core/Keys.hpp"
 #include "game/core/SceneLoading.hpp"
+#include "game/core/CarCatalogue.hpp"
 #include "game/core/Tags.hpp"
+#include "game/gameplay/missions/ParkingCourse.hpp"
 
 namespace pc {
 
-namespace {
 
-constexpr int kCarCount = 13;  // "Cars/test/PoliceCar1" .. "Cars/test/PoliceCar13"
-
-}  // namespace
-
-RewardRange ParkingRewardRange(int32_t levelsPark) {
-  if (levelsPark >= 200) return {600, 799};
-  const float t = Clamp01(static_cast<float>(levelsPark - 1) / 199.f);
-  const int32_t base = RoundToInt(400.f + 401.f * t);
-  return {base, base + 99};
-}
+RewardRange ParkingRewardRange(int32_t levelsPark) { return RewardFor(Parking().reward, levelsPark); }
 
 ParkingMission::ParkingMission() {
   UseSteps(kFrameStep | kLateFrameStep);

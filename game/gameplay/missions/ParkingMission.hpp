@@ -35,9 +35,9 @@
 
 namespace pc {
 
-// Inclusive reward bounds of parking mission P: B to B + 99 with
-// B = round-half-even(400 + 401 * clamp((P - 1) / 199, 0, 1)) in single precision for P up
-// to 199, and 600 to 799 from 200 on.
+// Inclusive reward bounds of parking mission P, by the parking course's reward rule
+// (RewardFor): as shipped, B to B + 99 with B = round-half-even(400 + 401 * clamp((P - 1) /
+// 199, 0, 1)) in single precision for P up to 199, and 600 to 799 from 200 on.
 RewardRange ParkingRewardRange(int32_t levelsPark);
 
 class ParkingMission : public Component, public MissionFinish {

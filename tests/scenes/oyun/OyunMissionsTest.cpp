@@ -286,6 +286,20 @@ struct PlannedCity : ::testing::Test {
   }
 };
 
+// The shipped table plans every mission; a table whose missions could not be read (bad
+// content, reported at start) plans none, so that the scene runs without mission objects
+// rather than with a wrong mission.
+TEST_F(PlannedCity, OnlyATableWithEveryMissionPlansThem) {
+  for (const LevelPlan& p : plans) EXPECT_TRUE(p.planned);
+  EXPECT_EQ(plans[7].flyIn.farClip, Missions().flyIn.farClip);
+  MissionTable broken = Missions();
+  broken.missions.pop_back();
+  for (const LevelPlan& p : PlanLevels(city, broken)) {
+    EXPECT_FALSE(p.planned);
+    EXPECT_TRUE(p.route.empty());
+  }
+}
+
 // Every finish lies ahead of the start or round one corner, on the roads, and its
 // countdown leaves a cautious new player (8 m/s on average along the roads, a quarter of a
 // minute to find the car and to go wrong once) time to spare; a fire mission besides has
