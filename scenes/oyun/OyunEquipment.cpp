@@ -1,5 +1,6 @@
 #include "scenes/oyun/OyunEquipment.hpp"
 
+#include <algorithm>
 #include <string>
 #include <utility>
 
@@ -40,6 +41,7 @@ void DarkCaption(SceneObject& button) {
     if (Text* text = t->Get<Text>()) {
       text->SetColor(kCaption);
       text->shadow.enabled = false;
+      text->fontSize = std::min(text->fontSize, 25.f);  // "BUZZER", "WHEELS" on one line of a cell
     }
 }
 
@@ -99,7 +101,7 @@ constexpr const char* kHelpLines[] = {
 SceneObject& BuildHelp(Scene& s, SceneObject& parent) {
   constexpr float kLine = 44.f;
   const float height = 90.f + kLine * static_cast<float>(std::size(kHelpLines));
-  SceneObject& help = Panel(s, parent, "Help", kBottomLeft, {720.f, 400.f + height * 0.5f}, {860.f, height},
+  SceneObject& help = Panel(s, parent, "Help", kBottomLeft, {850.f, 400.f + height * 0.5f}, {860.f, height},
                             {0.02f, 0.04f, 0.09f, 0.9f});
   help.Add<Drag>();
   Label(s, help, "Title", "EQUIPMENT KEYS", kTopLeft, {430.f, -36.f}, {820.f, 56.f}, 40.f, TextAlign::MiddleCenter,
@@ -178,7 +180,7 @@ OyunEquipment BuildOyunEquipment(Scene& s, const PatrolCars& cars, const OyunHud
   out.help = &BuildHelp(s, block);
   Equip(s, block, "HelpButton", "?", At(0, 0), &panelSwitch("HelpSwitch", *out.help), "Toggle", "help");
 
-  SceneObject& wheels = Panel(s, block, "WheelSets", kBottomLeft, {720.f, 500.f}, {860.f, 200.f},
+  SceneObject& wheels = Panel(s, block, "WheelSets", kBottomLeft, {850.f, 500.f}, {860.f, 200.f},
                               {0.02f, 0.04f, 0.09f, 0.9f});
   Label(s, wheels, "Title", "WHEELS", kTopLeft, {430.f, -30.f}, {820.f, 50.f}, 34.f, TextAlign::MiddleCenter,
         c::kGold);
