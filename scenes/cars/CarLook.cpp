@@ -9,6 +9,7 @@
 #include "engine/render/Light.hpp"
 #include "engine/render/Material.hpp"
 #include "engine/render/MeshRenderer.hpp"
+#include "game/core/Tags.hpp"
 #include "game/vehicle/Lamps2.hpp"
 #include "scenes/cars/CarClips.hpp"
 #include "scenes/kit/Props.hpp"
@@ -114,7 +115,7 @@ void BuildBody(Scene& s, SceneObject& ch, const CarEntry& e, const CarShape& k) 
 void BuildLightBar(Scene& s, SceneObject& ch, const CarShape& k) {
   const Palette& c = Colours();
   SceneObject& bar = Marker(s, &ch, "LightBar", {0.f, k.roof + 0.13f, k.cabinZ});
-  bar.SetTag("AracSiren");
+  bar.SetTag(tags::kAracSiren);
   Player(bar, SirenClip(), false);
   const Vec3 half{k.width * 0.28f, 0.09f, 0.22f};
   const float x = k.width * 0.15f;
@@ -133,7 +134,7 @@ void BuildGrilleFlashers(Scene& s, SceneObject& ch, const CarShape& k) {
   SceneObject& g =
       Marker(s, &ch, "GrilleLamps",
              {0.f, k.bottom + (k.beltline - k.bottom) * 0.62f, k.length * 0.5f + 0.02f});
-  g.SetTag("AracLamp");
+  g.SetTag(tags::kAracLamp);
   Player(g, LampClip(), false);
   Box(s, &g, "Left", {-k.width * 0.15f, 0.f, 0.f}, {0.18f, 0.07f, 0.03f}, c.red).SetActive(false);
   Box(s, &g, "Right", {k.width * 0.15f, 0.f, 0.f}, {0.18f, 0.07f, 0.03f}, c.blue).SetActive(false);
@@ -199,7 +200,7 @@ void BuildLights(Scene& s, SceneObject& ch, const CarShape& k) {
         c.white);
     Box(s, &isiklar, "Tail" + n, {x, headY, -k.length * 0.5f - 0.01f}, {0.3f, 0.1f, 0.03f}, c.tail);
     SceneObject& spot = Marker(s, &isiklar, "Spot" + n, {x, headY, k.length * 0.5f + 0.05f});
-    spot.SetTag("Spotlights");
+    spot.SetTag(tags::kSpotlights);
     spot.SetLocalRotation(Euler(6.f, 0.f, 0.f));  // a little down onto the road
     Light& l = spot.Add<Light>(LightType::Spot);
     l.color = {1.f, 0.95f, 0.85f, 1.f};
@@ -214,14 +215,14 @@ void BuildRearLamps(Scene& s, SceneObject& ch, const CarShape& k) {
   const Palette& c = Colours();
   SceneObject& rear = Marker(s, &ch, "Rear", {0.f, k.beltline - 0.24f, -k.length * 0.5f - 0.015f});
   struct Lamp {
-    const char* name;
+    const char* name;  // also its tag
     float x;
     const MaterialPtr* look;
   };
-  const Lamp lamps[] = {{"SolFren", -0.3f, &c.red},
-                        {"SagFren", 0.3f, &c.red},
-                        {"SolReverse", -0.14f, &c.white},
-                        {"SagReverse", 0.14f, &c.white}};
+  const Lamp lamps[] = {{tags::kSolFren, -0.3f, &c.red},
+                        {tags::kSagFren, 0.3f, &c.red},
+                        {tags::kSolReverse, -0.14f, &c.white},
+                        {tags::kSagReverse, 0.14f, &c.white}};
   for (const Lamp& l : lamps) {
     const float x = l.x * k.width;
     SceneObject& o = Box(s, &rear, l.name, {x, 0.f, 0.f}, {0.16f, 0.08f, 0.03f}, *l.look);
@@ -239,15 +240,15 @@ void BuildDash(Scene& s, SceneObject& ch, const CarShape& k) {
     const char* tag;
     float x;
   };
-  for (const Arrow& a : {Arrow{"ArrowLeft", "AracSinyalSol", -0.09f},
-                         Arrow{"ArrowRight", "AracSinyalSol2", 0.09f}}) {
+  for (const Arrow& a : {Arrow{"ArrowLeft", tags::kAracSinyalSol, -0.09f},
+                         Arrow{"ArrowRight", tags::kAracSinyalSol2, 0.09f}}) {
     SceneObject& o = Marker(s, &dash, a.name, {a.x, 0.f, 0.f});
     o.SetTag(a.tag);
     Player(o, ArrowLightClip(), false);
     Box(s, &o, "Arrow", {0.f, 0.f, 0.f}, {0.035f, 0.02f, 0.005f}, c.green).SetActive(false);
   }
   for (const Arrow& a :
-       {Arrow{"FarLamp", "AracFar", -0.03f}, Arrow{"FarUzunLamp", "AracFarUzun", 0.03f}}) {
+       {Arrow{"FarLamp", tags::kAracFar, -0.03f}, Arrow{"FarUzunLamp", tags::kAracFarUzun, 0.03f}}) {
     SceneObject& o = Box(s, &dash, a.name, {a.x, 0.f, 0.f}, {0.03f, 0.02f, 0.005f},
                          TellTaleMaterial(), kit::Solid::None, kDim);
     o.SetTag(a.tag);
@@ -337,7 +338,7 @@ void BuildInterior(Scene& scene, SceneObject& car, const CarShape& k) {
   const float cushion = k.bottom + (k.beltline - k.bottom) * 0.45f;
   const float f = std::min(1.f, (k.roof - 0.04f - cushion) / 0.85f);
   SceneObject& ic = Marker(scene, &car, "polisIc", {0.f, 0.f, 0.f});
-  ic.SetTag("polisIc");
+  ic.SetTag(tags::kPolisIc);
   for (float side : {-1.f, 1.f}) {
     const std::string n = side < 0.f ? "L" : "R";
     Box(scene, &ic, "Seat" + n, {side * k.width * 0.22f, cushion - 0.06f, seatZ - 0.1f},
@@ -358,7 +359,7 @@ void BuildInterior(Scene& scene, SceneObject& car, const CarShape& k) {
 
   // The dashboard as seen from inside; the outside views do not show it.
   SceneObject& block = Marker(scene, &car, "BlockIcCamera", {0.f, 0.f, 0.f});
-  block.SetTag("BlockIcCamera");
+  block.SetTag(tags::kBlockIcCamera);
   Box(scene, &block, "Dashboard", {0.f, k.beltline + 0.02f, k.cabinFront() - 0.25f},
       {k.width * 0.8f, 0.14f, 0.3f}, c.trim);
 
@@ -371,11 +372,11 @@ void BuildInterior(Scene& scene, SceneObject& car, const CarShape& k) {
   };
   const float eye = headY + 0.04f * f;
   const View views[] = {
-      {"IcCamera", {x, eye, seatZ - 0.15f}, 0.f},
-      {"IcCamera2", {-x, eye, seatZ - 0.15f}, 0.f},
-      {"IcCamera3", {0.f, eye, k.cabinRear() + 0.2f}, 0.f},
-      {"IcCamera4", {0.f, eye - 0.1f, k.cabinFront() - 0.2f}, 180.f},
-      {"IcCamera5", {0.f, k.roof - 0.05f, seatZ}, 0.f},
+      {tags::kIcCameras[0], {x, eye, seatZ - 0.15f}, 0.f},
+      {tags::kIcCameras[1], {-x, eye, seatZ - 0.15f}, 0.f},
+      {tags::kIcCameras[2], {0.f, eye, k.cabinRear() + 0.2f}, 0.f},
+      {tags::kIcCameras[3], {0.f, eye - 0.1f, k.cabinFront() - 0.2f}, 180.f},
+      {tags::kIcCameras[4], {0.f, k.roof - 0.05f, seatZ}, 0.f},
   };
   for (const View& v : views) {
     SceneObject& o = Marker(scene, &car, v.tag, v.at);

@@ -13,6 +13,7 @@
 #include "engine/vehicle/ChaseCamera.hpp"
 #include "game/core/CarCatalogue.hpp"
 #include "engine/audio/ImpactSound.hpp"
+#include "game/core/Tags.hpp"
 #include "game/dispatch/onfoot/ArabaCrash.hpp"
 #include "game/vehicle/CrashRumble.hpp"
 #include "game/vehicle/Wheels.hpp"
@@ -78,8 +79,8 @@ struct CarParts {
 
 SceneObject& BuildCar(Scene& s, SceneObject& parent, int index, const CarEntry& entry,
                       const CarPlacement& at, CarParts& out) {
-  SceneObject& car = s.CreateObject("PoliceCar" + std::to_string(index + 1), &parent);
-  car.SetTag("Player");
+  SceneObject& car = s.CreateObject(paths::PoliceCarName(index), &parent);
+  car.SetTag(tags::kPlayer);
   car.SetPositionAndRotation(at.position, AngleAxis(at.headingDegrees, Up()));
   const CarShape k = CarShape::From(entry.size);
 
@@ -159,8 +160,8 @@ int PatrolCarIndex(int storedWhichCar) {
 PatrolCars BuildPatrolCars(Scene& scene, int chosenIndex, const CarPlacement& at) {
   PatrolCars out;
   out.chosen = PatrolCarIndex(chosenIndex);
-  out.root = &scene.CreateObject("Cars");
-  SceneObject& test = scene.CreateObject("test", out.root);
+  out.root = &scene.CreateObject(paths::kCars);
+  SceneObject& test = scene.CreateObject(paths::kCarsGroup, out.root);
   const std::vector<CarEntry>& catalogue = CarCatalogue();
   for (int i = 0; i < kPatrolCarCount; ++i) {
     // The catalogue always holds every car; a shorter one would leave the rest as the

@@ -3,6 +3,7 @@
 #include "engine/core/Math.hpp"
 #include "engine/particles/ParticleSystem.hpp"
 #include "engine/render/Camera.hpp"
+#include "game/core/Tags.hpp"
 #include "scenes/kit/ParticleView.hpp"
 #include "scenes/kit/Props.hpp"
 
@@ -28,7 +29,7 @@ ParticleSettings WaterJetSettings() {
 }
 
 SceneObject& BuildWaterCannon(Scene& s, SceneObject& car, const Vec3& mount, bool withCamera) {
-  SceneObject& suAt = kit::Marker(s, &car, "SuAt", mount);
+  SceneObject& suAt = kit::Marker(s, &car, paths::kSuAt, mount);
   const MaterialPtr trim = kit::Looks::Lit("car-trim", {0.08f, 0.08f, 0.09f, 1.f});
   kit::Box(s, &suAt, "Turret", {0.f, 0.f, 0.f}, {0.32f, 0.16f, 0.32f}, trim);
   kit::Box(s, &suAt, "Barrel", {0.f, 0.05f, 0.35f}, {0.09f, 0.09f, 0.6f}, trim);

@@ -10,6 +10,7 @@
 #include "engine/core/Random.hpp"
 #include "engine/nav/NavSurface.hpp"
 #include "engine/physics/Collider.hpp"
+#include "game/core/Tags.hpp"
 #include "scenes/kit/Props.hpp"
 
 namespace pc {
@@ -148,7 +149,7 @@ struct Builder {
                                          : Vec3(d.x * stopOff, 1.f, d.y * c.roadWidth * 0.25f);
           const Vec3 stopSize = k % 2 == 0 ? Vec3(c.roadWidth * 0.5f, 2.f, 1.5f) : Vec3(1.5f, 2.f, c.roadWidth * 0.5f);
           auto& stop = Box(s, &crossing, "Stop", stopAt, stopSize, nullptr, Solid::Trigger);
-          stop.SetTag("TrafikDur");
+          stop.SetTag(tags::kTrafikDur);
           stop.SetActive(false);
           ++k;
         }
@@ -225,7 +226,7 @@ struct Builder {
                      -inner * 0.5f + (static_cast<float>(b) + 0.5f) * lot);
         auto& bld = Box(s, &block, fmt::format("Bina{}", info.buildings++), p, {sx, h, sz}, building,
                         Solid::Static, tint);
-        bld.SetTag("Bina");
+        bld.SetTag(tags::kBina);
         bld.Add<NavObstacle>(Vec3(1.f));
         Box(s, &block, "Roof", {p.x, h + 0.15f, p.z}, {sx * 0.9f, 0.3f, sz * 0.9f}, roof);
       }
@@ -235,7 +236,7 @@ struct Builder {
     const float inner = c.blockSize - 2.f * c.sidewalk;
     auto& st = Box(s, &block, "PoliceStation", {0.f, 5.f, inner * 0.2f}, {inner * 0.8f, 10.f, inner * 0.45f},
                    stationWall, Solid::Static);
-    st.SetTag("Bina");
+    st.SetTag(tags::kBina);
     st.Add<NavObstacle>(Vec3(1.f));
     Box(s, &block, "StationStripe", {0.f, 8.f, inner * 0.2f - inner * 0.225f - 0.05f},
         {inner * 0.8f, 1.2f, 0.1f}, stationBlue);

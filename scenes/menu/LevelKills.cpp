@@ -6,6 +6,7 @@
 #include "engine/core/Math.hpp"
 #include "engine/core/SceneObject.hpp"
 #include "engine/ui/Text.hpp"
+#include "game/core/Tags.hpp"
 #include "game/dispatch/onfoot/KarakterHareket.hpp"
 #include "game/gameplay/flow/LevelsOyun.hpp"
 
@@ -69,7 +70,7 @@ void LevelKills::Inspect(Inspection& out) const {
 
 void PatrolPoint::OnTriggerEnter(const TriggerEvent& e) {
   const SceneObject* other = e.other.get();
-  if (!other || other->tag() != "Player") return;
+  if (!other || other->tag() != tags::kPlayer) return;
   if (LevelKills* l = level.get()) l->PatrolReached();
 }
 

@@ -16,6 +16,7 @@
 #include "engine/ui/UiRect.hpp"
 #include "engine/vehicle/CarController.hpp"
 #include "game/core/Keys.hpp"
+#include "game/core/Tags.hpp"
 #include "game/dispatch/onfoot/KarakterHareket.hpp"
 #include "game/gameplay/flow/LevelsOyun.hpp"
 #include "game/gameplay/missions/GuidanceTarget.hpp"
@@ -210,8 +211,8 @@ void BuildMenuLevelScene(Scene& s) {
                                     CarPlacement{start, HeadingOf(heading)});
   // Only the chase camera draws: the interior views stay off.
   for (Camera* cam : cars.car->GetAllInChildren<Camera>(true))
-    if (cam->object().tag().rfind("IcCamera", 0) == 0) cam->SetEnabled(false);
-  if (Camera* cam = cars.camera->GetInChildren<Camera>(true)) cam->object().SetTag("MainCamera");
+    if (tags::IsIcCamera(cam->object().tag())) cam->SetEnabled(false);
+  if (Camera* cam = cars.camera->GetInChildren<Camera>(true)) cam->object().SetTag(tags::kMainCamera);
 
   // --- The level set and its screens ------------------------------------------------
   SceneObject& setObject = s.CreateObject("LevelSet");

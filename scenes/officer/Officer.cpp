@@ -6,6 +6,7 @@
 #include "engine/render/Camera.hpp"
 #include "engine/render/MeshRenderer.hpp"
 #include "engine/render/Primitives.hpp"
+#include "game/core/Tags.hpp"
 #include "scenes/kit/Props.hpp"
 
 namespace pc {
@@ -52,7 +53,7 @@ OfficerHandles BuildOfficer(Scene& scene, const Vec3& position, const Quat& rota
   OfficerHandles h;
 
   SceneObject& root = scene.CreateObject("Karakter");
-  root.SetTag("Oyuncu");
+  root.SetTag(tags::kOyuncu);
   root.SetPositionAndRotation(position, rotation);
   WalkingCharacter& walker = WalkingCharacter::AddTo(root);
   h.root = &root;

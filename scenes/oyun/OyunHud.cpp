@@ -5,6 +5,7 @@
 #include "engine/ui/Joystick.hpp"
 #include "engine/ui/ModalPanel.hpp"
 #include "engine/ui/UiRect.hpp"
+#include "game/core/Tags.hpp"
 #include "scenes/kit/Guidance.hpp"
 #include "scenes/kit/Ui.hpp"
 
@@ -43,7 +44,7 @@ OyunHud BuildOyunHud(Scene& s, const OyunHudTargets& t, const OyunTexts& tx) {
 
   // --- The driving and walking interface --------------------------------------------
   SceneObject& canvas1 = ScreenCanvas(s, "Canvas1", 0);
-  canvas1.SetTag("Canvas1");
+  canvas1.SetTag(tags::kCanvas1);
   h.canvas1 = &canvas1;
 
   Panel(s, canvas1, "MissionPlate", kTopLeft, {230.f, -60.f}, {420.f, 84.f}, c::kPanel);
@@ -218,7 +219,7 @@ OyunHud BuildOyunHud(Scene& s, const OyunHudTargets& t, const OyunTexts& tx) {
   band.anchoredPosition = {0.f, 90.f};
   band.sizeDelta = {0.f, 150.f};
   breaking.Add<UiImage>(Color{0.6f, 0.04f, 0.04f, 0.92f});
-  breaking.SetTag("BreakingNew");
+  breaking.SetTag(tags::kBreakingNew);
   Text& headline = Label(s, breaking, "Text", tx.breakingNews, kCentre, {0.f, 0.f}, {0.f, 120.f}, 52.f);
   headline.rect()->anchorMin = {0.f, 0.5f};
   headline.rect()->anchorMax = {1.f, 0.5f};
@@ -227,7 +228,7 @@ OyunHud BuildOyunHud(Scene& s, const OyunHudTargets& t, const OyunTexts& tx) {
 
   SceneObject& fadeCanvas = ScreenCanvas(s, "FadeCanvas", 15);
   SceneObject& black = Backdrop(s, fadeCanvas, "BlackScreen", {0.f, 0.f, 0.f, 0.f});
-  black.SetTag("BlackScreen");
+  black.SetTag(tags::kBlackScreen);
   black.Get<UiImage>()->raycastTarget = false;
   Animation& fade = black.Add<Animation>();
   AnimationClip clip("BlackScreen");

@@ -11,8 +11,9 @@
 #include "engine/physics/Rigidbody.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/UiRect.hpp"
+#include "game/core/Tags.hpp"
 #include "game/gameplay/flow/FinishNew.hpp"
-#include "game/gameplay/flow/Genel.hpp"
+#include "game/gameplay/contracts/MissionClock.hpp"
 #include "game/gameplay/flow/LevelsGenel.hpp"
 #include "game/gameplay/missions/Checkpoint.hpp"
 #include "scenes/kit/Props.hpp"
@@ -205,7 +206,7 @@ namespace {
 struct LevelBuilder {
   Scene& s;
   const MissionCar& car;
-  Genel* genel;
+  MissionClock* clock;
   const OyunHud& hud;
   const MissionSounds& sounds;
   SceneObject* bonusRow = nullptr;  // the run's bonus on the finish screen
@@ -227,7 +228,7 @@ struct LevelBuilder {
 
   void Finish(SceneObject& level, int n, const LevelPlan& plan, BuiltLevels& out) {
     SceneObject& target = s.CreateObject("Finish", &level);
-    target.SetTag("Target");
+    target.SetTag(tags::kTarget);
     target.SetLocalPosition(plan.finish);
     target.Add<Rigidbody>(1.f).SetKinematic(true);  // the finish volume below reports to it
     SceneObject& volume = s.CreateObject("FinishCollider", &target);
@@ -247,7 +248,7 @@ struct LevelBuilder {
     f.Elapsed1 = hud.elapsed1;
     f.Elapsed2 = hud.elapsed2;
     f.missionText = hud.finishMissionText;
-    f.genelScript = genel;
+    f.missionClock = clock;
     f.remainingTimeText = hud.remainingTimeText;
     f.timeOverUI = hud.timeOverUI;
     f.FailedMenu = hud.failedMenu;
@@ -333,12 +334,12 @@ struct LevelBuilder {
 }  // namespace
 
 BuiltLevels BuildLevels(Scene& s, const std::array<LevelPlan, kLevelObjects>& plans,
-                        const MissionCar& car, Component* genel, const OyunHud& hud,
+                        const MissionCar& car, MissionClock* clock, const OyunHud& hud,
                         const MissionSounds& sounds) {
   BuiltLevels out;
   SceneObject& root = s.CreateObject("Levels");
   out.root = &root;
-  LevelBuilder b{s, car, dynamic_cast<Genel*>(genel), hud, sounds};
+  LevelBuilder b{s, car, clock, hud, sounds};
   b.BonusRow();
   for (int n = 0; n < kLevelObjects; ++n) {
     const LevelPlan& plan = plans[static_cast<std::size_t>(n)];
@@ -445,7 +446,7 @@ BuiltParking BuildParkingCourse(Scene& s, const CityInfo& city, int mission) {
     for (const Vec2 d : {Vec2(-1.f, -1.f), Vec2(1.f, -1.f), Vec2(-1.f, 1.f), Vec2(1.f, 1.f)}) {
       SceneObject& zone = Box(s, &bay, fmt::format("Zone{}", z++), {d.x * 0.6f, 0.8f, d.y * 1.5f},
                               {1.f, 1.4f, 1.2f}, nullptr, Solid::Trigger);
-      zone.SetTag("ParkingZone");
+      zone.SetTag(tags::kParkingZone);
     }
   }
   // Cones mark the lot.

@@ -17,6 +17,7 @@ class AudioSource;
 class CheckpointRun;
 class Component;
 class FinishNew;
+class MissionClock;
 class Rigidbody;
 
 inline constexpr int kLevelObjects = 25;  // Level0 ... Level24
@@ -71,9 +72,10 @@ struct BuiltLevels {
 // run "CheckpointRun" (a CheckpointRun with its gates "Marker1" ... each holding its volume
 // "CheckpointN"). A run ends at the mission's finish: its final gate shares the finish
 // volume, and it shows its bonus ("CheckpointBonus") on the mission's finish screen, so
-// that a numbered mission has one objective, one countdown and one final screen.
+// that a numbered mission has one objective, one countdown and one final screen. Every
+// finish stops `clock` (the scene manager's) when its mission is won.
 BuiltLevels BuildLevels(Scene& s, const std::array<LevelPlan, kLevelObjects>& plans,
-                        const MissionCar& car, Component* genel, const OyunHud& hud,
+                        const MissionCar& car, MissionClock* clock, const OyunHud& hud,
                         const MissionSounds& sounds);
 
 // The places among `cityPlaces` where the fire of a fire mission may burn: beside its

@@ -15,6 +15,7 @@
 #include "engine/ui/Slider.hpp"
 #include "engine/ui/Text.hpp"
 #include "engine/vehicle/CarController.hpp"
+#include "game/core/Tags.hpp"
 #include "scenes/kit/ParticleView.hpp"
 #include "scenes/kit/Props.hpp"
 
@@ -86,19 +87,19 @@ std::shared_ptr<const ObjectTemplate> FireTemplate(int spots) {
     static const ParticleSettings kFlames = FlameSettings();
     static const ParticleSettings kSmoke = SmokeSettings();
     for (int k = 1; k <= spots; ++k) {
-      const std::string suffix = k == 1 ? "" : std::to_string(k);
+      const auto i = static_cast<std::size_t>(k - 1);
       SceneObject& spot = s.CreateObject("Spot" + std::to_string(k), &root);
-      spot.SetTag("NewFireGenel" + suffix);
+      spot.SetTag(tags::kFireRoots[i]);
       const float along = (static_cast<float>(k - 1) - static_cast<float>(spots - 1) * 0.5f) * kFireSpotSpacing;
       spot.SetLocalPosition({k % 2 == 0 ? kFireSpotStagger : 0.f, 0.f, along});
       // The burning wreck, lying along the road, is what the water hits.
       SceneObject& hit = Box(s, &spot, "Wreck", {0.f, 0.7f, 0.f}, {1.8f, 1.4f, 3.6f}, wreck, Solid::Static);
-      hit.SetTag("Fire" + suffix);
-      Light& glow = Plume(s, spot, "NewFire" + suffix, 1.5f, kFlames, flame).Add<Light>(LightType::Point);
+      hit.SetTag(tags::kFireHits[i]);
+      Light& glow = Plume(s, spot, tags::kFireFlames[i], 1.5f, kFlames, flame).Add<Light>(LightType::Point);
       glow.color = {1.f, 0.55f, 0.2f, 1.f};
       glow.intensity = 2.f;
       glow.range = 9.f;
-      Plume(s, spot, "NewSmoke" + suffix, 2.5f, kSmoke, smoke);
+      Plume(s, spot, tags::kFireSmokes[i], 2.5f, kSmoke, smoke);
     }
   }});
 }

@@ -18,6 +18,7 @@
 #include "engine/ui/UiRect.hpp"
 #include "engine/vehicle/CarController.hpp"
 #include "game/core/Keys.hpp"
+#include "game/core/Tags.hpp"
 #include "game/dispatch/calls/Soygun.hpp"
 #include "game/gameplay/action/KarakterTrigger.hpp"
 #include "game/gameplay/action/LevelCamera.hpp"
@@ -109,7 +110,7 @@ void BuildOyunScene(Scene& s) {
   // The interior views stay findable for a camera switcher but draw nothing until one
   // switches them on: only the chase camera and the water-cannon view draw.
   for (Camera* c : car.GetAllInChildren<Camera>(true))
-    if (c->object().tag().rfind("IcCamera", 0) == 0) c->SetEnabled(false);
+    if (tags::IsIcCamera(c->object().tag())) c->SetEnabled(false);
   // Fair weather until a weather system says otherwise: the rain waits to be played.
   for (SceneObject* c : cars.cars)
     if (SceneObject* rain = c->FindChild("Rain"))
@@ -117,7 +118,7 @@ void BuildOyunScene(Scene& s) {
   const Quat carRot = LookRotation(heading);
   const Vec3 right = carRot * Right();
   // The exit point beside the driver's door.
-  Marker(s, &car, "Teleport", {-2.4f, -0.6f, 0.2f}).SetTag("Teleport");
+  Marker(s, &car, "Teleport", {-2.4f, -0.6f, 0.2f}).SetTag(tags::kTeleport);
 
   // Officer and motorbike start as a pair: the officer beside the car, the motorbike on its
   // wheels on the road behind it, in its lane (5.5 m to the side stood it on the kerb).
@@ -159,7 +160,7 @@ void BuildOyunScene(Scene& s) {
   AudioSource& citySound = Sound(sounds, s, "CityAmbience", "music", 0.15f, true);
   citySound.playOnAwake = true;
   // The police-radio chatter, found by name by the manager.
-  SceneObject& radio = s.CreateObject("TelsizGarage");
+  SceneObject& radio = s.CreateObject(paths::kTelsizGarage);
   AudioSource& chatter = radio.Add<AudioSource>(ClipLibrary::Get("radio"));
   chatter.playOnAwake = false;
   chatter.loop = true;
@@ -171,7 +172,7 @@ void BuildOyunScene(Scene& s) {
   for (std::size_t i = 0; i < cars.cars.size() && i < mc.bodies.size(); ++i)
     mc.bodies[i] = cars.cars[i]->Get<Rigidbody>();
   Genel& genel = manager.Add<Genel>();
-  const BuiltLevels levels = BuildLevels(s, plans, mc, &genel, hud, ms);
+  const BuiltLevels levels = BuildLevels(s, plans, mc, &genel.clock, hud, ms);
   FinishNew* finish = mission ? levels.finish[static_cast<std::size_t>(levelIndex)] : nullptr;
   // The numbered missions exist only in their mode: elsewhere no finish, countdown or
   // beacon runs.
@@ -228,7 +229,7 @@ void BuildOyunScene(Scene& s) {
   if (mission) {
     const auto li = static_cast<std::size_t>(levelIndex);
     if (plans[li].kind == LevelKind::Fire)
-      guidance.fireTags = {"NewFireGenel", "NewFireGenel2", "NewFireGenel3", "NewFireGenel4"};
+      guidance.fireTags.assign(tags::kFireRoots.begin(), tags::kFireRoots.end());
     if (SceneObject* run = levels.level[li]->FindChild("CheckpointRun"))
       for (const auto& m : run->children())
         if (m->name().rfind("Marker", 0) == 0) guidance.gates.emplace_back(m.get());
@@ -242,12 +243,12 @@ void BuildOyunScene(Scene& s) {
   SceneObject& arrow = guidance.arrow->object();
 
   // --- The patrol car's own parts ---------------------------------------------------
-  SceneObject* jet = car.FindChild("SuAt/Jet");
-  SceneObject* suAt = car.FindChild("SuAt");
+  SceneObject* jet = car.FindChild(paths::kSuAtJet);
+  SceneObject* suAt = car.FindChild(paths::kSuAt);
   waterView.Add<SuAtCamera>();
   if (jet && suAt) {
     WaterCannon& cannon = suAt->Add<WaterCannon>();
-    cannon.view = car.FindChild("SuAt/Camera");
+    cannon.view = car.FindChild(paths::kSuAtCamera);
     cannon.turret = suAt;
     cannon.jet = jet->Get<ParticleSystem>();
     cannon.driver = cars.driver;
@@ -271,7 +272,8 @@ void BuildOyunScene(Scene& s) {
 
   if (parking) {
     ParkingMission& pm = car.Add<ParkingMission>();
-    pm.genelScript = &genel;
+    pm.missionClock = &genel.clock;
+    genel.parkingMission = &pm;
     pm.finishScreen = hud.finishScreen;
     pm.ses = ms.finish;
     pm.ElapsedText = hud.elapsedText;
@@ -297,9 +299,10 @@ void BuildOyunScene(Scene& s) {
   kt.citySound = &citySound;
   kt.karakterListener = officer.listener;
   kt.rccListener = cars.listener;
+  genel.boarding = &kt;
   // Both views are the main camera in their turn: only the active one is found.
-  if (Camera* c = cars.camera->GetInChildren<Camera>(true)) c->object().SetTag("MainCamera");
-  if (Camera* c = officer.camera->GetInChildren<Camera>(true)) c->object().SetTag("MainCamera");
+  if (Camera* c = cars.camera->GetInChildren<Camera>(true)) c->object().SetTag(tags::kMainCamera);
+  if (Camera* c = officer.camera->GetInChildren<Camera>(true)) c->object().SetTag(tags::kMainCamera);
   // The scene starts in the state of the mode: at the wheel for parking, else on foot.
   for (SceneObject* o : {cars.camera, cars.driver, hud.driving}) o->SetActive(parking);
   for (SceneObject* o : {officer.camera.get(), hud.walking, officer.root.get(), &motor}) o->SetActive(!parking);

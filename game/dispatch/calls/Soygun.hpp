@@ -25,6 +25,7 @@
 #include "engine/core/Component.hpp"
 #include "engine/core/Math.hpp"
 #include "engine/core/Scene.hpp"
+#include "game/core/Tags.hpp"
 #include "game/dispatch/calls/DispatchMessages.hpp"
 
 namespace pc {
@@ -50,7 +51,7 @@ class Soygun : public Component {
   static constexpr float kStartMin = 15.f, kStartMax = 30.f;  // scene start
   static constexpr float kNextMin = 20.f, kNextMax = 45.f;    // accepted / TekrarMenuGoster
   static constexpr float kDeclineMin = 300.f, kDeclineMax = 600.f;
-  static constexpr const char* kSuspectTag = "Suspect";  // a suspect on the run
+  static constexpr const char* kSuspectTag = tags::kSuspect;  // a suspect on the run
   static constexpr float kBannerSeconds =
       12.f;  // shorter than kNextMin: gone before the next prompt
 

@@ -5,13 +5,14 @@
 #include "engine/core/Events.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/SceneObject.hpp"
+#include "game/core/Tags.hpp"
 #include "game/dispatch/onfoot/KarakterHareket.hpp"
 
 namespace pc {
 
 void ArabaCrash::OnContact(const ContactEvent& e) {
   SceneObject* other = e.other.get();
-  if (!other || !other->CompareTag("People")) return;
+  if (!other || !other->CompareTag(tags::kPeople)) return;
   log::Info("NPC'ye çarpıldı, Ragdoll açılacak: " + other->name());
 
   SceneObject& root = other->root();

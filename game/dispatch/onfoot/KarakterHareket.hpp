@@ -28,6 +28,7 @@
 #include "engine/core/Handle.hpp"
 #include "engine/core/Sequence.hpp"
 #include "engine/core/Types.hpp"
+#include "game/core/Tags.hpp"
 
 namespace pc {
 
@@ -65,7 +66,7 @@ class KarakterHareket final : public Component {
   static constexpr float kImpulseScale = 0.15f;
   static constexpr int32_t kMinReward = 500;
   static constexpr int32_t kRewardEnd = 1301;  // exclusive: rewards are 500 to 1300
-  static constexpr const char* kOnTheRunTag = "Suspect";  // see Soygun
+  static constexpr const char* kOnTheRunTag = tags::kSuspect;  // see Soygun
 
   // Called by the collision reaction with the first contact point and the contact's
   // impulse on the suspect (world space, N*s). Does nothing once the ragdoll is on.

@@ -20,6 +20,7 @@
 #include "engine/core/Scene.hpp"
 #include "engine/core/SceneObject.hpp"
 #include "engine/nav/NavAgent.hpp"
+#include "game/core/Tags.hpp"
 #include "game/dispatch/onfoot/KarakterHareket.hpp"
 
 namespace pc {
@@ -29,7 +30,7 @@ class Rigidbody;
 struct RagdollSettings {
   float mass = 70.f;  // kg, shared out over the bones by their usual proportions
   float scale = 1.f;  // 1 is a person of about 1.8 m
-  std::string tag = "People";
+  std::string tag = tags::kPeople;
   bool kinematic = true;  // false: the bones fall at once (a body lying in the street)
 };
 

@@ -13,6 +13,7 @@
 #include "engine/ui/Text.hpp"
 #include "game/core/Economy.hpp"
 #include "game/core/RewardCountUp.hpp"
+#include "game/core/Tags.hpp"
 #include "game/dispatch/vehicles/VehicleRay.hpp"
 
 namespace pc {
@@ -20,8 +21,8 @@ namespace pc {
 namespace {
 constexpr float kTiny = 0.00001f;
 constexpr float kBuildingRayHeight = 1.f;  // m above the vehicle's origin: over kerbs and props
-constexpr const char* kBuildingTag = "Bina";
-constexpr const char* kPlayerTag = "Player";
+constexpr const char* kBuildingTag = tags::kBina;
+constexpr const char* kPlayerTag = tags::kPlayer;
 
 // Sequence timings of the arrest, seconds of game time from the contact.
 constexpr float kStopDelay = 1.f;     // bar and marker gone -> vehicle stopped

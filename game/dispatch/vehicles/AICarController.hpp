@@ -24,6 +24,7 @@
 #include "engine/core/Component.hpp"
 #include "engine/core/Handle.hpp"
 #include "engine/core/Sequence.hpp"
+#include "game/core/Tags.hpp"
 
 namespace pc {
 
@@ -70,7 +71,7 @@ class AICarController final : public Component {
 
   void OnContact(const ContactEvent& e) override;
 
-  static constexpr const char* kOnTheRunTag = "Suspect";  // see Soygun
+  static constexpr const char* kOnTheRunTag = tags::kSuspect;  // see Soygun
 
  protected:
   void OnCreate() override;

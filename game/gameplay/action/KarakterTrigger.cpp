@@ -3,6 +3,7 @@
 #include "engine/core/Engine.hpp"
 #include "engine/store/PersistentStore.hpp"
 #include "game/core/Keys.hpp"
+#include "game/core/Tags.hpp"
 
 namespace pc {
 namespace {
@@ -38,7 +39,7 @@ KarakterTrigger::KarakterTrigger() {
 void KarakterTrigger::FindInterior() {
   if (interiorLookedUp_) return;
   interiorLookedUp_ = true;
-  polisIcObje = engine().FindWithTag("polisIc");
+  polisIcObje = engine().FindWithTag(tags::kPolisIc);
 }
 
 void KarakterTrigger::OnStart() {
@@ -94,7 +95,7 @@ void KarakterTrigger::ArabadanIn() {
   Enable(rccListener, false);
   PlayFade(blackScreen);
   PlaySound(carOpen2);
-  Teleport = engine().FindWithTag("Teleport");
+  Teleport = engine().FindWithTag(tags::kTeleport);
   if (Teleport && karakter)
     karakter->SetPositionAndRotation(Teleport->position(), Teleport->rotation());
   ShowAll(aktifEdilecekNesneler, false);

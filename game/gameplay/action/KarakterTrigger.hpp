@@ -8,8 +8,9 @@
 // (only the listeners and the interior are switched; the object lists keep their scene
 // states), in the other modes on foot.
 //
-// Scene buttons reach it through the scene manager, which finds it by its type name and
-// calls the handlers "DurumDegistir" (board) and "ArabadanIn" (leave). Main thread only.
+// Scene buttons reach it through the scene manager, which the scene builder wires to its
+// CarBoarding contract: DurumDegistir (board) and ArabadanIn (leave), also handlers of
+// those names for automation scripts. Main thread only.
 #include <string>
 #include <vector>
 
@@ -19,10 +20,12 @@
 #include "engine/core/Component.hpp"
 #include "engine/core/Handle.hpp"
 #include "engine/core/SceneObject.hpp"
+#include "game/core/Tags.hpp"
+#include "game/gameplay/contracts/CarBoarding.hpp"
 
 namespace pc {
 
-class KarakterTrigger : public Component {
+class KarakterTrigger : public Component, public CarBoarding {
  public:
   PC_COMPONENT(KarakterTrigger)
   KarakterTrigger();
@@ -42,8 +45,8 @@ class KarakterTrigger : public Component {
   Ref<AudioListener> rccListener;                       // the car's ears
   Ref<SceneObject> polisIcObje;  // the car interior; looked up by tag when the component starts
 
-  void DurumDegistir();  // board the car
-  void ArabadanIn();     // leave the car
+  void DurumDegistir() override;  // board the car
+  void ArabadanIn() override;     // leave the car
 
   const std::string& hedefTag() const { return hedefTag_; }
   void Inspect(Inspection& out) const override;
@@ -58,7 +61,7 @@ class KarakterTrigger : public Component {
   // `polisIcObje`, once: at the start, or at the first switch if that comes first.
   void FindInterior();
 
-  std::string hedefTag_ = "Player";  // tag of the body that shows the board button
+  std::string hedefTag_ = tags::kPlayer;  // tag of the body that shows the board button
   bool inCar_ = false;               // for automation: the last state applied
   bool switched_ = false;            // a board or leave has been applied
   bool interiorLookedUp_ = false;

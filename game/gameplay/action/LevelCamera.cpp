@@ -4,6 +4,7 @@
 
 #include "engine/core/Engine.hpp"
 #include "engine/input/ControlMap.hpp"
+#include "game/core/Tags.hpp"
 
 namespace pc {
 namespace {
@@ -46,10 +47,10 @@ LevelCamera::LevelCamera() {
 
 void LevelCamera::OnStart() {
   if (ControlMap* controls = engine().service<ControlMap>()) AddSkipIntroBindings(*controls);
-  canvasUI = engine().FindWithTag("Canvas1");
+  canvasUI = engine().FindWithTag(tags::kCanvas1);
   mainCam = TaggedComponent<Camera>(engine(), "MainCamera");
   blackScreen = TaggedComponent<Animation>(engine(), "BlackScreen");
-  BreakingNew = engine().FindWithTag("BreakingNew");
+  BreakingNew = engine().FindWithTag(tags::kBreakingNew);
   Show(BreakingNew, true);
   Show(canvasUI, false);
   if (mainCam) mainCam->farClip = kHiddenFarClip;

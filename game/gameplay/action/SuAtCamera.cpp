@@ -5,6 +5,7 @@
 #include "engine/core/Engine.hpp"
 #include "engine/store/PersistentStore.hpp"
 #include "game/core/Keys.hpp"
+#include "game/core/Tags.hpp"
 
 namespace pc {
 namespace {
@@ -24,8 +25,7 @@ void SuAtCamera::OnStart() {
   if (n < 0 || n > kLastCarWithCannon) return;
   // The camera stays hidden until the player aims the cannon, so the look-up must see
   // inactive objects.
-  waterCam = engine().FindByPathIncludingInactive("Cars/test/PoliceCar" + std::to_string(n + 1) +
-                                                  "/SuAt/Camera");
+  waterCam = engine().FindByPathIncludingInactive(paths::PoliceCar(n) + "/" + paths::kSuAtCamera);
 }
 
 void SuAtCamera::WaterCamYes() {

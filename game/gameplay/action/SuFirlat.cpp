@@ -4,6 +4,7 @@
 
 #include "engine/core/Engine.hpp"
 #include "engine/core/Log.hpp"
+#include "game/core/Tags.hpp"
 
 namespace pc {
 namespace {
@@ -23,14 +24,18 @@ struct SpotSlots {
 };
 
 const std::array<SpotSlots, 4> kSpots{{
-    {"NewFireGenel", "NewFire", "NewSmoke", "Fire", &SuFirlat::FireHP, &SuFirlat::FireGenel1,
-     &SuFirlat::FireOwn1, &SuFirlat::Fire, &SuFirlat::smoke, &SuFirlat::smokeP},
-    {"NewFireGenel2", "NewFire2", "NewSmoke2", "Fire2", &SuFirlat::FireHP2, &SuFirlat::FireGenel2,
-     &SuFirlat::FireOwn2, &SuFirlat::Fire2, &SuFirlat::smoke2, &SuFirlat::smokePv2},
-    {"NewFireGenel3", "NewFire3", "NewSmoke3", "Fire3", &SuFirlat::FireHP3, &SuFirlat::FireGenel3,
-     &SuFirlat::FireOwn3, &SuFirlat::Fire3, &SuFirlat::smoke3, &SuFirlat::smokePv3},
-    {"NewFireGenel4", "NewFire4", "NewSmoke4", "Fire4", &SuFirlat::FireHP4, &SuFirlat::FireGenel4,
-     &SuFirlat::FireOwn4, &SuFirlat::Fire4, &SuFirlat::smoke4, &SuFirlat::smokePv4},
+    {tags::kFireRoots[0], tags::kFireFlames[0], tags::kFireSmokes[0], tags::kFireHits[0],
+     &SuFirlat::FireHP, &SuFirlat::FireGenel1, &SuFirlat::FireOwn1, &SuFirlat::Fire,
+     &SuFirlat::smoke, &SuFirlat::smokeP},
+    {tags::kFireRoots[1], tags::kFireFlames[1], tags::kFireSmokes[1], tags::kFireHits[1],
+     &SuFirlat::FireHP2, &SuFirlat::FireGenel2, &SuFirlat::FireOwn2, &SuFirlat::Fire2,
+     &SuFirlat::smoke2, &SuFirlat::smokePv2},
+    {tags::kFireRoots[2], tags::kFireFlames[2], tags::kFireSmokes[2], tags::kFireHits[2],
+     &SuFirlat::FireHP3, &SuFirlat::FireGenel3, &SuFirlat::FireOwn3, &SuFirlat::Fire3,
+     &SuFirlat::smoke3, &SuFirlat::smokePv3},
+    {tags::kFireRoots[3], tags::kFireFlames[3], tags::kFireSmokes[3], tags::kFireHits[3],
+     &SuFirlat::FireHP4, &SuFirlat::FireGenel4, &SuFirlat::FireOwn4, &SuFirlat::Fire4,
+     &SuFirlat::smoke4, &SuFirlat::smokePv4},
 }};
 
 // Health every spot starts the mission with, in water contacts.
@@ -128,7 +133,7 @@ void SuFirlat::FinishCheck() {
     if (!SpotGone(k)) return;
   if (OtoyolOk) {
     SetActive(FinishCollider, true);
-    if (Component* finish = finishScript.get()) finish->Invoke("GorevBitti");
+    if (MissionFinish* finish = finishScript.get()) finish->GorevBitti();
     return;
   }
   SetActive(TargetHome, true);

@@ -23,6 +23,8 @@
 #include "engine/core/Handle.hpp"
 #include "engine/core/SceneObject.hpp"
 #include "engine/particles/ParticleSystem.hpp"
+#include "game/gameplay/contracts/ContractRef.hpp"
+#include "game/gameplay/contracts/MissionFinish.hpp"
 
 namespace pc {
 
@@ -46,7 +48,7 @@ class SuFirlat : public Component {
 
   // Scene settings.
   bool OtoyolOk = false;            // motorway level: complete as soon as the last spot is out
-  Ref<Component> finishScript;      // the mission's finish; reached through "GorevBitti"
+  ContractRef<MissionFinish> finishScript;  // the mission's finish: GorevBitti on a motorway
   Ref<SceneObject> FinishCollider;  // the finish volume, enabled when the last spot is out
   Ref<SceneObject> TargetHome, BackStation, DistancePanel;  // way-back guidance
 

@@ -12,7 +12,7 @@
 #include "game/core/Economy.hpp"
 #include "game/core/Keys.hpp"
 #include "game/core/SceneLoading.hpp"
-#include "game/gameplay/flow/Genel.hpp"
+#include "game/core/Tags.hpp"
 #include "game/gameplay/flow/MissionRules.hpp"
 
 namespace pc {
@@ -109,7 +109,7 @@ Sequence FinishNew::Example() {
 void FinishNew::OnTriggerEnter(const TriggerEvent& e) {
   if (hasTriggered_) return;
   SceneObject* other = e.other.get();
-  if (!other || !other->CompareTag("Player")) return;
+  if (!other || !other->CompareTag(tags::kPlayer)) return;
   hasTriggered_ = true;
   FreezeCar();
   CompleteSteps();
@@ -130,9 +130,9 @@ void FinishNew::CompleteSteps() {
   PlayIf(ses);
   ok2_ = true;
   StartRoutine();  // starts Example, rewrites the label, recomputes the (short) countdown
-  if (Genel* genel = genelScript.get()) {
-    genel->baslat = false;
-    if (Text* t = ElapsedText.get()) t->SetText(ElapsedClockText(genel->minutes, genel->seconds));
+  if (MissionClock* clock = missionClock.get()) {
+    clock->Stop();
+    if (Text* t = ElapsedText.get()) t->SetText(ElapsedClockText(clock->minutes, clock->seconds));
   }
   // The two paths can both happen in one scene (the fire put out, then the car driven
   // into the finish); the mission is won and paid once.

@@ -17,19 +17,23 @@
 //
 // Continue loads the next mission once: a second press, or a press while another load of
 // the scene already shows the loading overlay, does nothing.
+//
+// Other components reach it through its MissionFinish contract (GorevBitti, Continue), and
+// it stops the scene manager's mission clock, which it holds by handle (`missionClock`).
 #include <cstdint>
 
 #include "engine/core/Component.hpp"
 #include "game/core/RewardCountUp.hpp"
+#include "game/gameplay/contracts/MissionClock.hpp"
+#include "game/gameplay/contracts/MissionFinish.hpp"
 
 namespace pc {
 
 class AudioSource;
-class Genel;
 class Rigidbody;
 class Text;
 
-class FinishNew final : public Component {
+class FinishNew final : public Component, public MissionFinish {
  public:
   PC_COMPONENT(FinishNew)
   FinishNew();
@@ -50,7 +54,7 @@ class FinishNew final : public Component {
   Ref<SceneObject> Elapsed1;        // first row of the finish screen
   Ref<SceneObject> Elapsed2;        // second row, revealed 1 s later with the count-up
   Ref<Text> missionText;            // "MISSION n" / "BÖLÜM n"
-  Ref<Genel> genelScript;           // the scene manager: mission clock
+  Ref<MissionClock> missionClock;   // the scene manager's: stopped on completion
   Ref<Text> remainingTimeText;      // countdown "mm:ss:hh"
   Ref<SceneObject> timeOverUI;      // shown when the countdown runs out
   Ref<SceneObject> FailedMenu;      // hidden when the countdown runs out
@@ -63,9 +67,9 @@ class FinishNew final : public Component {
 
   // --- Button handlers (also registered by name) ---------------------------------------
   // Declares the mission completed (the fire mission calls it).
-  void GorevBitti();
+  void GorevBitti() override;
   // Next mission: click sound and a background load of "Oyun", once.
-  void Continue();
+  void Continue() override;
   // Lets a held countdown run (the end of the fly-in); does nothing once it runs.
   void StartCountdown();
 

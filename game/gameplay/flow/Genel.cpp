@@ -17,6 +17,7 @@
 #include "game/core/Keys.hpp"
 #include "game/core/Links.hpp"
 #include "game/core/SceneLoading.hpp"
+#include "game/core/Tags.hpp"
 #include "game/gameplay/flow/FinishNew.hpp"
 #include "game/gameplay/flow/MissionRules.hpp"
 
@@ -42,8 +43,8 @@ Genel::Genel() {
   Handler("ParkGorevBitti", [this] { ParkGorevBitti(); });
   Handler("DurumDegistirGenel", [this] { DurumDegistirGenel(); });
   Handler("ArabadanInGenel", [this] { ArabadanInGenel(); });
-  // The parking mission stops the mission clock when it is completed.
-  Handler("StopClock", [this] { baslat = false; });
+  // For automation scripts; the missions stop the clock they hold.
+  Handler("StopClock", [this] { clock.Stop(); });
 }
 
 void Genel::OnCreate() {
@@ -53,13 +54,13 @@ void Genel::OnCreate() {
     case keys::kModeParking:
       if (Component* s = soygunScript.get()) s->SetEnabled(false);
       SetActiveIf(parkCity, true);
-      baslat = true;
+      clock.Start();
       myButtonBool = true;
       StartSequence(ParkEnableDisable());
       break;
     case keys::kModeCheckpoint:
       if (Component* s = soygunScript.get()) s->SetEnabled(false);
-      baslat = true;
+      clock.Start();
       SpawnFireNewAtRandomWaypoint();
       break;
     case keys::kModeOpenWorld:
@@ -72,13 +73,12 @@ void Genel::OnCreate() {
   if (Text* t = missionText.get())
     t->SetText(store.GetInt(keys::kLanguage, 0) != 0 ? MissionLabelTurkish(level)
                                                      : MissionLabelEnglish(level));
-  elapsedTime = 0.f;
+  clock.Reset();
 }
 
 void Genel::OnStart() {
   PersistentStore& store = *engine().store();
-  if (mode_ == keys::kModeCheckpoint) checkpointObj = engine().FindWithTag("Target");
-  boarding_ = engine().FindFirstByTypeName("KarakterTrigger", true);
+  if (mode_ == keys::kModeCheckpoint) checkpointObj = engine().FindWithTag(tags::kTarget);
 
   // One index for both lists, so that the motorbike and the officer start as a pair.
   const int n = static_cast<int>(std::min(motorSpawns.size(), karakterSpawns.size()));
@@ -90,7 +90,7 @@ void Genel::OnStart() {
       k->SetPositionAndRotation(karakterSpawns[i]->position(), karakterSpawns[i]->rotation());
   }
 
-  telsizObj = engine().Find("TelsizGarage");
+  telsizObj = engine().Find(paths::kTelsizGarage);
   telsizSesi = telsizObj ? telsizObj->Get<AudioSource>() : nullptr;
   if (!store.HasKey(keys::kTelsizDurum)) {
     store.SetInt(keys::kTelsizDurum, 1);
@@ -101,18 +101,14 @@ void Genel::OnStart() {
 
 void Genel::OnFixedStep() {
   if (Rigidbody* rb = carRB.get())
-    currentSpeed = glm::length(rb->velocity()) * kMphPerMetrePerSecond;
+    clock.currentSpeed = glm::length(rb->velocity()) * kMphPerMetrePerSecond;
 }
 
 void Genel::OnFrame() {
   if (Button* b = myButton.get())
-    b->SetInteractable(!myButtonBool && currentSpeed <= kMyButtonMaxSpeed);
-  if (baslat) {
-    // Scaled frame time: the clock stands still while paused.
-    elapsedTime += engine().time().deltaTime;
-    minutes = FloorToInt(elapsedTime / 60.f);
-    seconds = FloorToInt(std::fmod(elapsedTime, 60.f));
-  }
+    b->SetInteractable(!myButtonBool && clock.currentSpeed <= kMyButtonMaxSpeed);
+  // Scaled frame time: the clock stands still while paused.
+  clock.Advance(engine().time().deltaTime);
 }
 
 void Genel::SpawnFireNewAtRandomWaypoint() {
@@ -205,33 +201,36 @@ void Genel::TriggerGorevBitti() {
   if (FinishNew* finish = target->Get<FinishNew>()) finish->Continue();
 }
 
+// Only a parking mission that is part of the running scene goes on: one left hidden
+// (another mode's course) does not.
 void Genel::ContinuePark() {
-  if (Component* park = engine().FindFirstByTypeName("ParkingMission")) park->Invoke("Continue");
+  const Component* park = parkingMission.component();
+  if (park && park->object().activeInHierarchy()) parkingMission->Continue();
 }
 
 void Genel::ParkGorevBitti() {
   SceneObject* car = mainCar.get();
   if (!car) return;
-  if (Component* park = car->GetByTypeName("ParkingMission")) park->Invoke("Continue");
+  if (MissionFinish* park = car->Get<MissionFinish>()) park->Continue();
 }
 
-// Leaving works once boarding has been pressed: boarding stores the handle found at start.
+// Leaving works once boarding has been pressed: boarding stores the wired handle.
 void Genel::DurumDegistirGenel() {
-  karakterTrigger = boarding_;
-  if (Component* k = karakterTrigger.get()) k->Invoke("DurumDegistir");
+  karakterTrigger = boarding;
+  if (CarBoarding* k = karakterTrigger.get()) k->DurumDegistir();
 }
 
 void Genel::ArabadanInGenel() {
-  if (Component* k = karakterTrigger.get()) k->Invoke("ArabadanIn");
+  if (CarBoarding* k = karakterTrigger.get()) k->ArabadanIn();
 }
 
 void Genel::Inspect(Inspection& out) const {
   out.Add("mode", int64_t{mode_});
-  out.Add("baslat", baslat);
-  out.Add("elapsedTime", double{elapsedTime});
-  out.Add("minutes", int64_t{minutes});
-  out.Add("seconds", int64_t{seconds});
-  out.Add("currentSpeed", double{currentSpeed});
+  out.Add("baslat", clock.baslat);
+  out.Add("elapsedTime", double{clock.elapsedTime});
+  out.Add("minutes", int64_t{clock.minutes});
+  out.Add("seconds", int64_t{clock.seconds});
+  out.Add("currentSpeed", double{clock.currentSpeed});
   out.Add("myButtonBool", myButtonBool);
   out.Add("telsizSiren", telsizSiren);
   out.Add("checkpointObj", checkpointObj ? checkpointObj->Path() : std::string());

@@ -4,10 +4,11 @@
 // fire at a random place, or the parking course; it writes the mission label and resets
 // the mission clock. At its first frame it finds the mission's finish (mode 2), places the
 // motorbike and the officer at a random start pair and restores the police radio.
-// It keeps the mission clock (`elapsedTime`, stands still while paused) and the car's
-// speed, and owns pause, resume, retry, return to the garage and the radio toggle.
-// Its next-mission and board/leave handlers only forward to the mission finish, the
-// parking mission and the boarding logic, which it reaches by type name and handler.
+// It owns the mission clock (`clock`: the elapsed time, which stands still while paused, and
+// the car's speed), which the missions hold by handle, and owns pause, resume, retry, return
+// to the garage and the radio toggle. Its next-mission and board/leave handlers only forward
+// to the mission finish, the parking mission and the boarding logic, through the typed
+// contracts MissionFinish and CarBoarding that the scene builder wires.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -15,6 +16,10 @@
 
 #include "engine/core/Component.hpp"
 #include "engine/core/Scene.hpp"
+#include "game/gameplay/contracts/CarBoarding.hpp"
+#include "game/gameplay/contracts/ContractRef.hpp"
+#include "game/gameplay/contracts/MissionClock.hpp"
+#include "game/gameplay/contracts/MissionFinish.hpp"
 
 namespace pc {
 
@@ -54,19 +59,22 @@ class Genel final : public Component {
   Ref<SceneObject> pauseEkran;  // the pause screen
   Ref<SceneObject> loading;     // loading overlay shown while a scene loads
   Ref<UiImage> telsizImg;       // the radio button's icon
-  // The car whose `ParkingMission` ParkGorevBitti continues; only the scene sets it.
+  // The car whose parking mission (its MissionFinish) ParkGorevBitti continues; only the
+  // scene sets it.
   Ref<SceneObject> mainCar;
+  // The parking mission that ContinuePark continues while its object is active.
+  ContractRef<MissionFinish> parkingMission;
+  // The boarding logic. In parking mode its object (the officer on foot) is hidden at start.
+  ContractRef<CarBoarding> boarding;
 
   // --- State read by the mission components -------------------------------------------
-  float currentSpeed = 0.f;        // mph, from carRB each physics step
-  bool baslat = false;             // the mission clock runs
-  float elapsedTime = 0.f;         // seconds of game time the clock has run
-  int32_t minutes = 0;             // whole minutes of elapsedTime
-  int32_t seconds = 0;             // remaining whole seconds of elapsedTime
-  Ref<SceneObject> checkpointObj;  // the "Target" object, looked up at start in mode 2
-  Ref<SceneObject> telsizObj;      // "TelsizGarage", found at start
-  Ref<AudioSource> telsizSesi;     // its chatter source
-  Ref<Component> karakterTrigger;  // stored by DurumDegistirGenel (from the start look-up)
+  // The mission clock and the car's speed (mph, from carRB each physics step). Missions
+  // hold it as Ref<MissionClock>(&genel.clock).
+  MissionClock clock;
+  Ref<SceneObject> checkpointObj;        // the "Target" object, looked up at start in mode 2
+  Ref<SceneObject> telsizObj;            // "TelsizGarage", found at start
+  Ref<AudioSource> telsizSesi;           // its chatter source
+  ContractRef<CarBoarding> karakterTrigger;  // `boarding`, stored by DurumDegistirGenel
 
   // --- Button handlers (also registered by name) ---------------------------------------
   void Pause();
@@ -106,9 +114,6 @@ class Genel final : public Component {
   void ShowTelsiz(bool on);
 
   int32_t mode_ = 0;  // "StartGO" as read at creation
-  // The boarding logic, looked up at start among all objects: in parking mode its object
-  // (the officer on foot) is hidden.
-  Ref<Component> boarding_;
   SequenceHandle load_;       // the scene load of Retry or Garage, once started
   bool myButtonBool = false;  // parking mode: myButton stays disabled
   bool telsizSiren = false;   // police-radio chatter on, as last read from the store

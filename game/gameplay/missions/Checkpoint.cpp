@@ -7,6 +7,7 @@
 #include "engine/store/PersistentStore.hpp"
 #include "game/core/Economy.hpp"
 #include "game/core/Keys.hpp"
+#include "game/core/Tags.hpp"
 
 namespace pc {
 
@@ -42,7 +43,7 @@ void Checkpoint::whichCar() {
 
 void Checkpoint::OnTriggerEnter(const TriggerEvent& e) {
   const SceneObject* other = e.other.get();
-  if (!other || !other->CompareTag("Player")) return;
+  if (!other || !other->CompareTag(tags::kPlayer)) return;
   entered_ = true;
   if (final)
     PassFinal();

@@ -9,6 +9,7 @@
 #include "engine/input/ScreenSize.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/UiRect.hpp"
+#include "game/core/Tags.hpp"
 
 namespace pc {
 
@@ -31,7 +32,7 @@ std::optional<Vec2> ProjectToScreen(const Camera& camera, const Vec3& world, Vec
 Camera* CurrentMainCamera(Engine& engine, Ref<Camera>& held) {
   if (Camera* c = held.get(); c && c->isActiveAndEnabled()) return c;
   held.reset();
-  if (SceneObject* tagged = engine.FindWithTag("MainCamera"))
+  if (SceneObject* tagged = engine.FindWithTag(tags::kMainCamera))
     if (Camera* c = tagged->Get<Camera>(); c && c->isActiveAndEnabled()) held = c;
   if (!held)
     for (Camera* c : engine.FindAll<Camera>())

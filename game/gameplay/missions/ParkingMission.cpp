@@ -2,9 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <optional>
 #include <string>
-#include <string_view>
 
 #include "engine/core/Engine.hpp"
 #include "engine/core/Format.hpp"
@@ -13,23 +11,13 @@
 #include "engine/store/PersistentStore.hpp"
 #include "game/core/Keys.hpp"
 #include "game/core/SceneLoading.hpp"
+#include "game/core/Tags.hpp"
 
 namespace pc {
 
 namespace {
 
 constexpr int kCarCount = 13;  // "Cars/test/PoliceCar1" .. "Cars/test/PoliceCar13"
-
-// A number among a component's readable fields; nothing when it has no such field.
-std::optional<double> ReadNumber(const Component& c, std::string_view field) {
-  Inspection fields;
-  c.Inspect(fields);
-  const InspectValue* v = fields.Find(field);
-  if (!v) return std::nullopt;
-  if (const double* d = std::get_if<double>(v)) return *d;
-  if (const int64_t* i = std::get_if<int64_t>(v)) return static_cast<double>(*i);
-  return std::nullopt;
-}
 
 }  // namespace
 
@@ -61,7 +49,7 @@ void ParkingMission::StartRoutine() {
   PersistentStore* store = engine().store();
   const int32_t n = store ? store->GetInt(keys::kWhichCar, 0) : -1;
   if (n >= 0 && n < kCarCount)
-    if (SceneObject* named = engine().Find("Cars/test/PoliceCar" + std::to_string(n + 1)))
+    if (SceneObject* named = engine().Find(paths::PoliceCar(n)))
       car = named;
   if (SceneObject* c = car.get())
     if (Rigidbody* body = c->Get<Rigidbody>()) rb = body;
@@ -88,7 +76,7 @@ std::size_t ParkingMission::zonesInside() const {
 void ParkingMission::OnTriggerEnter(const TriggerEvent& e) {
   if (isMissionCompleted_) return;
   const SceneObject* zone = e.other.get();
-  if (!zone || !zone->CompareTag("ParkingZone") || !e.otherCollider) return;
+  if (!zone || !zone->CompareTag(tags::kParkingZone) || !e.otherCollider) return;
   if (std::find(triggersInside_.begin(), triggersInside_.end(), e.otherCollider) ==
       triggersInside_.end())
     triggersInside_.push_back(e.otherCollider);
@@ -97,7 +85,7 @@ void ParkingMission::OnTriggerEnter(const TriggerEvent& e) {
 void ParkingMission::OnTriggerExit(const TriggerEvent& e) {
   if (isMissionCompleted_) return;
   const SceneObject* zone = e.other.get();
-  if (!zone || !zone->CompareTag("ParkingZone")) return;
+  if (!zone || !zone->CompareTag(tags::kParkingZone)) return;
   std::erase(triggersInside_, e.otherCollider);
 }
 
@@ -106,9 +94,8 @@ void ParkingMission::OnFrame() {
   counter_.Settle();
   if (Text* t = coinText.get()) t->SetText(FormatGrouped(std::llround(counter_.shown())));
   if (zonesInside() > kZonesNeeded) {
-    const Component* genel = genelScript.get();
-    const std::optional<double> speed = genel ? ReadNumber(*genel, "currentSpeed") : std::nullopt;
-    if (speed && *speed <= kMaxSpeedMph) CheckParkingComplete();
+    const MissionClock* clock = missionClock.get();
+    if (clock && clock->currentSpeed <= kMaxSpeedMph) CheckParkingComplete();
   }
 }
 
@@ -127,13 +114,9 @@ void ParkingMission::CompleteMission() {
   if (Rigidbody* body = rb.get()) body->SetKinematic(true);
   if (SceneObject* f = finishScreen.get()) f->SetActive(true);
   if (AudioSource* s = ses.get()) s->Play();
-  if (Component* genel = genelScript.get()) {
-    if (genel->HasHandler("StopClock")) genel->Invoke("StopClock");
-    const std::optional<double> minutes = ReadNumber(*genel, "minutes");
-    const std::optional<double> seconds = ReadNumber(*genel, "seconds");
-    if (Text* t = ElapsedText.get(); t && minutes && seconds)
-      t->SetText(TwoDigits(static_cast<int>(*minutes)) + ":" +
-                 TwoDigits(static_cast<int>(*seconds)));
+  if (MissionClock* clock = missionClock.get()) {
+    clock->Stop();
+    if (Text* t = ElapsedText.get()) t->SetText(TwoDigits(clock->minutes) + ":" + TwoDigits(clock->seconds));
   }
   ok2_ = true;
   StartRoutine();  // starts the finish display; the label keeps the completed mission
@@ -147,6 +130,12 @@ Sequence ParkingMission::Example() {
   co_await WaitSeconds{1.f};
   if (SceneObject* row = Elapsed2.get()) row->SetActive(true);
   counter_.Start();
+}
+
+void ParkingMission::GorevBitti() {
+  if (isMissionCompleted_) return;
+  log::Info("Park Görevi Tamamlandı!");
+  CompleteMission();
 }
 
 void ParkingMission::Continue() {

@@ -11,13 +11,14 @@
 // reward is stored, and kept in "SavedRewardPark" across retries and restarts until the
 // mission is completed (see ParkingRewardRange).
 //
-// The scene manager is another module's component: `genelScript` is reached through its
-// readable fields "currentSpeed" (miles per hour), "minutes" and "seconds", and its
-// handler "StopClock", which stops the mission clock. Without it the car's speed is
-// unknown and the mission never completes.
+// The scene manager's mission clock is held by handle (`missionClock`): the mission reads
+// the car's speed (miles per hour) and the elapsed time from it and stops it on completion.
+// Without it (none wired, or its owner gone) the car's speed is unknown and the mission
+// never completes.
 //
-// Handler "Continue": the next mission, a background load of "Oyun" behind `loading`.
-// Main thread only.
+// Other components reach it through its MissionFinish contract: Continue (also the handler
+// "Continue") is the next mission, a background load of "Oyun" behind `loading`; GorevBitti
+// completes the mission as parking in the bay does, once. Main thread only.
 #include <cstdint>
 #include <vector>
 
@@ -29,6 +30,8 @@
 #include "engine/ui/Text.hpp"
 #include "game/core/Economy.hpp"
 #include "game/core/RewardCountUp.hpp"
+#include "game/gameplay/contracts/MissionClock.hpp"
+#include "game/gameplay/contracts/MissionFinish.hpp"
 
 namespace pc {
 
@@ -37,7 +40,7 @@ namespace pc {
 // to 199, and 600 to 799 from 200 on.
 RewardRange ParkingRewardRange(int32_t levelsPark);
 
-class ParkingMission : public Component {
+class ParkingMission : public Component, public MissionFinish {
  public:
   PC_COMPONENT(ParkingMission)
   // More "ParkingZone" volumes than this must touch the car at once.
@@ -46,7 +49,7 @@ class ParkingMission : public Component {
 
   ParkingMission();
 
-  Ref<Component> genelScript;  // the scene manager: speed and mission clock
+  Ref<MissionClock> missionClock;  // the scene manager's: the car's speed and the clock
   Ref<SceneObject> car;        // the chosen patrol car, found by name when starting
   Ref<Rigidbody> rb;           // the car's body
   Ref<SceneObject> finishScreen;
@@ -61,7 +64,9 @@ class ParkingMission : public Component {
 
   // Next mission: loads "Oyun" in the background. A second press while the load runs
   // does nothing.
-  void Continue();
+  void Continue() override;
+  // Completes the mission where the car stands; does nothing once it is completed.
+  void GorevBitti() override;
 
   bool isMissionCompleted() const { return isMissionCompleted_; }
   std::size_t zonesInside() const;

@@ -155,6 +155,30 @@ TEST_F(OyunTest, ParkingStartsAtTheWheelInTheCarPark) {
   EXPECT_TRUE(On("Canvas1")) << "back after it";
 }
 
+// The typed seams are wired by the builder: a seam left empty would make its button or
+// its fire do nothing, silently.
+TEST_F(OyunTest, TheBuilderWiresTheMissionsToTheManagersClockAndTheButtonsToTheirTargets) {
+  for (const int mode : {keys::kModeOpenWorld, keys::kModeCheckpoint, keys::kModeParking}) {
+    SCOPED_TRACE(mode);
+    Start(mode, 0, 2);
+    const std::vector<KarakterTrigger*> boarding = engine.FindAll<KarakterTrigger>(true);
+    ASSERT_EQ(boarding.size(), 1u);
+    EXPECT_EQ(genel().boarding.get(), boarding[0]) << "on the officer, hidden at the wheel";
+    ParkingMission* park = engine.FindFirst<ParkingMission>();
+    EXPECT_EQ(park != nullptr, mode == keys::kModeParking);
+    EXPECT_EQ(genel().parkingMission.get(), park);
+    if (park) {
+      EXPECT_EQ(park->missionClock.get(), &genel().clock);
+    }
+    if (mode != keys::kModeCheckpoint) continue;
+    FinishNew* finish = engine.FindWithTag("Target")->Get<FinishNew>();
+    EXPECT_EQ(finish->missionClock.get(), &genel().clock);
+    SuFirlat* fire = engine.FindFirst<SuFirlat>();
+    ASSERT_NE(fire, nullptr);
+    EXPECT_EQ(fire->finishScript.get(), finish);
+  }
+}
+
 TEST_F(OyunTest, BoardingAndLeavingSwitchTheViewsAndTheControls) {
   Start(keys::kModeOpenWorld);
   genel().DurumDegistirGenel();

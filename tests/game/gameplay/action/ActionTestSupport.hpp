@@ -12,26 +12,28 @@
 #include "engine/store/PersistentStore.hpp"
 #include "game/core/Economy.hpp"
 #include "game/core/Keys.hpp"
+#include "game/gameplay/contracts/MissionFinish.hpp"
 
 namespace pc::test {
 
 inline constexpr double kFrame = 0.02;
 inline constexpr int kFramesPerSecond = 50;
 
-// Answers "GorevBitti" like the mission finish: the first call books the win, later ones
-// only count.
-class FinishStandIn : public Component {
+// A mission finish as its contract promises: the first GorevBitti books the win, later
+// ones only count.
+class FinishStandIn : public Component, public MissionFinish {
  public:
   PC_COMPONENT(FinishNew)
-  explicit FinishStandIn(int32_t reward) : reward_(reward) {
-    Handler("GorevBitti", [this] {
-      ++calls;
-      if (birKere) return;
-      birKere = true;
-      BookMissionWin(*engine().store(), keys::kLevels, keys::kSavedReward, reward_);
-    });
+  explicit FinishStandIn(int32_t reward) : reward_(reward) {}
+  void GorevBitti() override {
+    ++calls;
+    if (birKere) return;
+    birKere = true;
+    BookMissionWin(*engine().store(), keys::kLevels, keys::kSavedReward, reward_);
   }
+  void Continue() override { ++continues; }
   int calls = 0;
+  int continues = 0;
   bool birKere = false;
 
  private:

@@ -309,5 +309,17 @@ TEST_F(SuFirlatTest, MotorwayCompletionWithoutAFinishStillOpensTheFinishVolume) 
   EXPECT_EQ(store.GetInt(keys::kLevels), 1);
 }
 
+TEST_F(SuFirlatTest, MotorwayCompletionAfterTheFinishWasDestroyedOpensTheVolumeAndPaysNothing) {
+  Spot a = AddSpot(1, {0, 1, 12});
+  AddCannon(true);
+  engine.Destroy(&finish.object());
+  Run(1);
+  EXPECT_FALSE(su->finishScript) << "the handle reads empty with its finish gone";
+  Spray(a.hit, 130);
+  RunSeconds(3.1);
+  EXPECT_TRUE(finishVolume.activeSelf());
+  EXPECT_EQ(store.GetInt(keys::kLevels), 1);
+}
+
 }  // namespace
 }  // namespace pc

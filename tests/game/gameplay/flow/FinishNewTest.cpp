@@ -164,7 +164,7 @@ TEST(FinishTriggerTest, PlayerCarDrivingInCompletesBooksAtOnceAndCountsUpASecond
   EXPECT_TRUE(run.oyun.elapsed1->activeSelf());
   EXPECT_FALSE(run.oyun.elapsed2->activeSelf());
   EXPECT_FALSE(run.oyun.deactive->activeSelf());
-  EXPECT_FALSE(run.oyun.genel->baslat);
+  EXPECT_FALSE(run.oyun.genel->clock.baslat);
   EXPECT_EQ(run.oyun.elapsedText->text(), "00:04");
   EXPECT_EQ(run.oyun.finishMission->text(), "MISSION 1") << "the mission just won";
   EXPECT_EQ(finish->remainingTime(), 20.f) << "recomputed from the short distance, clamped";
@@ -201,7 +201,7 @@ TEST(FinishTriggerTest, BodiesNotTaggedPlayerAreIgnored) {
   EXPECT_GT(run.oyun.car->position().x, 200.f);
   EXPECT_FALSE(run.finish()->completed());
   EXPECT_EQ(store.GetInt(keys::kLevels), 1);
-  EXPECT_TRUE(run.oyun.genel->baslat);
+  EXPECT_TRUE(run.oyun.genel->clock.baslat);
 }
 
 TEST(FinishGorevBittiTest, CompletesWithoutFreezingAndStopsTheCountdownForGood) {
@@ -220,7 +220,7 @@ TEST(FinishGorevBittiTest, CompletesWithoutFreezingAndStopsTheCountdownForGood) 
   EXPECT_FALSE(run.oyun.car->Get<Rigidbody>()->isKinematic());
   EXPECT_TRUE(run.oyun.deactive->activeSelf());
   EXPECT_TRUE(run.oyun.finishScreen->activeSelf());
-  EXPECT_FALSE(run.oyun.genel->baslat);
+  EXPECT_FALSE(run.oyun.genel->clock.baslat);
   const float left = finish->remainingTime();
   run.Step(2000);  // 40 s, twice the limit
   EXPECT_EQ(finish->remainingTime(), left);

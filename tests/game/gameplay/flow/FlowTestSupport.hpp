@@ -150,7 +150,7 @@ inline void BuildOyun(Scene& s, OyunRefs& r, const OyunLayout& layout) {
     f.remainingTimeText = r.remaining;
     f.coinText = r.coinText;
     f.ElapsedText = r.elapsedText;
-    f.genelScript = &g;
+    f.missionClock = &g.clock;
   }
 }
 

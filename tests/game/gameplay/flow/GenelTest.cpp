@@ -21,28 +21,26 @@ namespace {
 
 using test::GameRun;
 
-// Stand-ins for components of other subsystems, reached by type name and handler.
+// Stand-ins for components of other subsystems, reached through their contracts.
 class Soygun final : public Component {
  public:
   PC_COMPONENT(Soygun)
 };
 
-class ParkingMission final : public Component {
+class ParkingMission final : public Component, public MissionFinish {
  public:
   PC_COMPONENT(ParkingMission)
-  ParkingMission() {
-    Handler("Continue", [this] { ++continues; });
-  }
+  void Continue() override { ++continues; }
+  void GorevBitti() override { ++completions; }
   int continues = 0;
+  int completions = 0;
 };
 
-class KarakterTrigger final : public Component {
+class KarakterTrigger final : public Component, public CarBoarding {
  public:
   PC_COMPONENT(KarakterTrigger)
-  KarakterTrigger() {
-    Handler("DurumDegistir", [this] { calls += "board "; });
-    Handler("ArabadanIn", [this] { calls += "leave "; });
-  }
+  void DurumDegistir() override { calls += "board "; }
+  void ArabadanIn() override { calls += "leave "; }
   std::string calls;
 };
 
@@ -157,7 +155,7 @@ TEST_P(GenelModeTest, SetsUpTheSceneForTheStoredMode) {
   Start(c.mode);
   EXPECT_EQ(m.soygun->enabled(), c.soygunAfter);
   EXPECT_EQ(m.parkCity->activeSelf(), c.parkCity);
-  EXPECT_EQ(genel().baslat, c.clock);
+  EXPECT_EQ(genel().clock.baslat, c.clock);
   EXPECT_EQ(genel().myButtonLocked(), c.mode == keys::kModeParking);
   EXPECT_EQ(FireCount(), c.fires);
 }
@@ -201,7 +199,7 @@ TEST_F(GenelFixture, NoFireWithoutWaypoints) {
   };
   Start(keys::kModeCheckpoint);
   EXPECT_EQ(FireCount(), 0);
-  EXPECT_TRUE(genel().baslat);
+  EXPECT_TRUE(genel().clock.baslat);
 }
 
 TEST_F(GenelFixture, ParkingObjectsSwitchAfterTheFirstFrameOffBeforeOn) {
@@ -228,7 +226,7 @@ TEST_P(GenelButtonTest, MyButtonIsUsableOnlyNearlyStillAndNeverInParking) {
   Start(GetParam().mode);
   run.oyun.car->Get<Rigidbody>()->SetVelocity({GetParam().metresPerSecond, 0.f, 0.f});
   run.Step(2);
-  EXPECT_NEAR(genel().currentSpeed, GetParam().metresPerSecond * 2.23694f, 1e-3f);
+  EXPECT_NEAR(genel().clock.currentSpeed, GetParam().metresPerSecond * 2.23694f, 1e-3f);
   EXPECT_EQ(m.myButton->interactable(), GetParam().usable);
 }
 
@@ -270,31 +268,31 @@ TEST_F(GenelFixture, ClockRunsOnGameTimeAndStandsStillWhilePaused) {
   };
   Start(keys::kModeCheckpoint);
   run.Step(3263);  // with the start frame, 3264 frames of the clock: 65.28 s
-  EXPECT_NEAR(genel().elapsedTime, 65.28f, 0.01f);
-  EXPECT_EQ(genel().minutes, 1);
-  EXPECT_EQ(genel().seconds, 5);
+  EXPECT_NEAR(genel().clock.elapsedTime, 65.28f, 0.01f);
+  EXPECT_EQ(genel().clock.minutes, 1);
+  EXPECT_EQ(genel().clock.seconds, 5);
 
   genel().Invoke("Pause");
   EXPECT_EQ(run.engine.time().timeScale, 0.f);
   EXPECT_TRUE(run.oyun.pause->activeSelf());
   EXPECT_EQ(pulse->updateMode, AnimatorUpdateMode::UnscaledTime);
-  const float frozen = genel().elapsedTime;
+  const float frozen = genel().clock.elapsedTime;
   const float pulseBefore = pulse->stateTime();
   run.Step(100);
-  EXPECT_EQ(genel().elapsedTime, frozen);
+  EXPECT_EQ(genel().clock.elapsedTime, frozen);
   EXPECT_GT(pulse->stateTime(), pulseBefore + 1.5f) << "the pause screen still animates";
 
   genel().Invoke("Devam");
   EXPECT_EQ(run.engine.time().timeScale, 1.f);
   EXPECT_FALSE(run.oyun.pause->activeSelf());
   run.Step(50);
-  EXPECT_NEAR(genel().elapsedTime, frozen + 1.f, 0.01f);
+  EXPECT_NEAR(genel().clock.elapsedTime, frozen + 1.f, 0.01f);
 }
 
 TEST_F(GenelFixture, ClockDoesNotRunInOpenWorld) {
   Start(keys::kModeOpenWorld);
   run.Step(100);
-  EXPECT_EQ(genel().elapsedTime, 0.f);
+  EXPECT_EQ(genel().clock.elapsedTime, 0.f);
 }
 
 TEST_F(GenelFixture, RetryFromThePauseScreenResumesTimeBeforeReloading) {
@@ -307,7 +305,7 @@ TEST_F(GenelFixture, RetryFromThePauseScreenResumesTimeBeforeReloading) {
   ASSERT_TRUE(run.StepUntil([&] { return run.oyunBuilds > builds; }, 50));
   run.Step(2);
   EXPECT_TRUE(run.oyun.level[4]->activeSelf());
-  EXPECT_GT(genel().elapsedTime, 0.f) << "a new clock, running";
+  EXPECT_GT(genel().clock.elapsedTime, 0.f) << "a new clock, running";
 }
 
 TEST_F(GenelFixture, GarageResumesTimeAndLoadsTheGarage) {
@@ -356,6 +354,7 @@ TEST_F(GenelFixture, InParkingModeLeavingWorksOnceBoardingWasPressed) {
     withModes(s, r);
     // The boarding logic sits on the officer, hidden while the scene starts in the car.
     k = &test::Hidden(s, "Officer").Add<KarakterTrigger>();
+    r.genel->boarding = k;
   };
   Start(keys::kModeParking);
   genel().ArabadanInGenel();
@@ -519,6 +518,7 @@ TEST_F(GenelFixture, ParkingNextMissionHandlersForwardToTheParkingMission) {
     SceneObject& car = s.CreateObject("ParkCar");
     park = &car.Add<ParkingMission>();
     r.genel->mainCar = &car;
+    r.genel->parkingMission = park;
   };
   Start(keys::kModeParking);
   genel().Invoke("ContinuePark");
@@ -540,6 +540,7 @@ TEST_F(GenelFixture, LeavingDoesNothingUntilBoardingFoundTheBoardingLogic) {
   run.extra = [&](Scene& s, test::OyunRefs& r) {
     withModes(s, r);
     k = &s.CreateObject("Officer").Add<KarakterTrigger>();
+    r.genel->boarding = k;
   };
   Start(keys::kModeParking);
   genel().Invoke("ArabadanInGenel");
@@ -547,6 +548,35 @@ TEST_F(GenelFixture, LeavingDoesNothingUntilBoardingFoundTheBoardingLogic) {
   genel().Invoke("DurumDegistirGenel");
   genel().Invoke("ArabadanInGenel");
   EXPECT_EQ(k->calls, "board leave ");
+}
+
+TEST_F(GenelFixture, ForwardingHandlersDoNothingOnceTheirTargetsAreDestroyed) {
+  ParkingMission* park = nullptr;
+  KarakterTrigger* k = nullptr;
+  auto withModes = run.extra;
+  run.extra = [&](Scene& s, test::OyunRefs& r) {
+    withModes(s, r);
+    SceneObject& car = s.CreateObject("ParkCar");
+    park = &car.Add<ParkingMission>();
+    r.genel->mainCar = &car;
+    r.genel->parkingMission = park;
+    k = &s.CreateObject("Officer").Add<KarakterTrigger>();
+    r.genel->boarding = k;
+  };
+  Start(keys::kModeParking);
+  genel().DurumDegistirGenel();  // keeps the boarding handle for leaving
+  EXPECT_EQ(k->calls, "board ");
+  run.engine.Destroy(&park->object());
+  run.engine.Destroy(&k->object());
+  run.Step(1);
+  EXPECT_FALSE(genel().parkingMission);
+  EXPECT_FALSE(genel().boarding);
+  EXPECT_FALSE(genel().karakterTrigger);
+  for (const char* h : {"ContinuePark", "ParkGorevBitti", "DurumDegistirGenel", "ArabadanInGenel"})
+    EXPECT_TRUE(genel().Invoke(h)) << h;
+  run.Step(30);
+  EXPECT_EQ(run.engine.activeSceneName(), "Oyun");
+  EXPECT_FALSE(run.oyun.loading->activeSelf()) << "no next mission was started";
 }
 
 TEST_F(GenelFixture, BoardingWithoutTheBoardingLogicDoesNothing) {

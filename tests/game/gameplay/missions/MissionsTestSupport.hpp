@@ -12,47 +12,32 @@
 #include "engine/physics/PhysicsWorld.hpp"
 #include "engine/physics/Rigidbody.hpp"
 #include "engine/store/PersistentStore.hpp"
+#include "game/gameplay/contracts/MissionClock.hpp"
 
 namespace pc::test {
 
 inline constexpr double kDt = 0.02;
 inline constexpr float kMphPerMetrePerSecond = 2.23694f;
 
-// Stands in for the gameplay scene manager, which lives in another module and is reached
-// by its readable fields and handlers only: the car's speed in miles per hour from each
-// physics step, and the mission clock while `baslat` holds.
+// Stands in for the gameplay scene manager, which lives in another module: it owns the
+// mission clock that the missions hold by handle, sets the car's speed in miles per hour
+// from each physics step and advances the clock while it runs.
 class GenelStandIn final : public Component {
  public:
   PC_COMPONENT(Genel)
   GenelStandIn() {
     UseSteps(kFrameStep | kFixedStep);
-    Handler("StopClock", [this] { baslat = false; });
+    clock.Start();
   }
   Ref<Rigidbody> carRB;
-  bool baslat = true;
-  float elapsedTime = 0.f;
-  float currentSpeed = 0.f;
-  int minutes = 0;
-  int seconds = 0;
-
-  void Inspect(Inspection& out) const override {
-    out.Add("currentSpeed", double{currentSpeed});
-    out.Add("baslat", baslat);
-    out.Add("minutes", int64_t{minutes});
-    out.Add("seconds", int64_t{seconds});
-  }
+  MissionClock clock;
 
  protected:
   void OnFixedStep() override {
     if (Rigidbody* rb = carRB.get())
-      currentSpeed = glm::length(rb->velocity()) * kMphPerMetrePerSecond;
+      clock.currentSpeed = glm::length(rb->velocity()) * kMphPerMetrePerSecond;
   }
-  void OnFrame() override {
-    if (!baslat) return;
-    elapsedTime += engine().time().deltaTime;
-    minutes = static_cast<int>(elapsedTime / 60.f);
-    seconds = static_cast<int>(std::fmod(elapsedTime, 60.f));
-  }
+  void OnFrame() override { clock.Advance(static_cast<float>(engine().time().deltaTime)); }
 };
 
 struct MissionFixture : ::testing::Test {

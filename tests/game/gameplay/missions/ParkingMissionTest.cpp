@@ -44,7 +44,7 @@ struct ParkingTest : test::MissionFixture {
     genel = &engine.CreateObject("Genel").Add<test::GenelStandIn>();
     genel->carRB = car->Get<Rigidbody>();
     pm = &car->Add<ParkingMission>();
-    pm->genelScript = genel;
+    pm->missionClock = &genel->clock;
     Step();
   }
   void Zones(int count) {
@@ -148,7 +148,7 @@ TEST_F(ParkingTest, CompletionBooksTheWinAtOnceThenRevealsAndCountsUpTheReward) 
   pm->coinText = &coinText;
   pm->missionText = &missionText;
   pm->ses = &ses;
-  genel->elapsedTime = 62.f;  // the clock has been running a while
+  genel->clock.elapsedTime = 62.f;  // the clock has been running a while
   Zones(4);
   const int saves = store.saveCount();
   LogCapture logs;
@@ -164,9 +164,9 @@ TEST_F(ParkingTest, CompletionBooksTheWinAtOnceThenRevealsAndCountsUpTheReward) 
   EXPECT_EQ(missionText.text(), "MISSION 5") << "the label keeps the mission just completed";
   EXPECT_TRUE(finishScreen.activeSelf());
   EXPECT_TRUE(ses.isPlaying());
-  EXPECT_FALSE(genel->baslat) << "the mission clock is stopped";
-  EXPECT_EQ(genel->minutes, 1);
-  EXPECT_EQ(elapsedText.text(), TwoDigits(genel->minutes) + ":" + TwoDigits(genel->seconds));
+  EXPECT_FALSE(genel->clock.baslat) << "the mission clock is stopped";
+  EXPECT_EQ(genel->clock.minutes, 1);
+  EXPECT_EQ(elapsedText.text(), TwoDigits(genel->clock.minutes) + ":" + TwoDigits(genel->clock.seconds));
   EXPECT_TRUE(elapsed1.activeSelf());
   EXPECT_FALSE(elapsed2.activeSelf());
   EXPECT_EQ(coinText.text(), "0");
@@ -186,6 +186,61 @@ TEST_F(ParkingTest, CompletionBooksTheWinAtOnceThenRevealsAndCountsUpTheReward) 
   EXPECT_EQ(store.GetInt(keys::kCoin), 580);
   EXPECT_EQ(logs.Count(kLogLine), 1u);
 }
+
+TEST_F(ParkingTest, StopsTheClockItHoldsAndLeavesAnotherRunning) {
+  Build();
+  // A second manager's clock (the next scene's, say) is not the mission's to stop.
+  auto& other = engine.CreateObject("OtherGenel").Add<test::GenelStandIn>();
+  Zones(4);
+  ParkAt(0.f);
+  Step(5);
+  ASSERT_TRUE(pm->isMissionCompleted());
+  EXPECT_FALSE(genel->clock.baslat);
+  EXPECT_TRUE(other.clock.baslat);
+}
+
+TEST_F(ParkingTest, WithTheClocksOwnerGoneTheMissionWaitsAndNothingIsBooked) {
+  Build();
+  Zones(4);
+  engine.Destroy(&genel->object());
+  Step();
+  EXPECT_FALSE(pm->missionClock) << "the handle reads empty with its owner gone";
+  ParkAt(0.f);
+  Step(50);
+  EXPECT_EQ(pm->zonesInside(), 4u);
+  EXPECT_FALSE(pm->isMissionCompleted()) << "the car's speed is unknown";
+  EXPECT_EQ(store.GetInt(keys::kLevelsPark), 1);
+}
+
+class ContractCompletionTest : public ParkingTest, public ::testing::WithParamInterface<bool> {};
+
+// GorevBitti of its MissionFinish contract, alone or after the car was parked: one win.
+TEST_P(ContractCompletionTest, CompletedThroughItsContractItIsWonAndPaidOnce) {
+  const bool parkedFirst = GetParam();
+  store.SetInt(keys::kSavedRewardPark, 450);
+  Build();
+  LogCapture logs;
+  if (parkedFirst) {
+    Zones(4);
+    ParkAt(0.f);
+    Step(5);
+    ASSERT_TRUE(pm->isMissionCompleted());
+  }
+  MissionFinish& finish = *pm;
+  finish.GorevBitti();
+  finish.GorevBitti();
+  Step(20);
+  EXPECT_TRUE(pm->isMissionCompleted());
+  EXPECT_TRUE(car->Get<Rigidbody>()->isKinematic()) << "frozen where it stands";
+  EXPECT_FALSE(genel->clock.baslat);
+  EXPECT_EQ(store.GetInt(keys::kLevelsPark), 2);
+  EXPECT_EQ(store.GetInt(keys::kCoin), 450);
+  EXPECT_FALSE(store.HasKey(keys::kSavedRewardPark));
+  EXPECT_EQ(logs.Count(kLogLine), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, ContractCompletionTest, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "AfterParking" : "Alone"; });
 
 TEST_F(ParkingTest, LargeRewardsCountUpWithGroupedDigits) {
   store.SetInt(keys::kSavedRewardPark, 12500);
@@ -301,7 +356,7 @@ struct AppRun {
       auto& loading = s.CreateObject("Loading");
       loading.SetActive(false);
       auto& pm = car.Add<ParkingMission>();
-      pm.genelScript = &genel;
+      pm.missionClock = &genel.clock;
       pm.loading = &loading;
       genel.carRB = car.Get<Rigidbody>();
     });
