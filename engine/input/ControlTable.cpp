@@ -23,7 +23,16 @@ brake       key      1     S
 brake       key      1     Space
 handbrake   key      1     Left Shift
 siren       key      1     Q
+siren2      key      1     X
+siren3      key      1     Z
+buzzer      key      1     B
 lights      key      1     L
+lamp        key      1     K
+lamp2       key      1     J
+indicatorLeft  key   1     ,
+indicatorRight key   1     .
+music       key      1     M
+help        key      1     F1
 horn        key      1     H
 camera      key      1     C
 enterExit   key      1     E
@@ -48,6 +57,9 @@ brake       axis     1     lefttrigger
 handbrake   button   1     a
 enterExit   button   1     y
 siren       button   1     x
+siren2      button   1     b
+radio       button   1     rightstick
+indicatorStick axis  1     rightx
 lights      button   1     dpup
 horn        button   1     leftstick
 camera      button   1     rightshoulder

@@ -138,4 +138,14 @@ bool GameControllers::Released(SDL_GameControllerButton b) const {
                                        [b](const ControllerState& s) { return s.released[b]; });
 }
 
+bool GameControllers::Play(float low, float high, uint32_t milliseconds) {
+  auto motor = [](float v) {
+    return static_cast<Uint16>(std::clamp(v, 0.f, 1.f) * 65535.f);
+  };
+  bool felt = false;
+  for (SDL_GameController* h : handles_)
+    if (h && SDL_GameControllerRumble(h, motor(low), motor(high), milliseconds) == 0) felt = true;
+  return felt;
+}
+
 }  // namespace pc

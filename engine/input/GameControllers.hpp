@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/input/Rumble.hpp"
+
 namespace pc {
 
 struct ControllerState {
@@ -23,10 +25,10 @@ struct ControllerState {
   std::array<bool, SDL_CONTROLLER_BUTTON_MAX> released{};  // went up this frame
 };
 
-class GameControllers {
+class GameControllers final : public Rumble {
  public:
   GameControllers() = default;
-  ~GameControllers();
+  ~GameControllers() override;
   GameControllers(const GameControllers&) = delete;
   GameControllers& operator=(const GameControllers&) = delete;
 
@@ -53,6 +55,9 @@ class GameControllers {
   bool Held(SDL_GameControllerButton button) const;
   bool Pressed(SDL_GameControllerButton button) const;
   bool Released(SDL_GameControllerButton button) const;
+
+  // Rumble on every opened controller that has motors (none in a headless run).
+  bool Play(float low, float high, uint32_t milliseconds) override;
 
  private:
   ControllerState* Find(int32_t instanceId);

@@ -28,6 +28,7 @@ std::unique_ptr<InputSystem> InputSystem::Install(Engine& engine) {
   engine.SetService<InputSystem>(input.get());
   engine.SetService<InputFeed>(input.get());
   engine.SetService<ControlMap>(&input->controls_);
+  engine.SetService<Rumble>(&input->controllers_);
   engine.AddSystem(input.get());
   return input;
 }

@@ -11,6 +11,7 @@
 #include "engine/render/MeshRenderer.hpp"
 #include "game/core/Tags.hpp"
 #include "game/vehicle/CarClips.hpp"
+#include "game/vehicle/Lamps2.hpp"
 #include "scenes/kit/Props.hpp"
 
 namespace pc::cars {
@@ -179,6 +180,15 @@ void BuildLights(Scene& s, SceneObject& ch, const CarShape& k) {
   }
   Box(s, &lamps2, "RedSmall", {-0.07f, 0.f, 0.f}, {0.06f, 0.04f, 0.04f}, c.red);
   Box(s, &lamps2, "BlueSmall", {0.07f, 0.f, 0.f}, {0.06f, 0.04f, 0.04f}, c.blue);
+  Lamps2& chase = lamps2.Add<Lamps2>();
+  chase.redLight1 = lamps2.FindChild("Red1");
+  chase.redLight2 = lamps2.FindChild("Red2");
+  chase.redLight3 = lamps2.FindChild("Red3");
+  chase.blueLight1 = lamps2.FindChild("Blue1");
+  chase.blueLight2 = lamps2.FindChild("Blue2");
+  chase.blueLight3 = lamps2.FindChild("Blue3");
+  chase.redLightSmall = lamps2.FindChild("RedSmall");
+  chase.blueLightSmall = lamps2.FindChild("BlueSmall");
 
   // Headlights and tail lights; the spots are what the headlight cycle widens and narrows.
   SceneObject& isiklar = Marker(s, &lights, "Isiklar", {0.f, 0.f, 0.f});
@@ -245,6 +255,29 @@ void BuildDash(Scene& s, SceneObject& ch, const CarShape& k) {
   }
 }
 
+// The seven wheel sets' rims on one wheel, "Rim0" (the standard silver) to "Rim6"; only the
+// standard one shows until the wheel-set choice says otherwise.
+void BuildRims(Scene& s, SceneObject& wheel, float r, const Quat& axle) {
+  struct Rim {
+    Color colour;
+    float size;  // of the tyre's radius
+  };
+  static const Rim rims[kWheelSets] = {
+      {{0.72f, 0.72f, 0.74f, 1.f}, 0.6f},  {{0.08f, 0.08f, 0.09f, 1.f}, 0.64f}, {{0.85f, 0.66f, 0.2f, 1.f}, 0.66f},
+      {{0.7f, 0.1f, 0.08f, 1.f}, 0.6f},    {{0.12f, 0.25f, 0.7f, 1.f}, 0.66f},  {{0.95f, 0.95f, 0.97f, 1.f}, 0.72f},
+      {{0.55f, 0.36f, 0.2f, 1.f}, 0.62f},
+  };
+  for (int i = 0; i < kWheelSets; ++i) {
+    const Rim& k = rims[i];
+    static const MaterialPtr rimLook = Looks::Lit("car-rim-set", {1.f, 1.f, 1.f, 1.f});
+    SceneObject& hub = kit::Post(s, &wheel, "Rim" + std::to_string(i), {0.f, -0.13f, 0.f}, r * k.size, 0.26f, rimLook);
+    hub.SetLocalPosition(Vec3(0.f));
+    hub.SetLocalRotation(axle);
+    if (MeshRenderer* m = hub.Get<MeshRenderer>()) m->color = k.colour;
+    hub.SetActive(i == 0);
+  }
+}
+
 }  // namespace
 
 CarShape CarShape::From(const Vec3& size) {
@@ -291,9 +324,7 @@ std::vector<SceneObject*> BuildWheels(Scene& scene, SceneObject& car, const CarS
     SceneObject& tyre = kit::Post(scene, &wheel, "Tyre", {0.f, -0.12f, 0.f}, r, 0.24f, c.tyre);
     tyre.SetLocalPosition(Vec3(0.f));
     tyre.SetLocalRotation(axle);
-    SceneObject& hub = kit::Post(scene, &wheel, "Hub", {0.f, -0.13f, 0.f}, r * 0.6f, 0.26f, c.rim);
-    hub.SetLocalPosition(Vec3(0.f));
-    hub.SetLocalRotation(axle);
+    BuildRims(scene, wheel, r, axle);
     out.push_back(&wheel);
   }
   return out;

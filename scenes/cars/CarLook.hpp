@@ -35,7 +35,11 @@ struct CarShape {
 SceneObject& BuildChassis(Scene& scene, SceneObject& car, const CarEntry& entry,
                           const CarShape& shape);
 
-// "Wheels" with one wheel model per wheel of `settings`, in that order.
+// Wheel sets a car carries: on every wheel, the rims "Rim0" (standard) to "Rim6".
+inline constexpr int kWheelSets = 7;
+
+// "Wheels" with one wheel model per wheel of `settings`, in that order, each with its tyre
+// and the rims of the seven wheel sets (only "Rim0" shown).
 std::vector<SceneObject*> BuildWheels(Scene& scene, SceneObject& car, const CarSettings& settings);
 
 // "polisIc" (seats and the officer at the wheel), "BlockIcCamera" (the dashboard, seen only

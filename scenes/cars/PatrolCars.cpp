@@ -15,7 +15,9 @@
 #include "engine/audio/ImpactSound.hpp"
 #include "game/core/Tags.hpp"
 #include "game/dispatch/onfoot/ArabaCrash.hpp"
+#include "game/vehicle/CrashRumble.hpp"
 #include "game/vehicle/DriverSounds.hpp"
+#include "game/vehicle/Wheels.hpp"
 #include "scenes/cars/CarLook.hpp"
 #include "game/vehicle/EngineSound.hpp"
 #include "game/vehicle/PlayerCarInput.hpp"
@@ -51,6 +53,19 @@ void BuildRain(Scene& s, SceneObject& car) {
   ParticleView& view = rain.Add<ParticleView>();
   view.material = Looks::Glass("rain-drop", {0.75f, 0.82f, 0.95f, 0.5f});
   view.maxShown = 100;
+}
+
+// The wheel-set choice: set n is the rim "Rim<n>" of every wheel.
+void AddWheelSets(Scene& s, SceneObject& car, const CarController& ctl) {
+  Wheels& w = car.Add<Wheels>();
+  Wheels::WheelSet* sets[] = {&w.wheel0, &w.wheel1, &w.wheel2, &w.wheel3, &w.wheel4, &w.wheel5, &w.wheel6};
+  for (const Ref<SceneObject>& wheel : ctl.wheelVisuals)
+    for (int i = 0; i < cars::kWheelSets; ++i)
+      if (SceneObject* rim = wheel->FindChild("Rim" + std::to_string(i))) sets[i]->emplace_back(rim);
+  SceneObject& click = s.CreateObject("WheelClick", &car);
+  AudioSource& a = click.Add<AudioSource>(ClipLibrary::Get("ui_click"));
+  a.playOnAwake = false;
+  w.click = &a;
 }
 
 struct CarParts {
@@ -89,6 +104,7 @@ SceneObject& BuildCar(Scene& s, SceneObject& parent, int index, const CarEntry& 
 
   cars::BuildChassis(s, car, entry, k);
   for (SceneObject* w : cars::BuildWheels(s, car, ctl.settings)) ctl.wheelVisuals.emplace_back(w);
+  AddWheelSets(s, car, ctl);
   cars::BuildInterior(s, car, k);
   if (index < kRainCars) BuildRain(s, car);
   BuildWaterCannon(s, car, {0.f, k.roof + 0.2f, k.cabinZ - k.cabinLength * 0.3f}, index < kWaterCamCars);
@@ -127,6 +143,9 @@ SceneObject& BuildCar(Scene& s, SceneObject& parent, int index, const CarEntry& 
   driverSounds.source = &fxSource;
   driverSounds.engineStart = ClipLibrary::Get("engine_start");
   driverSounds.horn = ClipLibrary::Get("horn1");
+
+  // The controller's jolt on rams and crashes, while the officer drives.
+  car.Add<CrashRumble>().driver = &driver;
 
   out = {&body, &ctl, &input, &driver, &cam, &listener};
   return car;

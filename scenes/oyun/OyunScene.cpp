@@ -43,6 +43,7 @@
 #include "scenes/kit/Ui.hpp"
 #include "scenes/officer/Officer.hpp"
 #include "scenes/oyun/OyunDispatch.hpp"
+#include "scenes/oyun/OyunEquipment.hpp"
 #include "scenes/oyun/OyunHud.hpp"
 #include "scenes/oyun/OyunMissions.hpp"
 #include "scenes/oyun/OyunProps.hpp"
@@ -149,6 +150,7 @@ void BuildOyunScene(Scene& s) {
   CarReset& reset = car.Add<CarReset>();
   for (SceneObject* lane : city.carRoutes) reset.lanes.emplace_back(lane);
   const OyunHud hud = BuildOyunHud(s, {&manager, &dispatch, &waterView, &car});
+  BuildOyunEquipment(s, cars, hud);
 
   SceneObject& sounds = s.CreateObject("Sounds");
   MissionSounds ms;

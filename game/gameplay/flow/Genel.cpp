@@ -36,6 +36,7 @@ Genel::Genel() {
   Handler("Retry", [this] { Retry(); });
   Handler("Garage", [this] { Garage(); });
   Handler("Telsiz", [this] { Telsiz(); });
+  Handler("TelsizGoster", [this] { TelsizGoster(); });
   Handler("RateGame", [this] { RateGame(); });
   Handler("TriggerGorevBitti", [this] { TriggerGorevBitti(); });
   Handler("ContinuePark", [this] { ContinuePark(); });
@@ -95,8 +96,7 @@ void Genel::OnStart() {
     store.SetInt(keys::kTelsizDurum, 1);
     store.Save();
   }
-  telsizSiren = store.GetInt(keys::kTelsizDurum, 0) == 1;
-  ShowTelsiz(telsizSiren, false);
+  TelsizGoster();
 }
 
 void Genel::OnFixedStep() {
@@ -159,7 +159,7 @@ void Genel::LoadSceneAsync(const std::string& sceneName) {
   load_ = StartSequence(LoadSceneInBackground(&engine(), sceneName, loading));
 }
 
-void Genel::ShowTelsiz(bool on, bool restart) {
+void Genel::ShowTelsiz(bool on) {
   if (UiImage* img = telsizImg.get()) {
     Color c = img->color();
     c.a = on ? kTelsizOnAlpha : kTelsizOffAlpha;
@@ -168,17 +168,27 @@ void Genel::ShowTelsiz(bool on, bool restart) {
   if (AudioSource* s = telsizSesi.get()) {
     if (!on)
       s->Pause();
-    else if (restart || !s->isPlaying())
+    else if (s->isPaused())
+      s->UnPause();  // the chatter goes on where it was paused
+    else if (!s->isPlaying())
       s->Play();
   }
 }
 
+void Genel::TelsizGoster() {
+  telsizSiren = engine().store()->GetInt(keys::kTelsizDurum, 0) == 1;
+  ShowTelsiz(telsizSiren);
+}
+
+// The patrol car's equipment panel switches the same stored state: a press reads it first.
 void Genel::Telsiz() {
-  telsizSiren = !telsizSiren;
-  ShowTelsiz(telsizSiren, true);
   PersistentStore& store = *engine().store();
+  telsizSiren = store.GetInt(keys::kTelsizDurum, 0) != 1;
+  ShowTelsiz(telsizSiren);
   store.SetInt(keys::kTelsizDurum, telsizSiren ? 1 : 0);
   store.Save();
+  // The panel's radio button shows the new state too (looked up at the press).
+  if (Component* panel = engine().FindFirstByTypeName("AracGenel")) panel->Invoke("TelsizGoster");
 }
 
 void Genel::RateGame() {

@@ -81,7 +81,11 @@ class Genel final : public Component {
   void Devam();
   void Retry();
   void Garage();
+  // Inverts the stored police-radio state ("TelsizDurum", shared with the patrol car's
+  // equipment panel), shows it and saves it.
   void Telsiz();
+  // Shows the stored state on the icon and the chatter without switching it.
+  void TelsizGoster();
   void RateGame();  // opens the store-page link of the settings
   // Next mission of a numbered mission: the finish's Continue, when there is one.
   void TriggerGorevBitti();
@@ -106,13 +110,13 @@ class Genel final : public Component {
   void SpawnFireNewAtRandomWaypoint();
   Sequence ParkEnableDisable();
   void LoadSceneAsync(const std::string& sceneName);
-  // Icon alpha and chatter; `restart` plays from the start even when already playing.
-  void ShowTelsiz(bool on, bool restart);
+  // Icon alpha and chatter; switched on, paused chatter resumes where it stopped.
+  void ShowTelsiz(bool on);
 
   int32_t mode_ = 0;  // "StartGO" as read at creation
   SequenceHandle load_;       // the scene load of Retry or Garage, once started
   bool myButtonBool = false;  // parking mode: myButton stays disabled
-  bool telsizSiren = false;   // police-radio chatter on
+  bool telsizSiren = false;   // police-radio chatter on, as last read from the store
 };
 
 }  // namespace pc

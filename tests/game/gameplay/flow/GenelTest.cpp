@@ -8,6 +8,7 @@
 #include "engine/anim/Animator.hpp"
 #include "engine/audio/AudioClip.hpp"
 #include "engine/audio/AudioSource.hpp"
+#include "engine/audio/AudioSystem.hpp"
 #include "engine/device/LinkOpener.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/UiImage.hpp"
@@ -412,6 +413,32 @@ TEST_F(RadioFixture, TogglingTwiceReturnsToTheFirstStateAndTheIconFollows) {
   EXPECT_EQ(icon->color().r, 0.2f) << "only the alpha changes";
   EXPECT_EQ(icon->color().g, 0.4f);
   EXPECT_EQ(icon->color().b, 0.6f);
+}
+
+// The patrol car's equipment panel writes the same key: a press goes from what is stored
+// now, not from what the manager last saw.
+TEST_F(RadioFixture, PressReadsTheStateTheOtherRadioButtonLeft) {
+  Start(keys::kModeOpenWorld);
+  ASSERT_TRUE(genel().telsizOn());
+  store.SetInt(keys::kTelsizDurum, 0);  // the panel's button switched it off
+  chatter->Pause();
+  genel().Telsiz();
+  EXPECT_EQ(store.GetInt(keys::kTelsizDurum), 1) << "switched back on, not 'off' a second time";
+  EXPECT_TRUE(chatter->isPlaying());
+  EXPECT_FLOAT_EQ(icon->color().a, 230.f / 255.f);
+}
+
+TEST_F(RadioFixture, ChatterResumesFromItsPausePoint) {
+  const auto audio = AudioSystem::Install(run.engine, AudioBackend::Silent);  // advances the playback
+  Start(keys::kModeOpenWorld);
+  run.engine.RunFrames(30, 0.02);
+  genel().Telsiz();
+  const double pausedAt = chatter->time();
+  ASSERT_GT(pausedAt, 0.3) << "the chatter played for 0.6 s";
+  run.engine.RunFrames(10, 0.02);
+  genel().Telsiz();
+  EXPECT_TRUE(chatter->isPlaying());
+  EXPECT_NEAR(chatter->time(), pausedAt, 1e-6);
 }
 
 TEST_F(GenelFixture, RadioWithoutItsObjectStillTogglesTheStoredState) {
