@@ -11,6 +11,7 @@
 #include "engine/store/PersistentStore.hpp"
 #include "engine/ui/UiImage.hpp"
 #include "game/core/Keys.hpp"
+#include "game/core/Tags.hpp"
 
 namespace pc {
 namespace {
@@ -93,20 +94,20 @@ void AracGenel::OnStart() {
   // Tag searches see active objects only: the spots under the headlight group are collected
   // before the group is switched off.
   spotlights.clear();
-  for (SceneObject* o : e.FindAllWithTag("Spotlights"))
+  for (SceneObject* o : e.FindAllWithTag(tags::kSpotlights))
     if (Light* l = o->Get<Light>()) spotlights.emplace_back(l);
   SetActive(isiklar, false);
 
-  FindPlayer(e, "AracSinyalSol", carSinyalSol, carSinyalSolAnim);
-  FindPlayer(e, "AracSinyalSol2", carSinyalSol2, carSinyalSolAnim2);
-  FindPlayer(e, "AracLamp", carLamp, carLampAnim);
-  FindPlayer(e, "AracSiren", carLamp2, carLampAnim2);
-  SceneObject* far = e.FindWithTag("AracFar");
+  FindPlayer(e, tags::kAracSinyalSol, carSinyalSol, carSinyalSolAnim);
+  FindPlayer(e, tags::kAracSinyalSol2, carSinyalSol2, carSinyalSolAnim2);
+  FindPlayer(e, tags::kAracLamp, carLamp, carLampAnim);
+  FindPlayer(e, tags::kAracSiren, carLamp2, carLampAnim2);
+  SceneObject* far = e.FindWithTag(tags::kAracFar);
   carLights = far ? far->Get<MeshRenderer>() : nullptr;
-  SceneObject* farUzun = e.FindWithTag("AracFarUzun");
+  SceneObject* farUzun = e.FindWithTag(tags::kAracFarUzun);
   carLightsUzun = farUzun ? farUzun->Get<MeshRenderer>() : nullptr;
 
-  telsizObj = e.Find("TelsizGarage");
+  telsizObj = e.Find(paths::kTelsizGarage);
   telsizSesi = telsizObj ? telsizObj->Get<AudioSource>() : nullptr;
   if (!store) return;
   if (!store->HasKey(keys::kTelsizDurum)) {
@@ -280,8 +281,8 @@ void AracGenel::Telsiz() {
   ShowTelsiz(telsizSiren);
   store->SetInt(keys::kTelsizDurum, telsizSiren ? 1 : 0);
   store->Save();
-  // The manager's own radio icon shows the new state too (looked up at the press).
-  if (Component* genel = engine().FindFirstByTypeName("Genel")) genel->Invoke("TelsizGoster");
+  // The manager's own radio icon shows the new state too.
+  if (RadioView* other = otherRadio.get()) other->TelsizGoster();
 }
 
 void AracGenel::Inspect(Inspection& out) const {

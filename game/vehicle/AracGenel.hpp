@@ -21,6 +21,8 @@
 #include "engine/core/Component.hpp"
 #include "engine/core/Handle.hpp"
 #include "engine/core/Types.hpp"
+#include "game/gameplay/contracts/ContractRef.hpp"
+#include "game/gameplay/contracts/RadioView.hpp"
 
 namespace pc {
 
@@ -30,7 +32,7 @@ class Light;
 class MeshRenderer;
 class UiImage;
 
-class AracGenel final : public Component {
+class AracGenel final : public Component, public RadioView {
  public:
   PC_COMPONENT(AracGenel)
   AracGenel();
@@ -119,7 +121,9 @@ class AracGenel final : public Component {
   void Telsiz();
   // Shows the stored police-radio state on the icon and the chatter, without switching it:
   // what the scene manager's radio button calls after its own press.
-  void TelsizGoster();
+  void TelsizGoster() override;
+  // The scene manager's radio button, told after each press here; only the scene sets it.
+  ContractRef<RadioView> otherRadio;
 
   void Inspect(Inspection& out) const override;
 

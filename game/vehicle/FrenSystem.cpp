@@ -3,6 +3,7 @@
 #include "engine/core/Engine.hpp"
 #include "engine/core/SceneObject.hpp"
 #include "engine/vehicle/CarController.hpp"
+#include "game/core/Tags.hpp"
 
 namespace pc {
 namespace {
@@ -21,10 +22,10 @@ FrenSystem::FrenSystem() {
 
 void FrenSystem::OnStart() {
   Engine& e = engine();
-  solFren = e.FindWithTag("SolFren");
-  sagFren = e.FindWithTag("SagFren");
-  solReverse = e.FindWithTag("SolReverse");
-  sagReverse = e.FindWithTag("SagReverse");
+  solFren = e.FindWithTag(tags::kSolFren);
+  sagFren = e.FindWithTag(tags::kSagFren);
+  solReverse = e.FindWithTag(tags::kSolReverse);
+  sagReverse = e.FindWithTag(tags::kSagReverse);
   for (const Ref<SceneObject>* o : {&solFren, &sagFren, &solReverse, &sagReverse}) SetActive(*o, false);
   brakeLit_ = reverseLit_ = false;
 }

@@ -31,6 +31,7 @@
 #include "game/gameplay/missions/GuidanceTarget.hpp"
 #include "game/gameplay/missions/ParkingMission.hpp"
 #include "game/gameplay/missions/TargetArrow.hpp"
+#include "game/vehicle/AracGenel.hpp"
 #include "game/vehicle/CarReset.hpp"
 #include "game/vehicle/SpeedReadout.hpp"
 #include "game/vehicle/WaterCannon.hpp"
@@ -150,7 +151,7 @@ void BuildOyunScene(Scene& s) {
   CarReset& reset = car.Add<CarReset>();
   for (SceneObject* lane : city.carRoutes) reset.lanes.emplace_back(lane);
   const OyunHud hud = BuildOyunHud(s, {&manager, &dispatch, &waterView, &car});
-  BuildOyunEquipment(s, cars, hud);
+  const OyunEquipment equipment = BuildOyunEquipment(s, cars, hud);
 
   SceneObject& sounds = s.CreateObject("Sounds");
   MissionSounds ms;
@@ -176,6 +177,11 @@ void BuildOyunScene(Scene& s) {
   for (std::size_t i = 0; i < cars.cars.size() && i < mc.bodies.size(); ++i)
     mc.bodies[i] = cars.cars[i]->Get<Rigidbody>();
   Genel& genel = manager.Add<Genel>();
+  // The two police-radio buttons switch one stored state; each shows the other's press.
+  if (AracGenel* panel = equipment.panel->Get<AracGenel>()) {
+    genel.otherRadio = panel;
+    panel->otherRadio = &genel;
+  }
   const BuiltLevels levels = BuildLevels(s, plans, mc, &genel.clock, hud, ms, table);
   FinishNew* finish = mission ? levels.finish[static_cast<std::size_t>(levelIndex)] : nullptr;
   // The numbered missions exist only in their mode: elsewhere no finish, countdown or

@@ -188,7 +188,7 @@ void Genel::Telsiz() {
   store.SetInt(keys::kTelsizDurum, telsizSiren ? 1 : 0);
   store.Save();
   // The panel's radio button shows the new state too (looked up at the press).
-  if (Component* panel = engine().FindFirstByTypeName("AracGenel")) panel->Invoke("TelsizGoster");
+  if (RadioView* other = otherRadio.get()) other->TelsizGoster();
 }
 
 void Genel::RateGame() {

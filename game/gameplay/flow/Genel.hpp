@@ -20,6 +20,7 @@
 #include "game/gameplay/contracts/ContractRef.hpp"
 #include "game/gameplay/contracts/MissionClock.hpp"
 #include "game/gameplay/contracts/MissionFinish.hpp"
+#include "game/gameplay/contracts/RadioView.hpp"
 
 namespace pc {
 
@@ -29,7 +30,7 @@ class Rigidbody;
 class Text;
 class UiImage;
 
-class Genel final : public Component {
+class Genel final : public Component, public RadioView {
  public:
   PC_COMPONENT(Genel)
   Genel();
@@ -66,6 +67,8 @@ class Genel final : public Component {
   ContractRef<MissionFinish> parkingMission;
   // The boarding logic. In parking mode its object (the officer on foot) is hidden at start.
   ContractRef<CarBoarding> boarding;
+  // The equipment panel's radio button, told after each press here; only the scene sets it.
+  ContractRef<RadioView> otherRadio;
 
   // --- State read by the mission components -------------------------------------------
   // The mission clock and the car's speed (mph, from carRB each physics step). Missions
@@ -85,7 +88,7 @@ class Genel final : public Component {
   // equipment panel), shows it and saves it.
   void Telsiz();
   // Shows the stored state on the icon and the chatter without switching it.
-  void TelsizGoster();
+  void TelsizGoster() override;
   void RateGame();  // opens the store-page link of the settings
   // Next mission of a numbered mission: the finish's Continue, when there is one.
   void TriggerGorevBitti();

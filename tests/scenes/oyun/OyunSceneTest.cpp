@@ -30,6 +30,7 @@
 #include "game/gameplay/flow/FinishNew.hpp"
 #include "game/gameplay/flow/Genel.hpp"
 #include "game/gameplay/missions/ParkingMission.hpp"
+#include "game/vehicle/AracGenel.hpp"
 #include "engine/particles/ParticleSystem.hpp"
 #include "game/gameplay/action/SuAtCamera.hpp"
 #include "game/gameplay/action/SuFirlat.hpp"
@@ -178,6 +179,22 @@ TEST_F(OyunTest, TheBuilderWiresTheMissionsToTheManagersClockAndTheButtonsToThei
     ASSERT_NE(fire, nullptr);
     EXPECT_EQ(fire->finishScript.get(), finish);
   }
+}
+
+// The scene manager's radio button and the equipment panel's switch one stored state: a
+// press on either shows on both icons.
+TEST_F(OyunTest, BothPoliceRadioButtonsShowAPressOnEither) {
+  Start(keys::kModeOpenWorld);
+  AracGenel* panel = engine.FindFirst<AracGenel>();
+  ASSERT_NE(panel, nullptr);
+  const bool before = genel().telsizOn();
+  EXPECT_EQ(panel->telsizSiren, before);
+  genel().Telsiz();
+  EXPECT_EQ(genel().telsizOn(), !before);
+  EXPECT_EQ(panel->telsizSiren, !before) << "the panel's icon follows the manager's press";
+  panel->Telsiz();
+  EXPECT_EQ(panel->telsizSiren, before);
+  EXPECT_EQ(genel().telsizOn(), before) << "and the manager's follows the panel's";
 }
 
 TEST_F(OyunTest, BoardingAndLeavingSwitchTheViewsAndTheControls) {
