@@ -11,6 +11,7 @@
 #include "engine/store/PersistentStore.hpp"
 #include "engine/ui/UiImage.hpp"
 #include "game/core/Keys.hpp"
+#include "game/core/PoliceRadio.hpp"
 #include "game/core/Tags.hpp"
 
 namespace pc {
@@ -256,20 +257,13 @@ void AracGenel::SinyalSagON() {
 
 void AracGenel::ShowTelsiz(bool on) {
   Tint(telsizImg, on ? kOnTint : kOffTint);
-  AudioSource* s = telsizSesi.get();
-  if (!s) return;
-  if (!on)
-    s->Pause();
-  else if (s->isPaused())
-    s->UnPause();  // the chatter goes on where it was paused
-  else if (!s->isPlaying())
-    s->Play();
+  PlayChatter(telsizSesi.get(), on);
 }
 
 void AracGenel::TelsizGoster() {
   PersistentStore* store = engine().store();
   if (!store) return;
-  telsizSiren = store->GetInt(keys::kTelsizDurum, 0) == 1;
+  telsizSiren = StoredRadioOn(*store);
   ShowTelsiz(telsizSiren);
 }
 
@@ -277,10 +271,8 @@ void AracGenel::Telsiz() {
   PersistentStore* store = engine().store();
   if (!store) return;
   // The stored state, which the scene manager's button may have changed since.
-  telsizSiren = store->GetInt(keys::kTelsizDurum, 0) != 1;
+  telsizSiren = FlipStoredRadio(*store);
   ShowTelsiz(telsizSiren);
-  store->SetInt(keys::kTelsizDurum, telsizSiren ? 1 : 0);
-  store->Save();
   // The manager's own radio icon shows the new state too.
   if (RadioView* other = otherRadio.get()) other->TelsizGoster();
 }

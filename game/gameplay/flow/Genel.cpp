@@ -15,6 +15,7 @@
 #include "engine/ui/Text.hpp"
 #include "engine/ui/UiImage.hpp"
 #include "game/core/Keys.hpp"
+#include "game/core/PoliceRadio.hpp"
 #include "game/core/Links.hpp"
 #include "game/core/SceneLoading.hpp"
 #include "game/core/Tags.hpp"
@@ -165,29 +166,19 @@ void Genel::ShowTelsiz(bool on) {
     c.a = on ? kTelsizOnAlpha : kTelsizOffAlpha;
     img->SetColor(c);
   }
-  if (AudioSource* s = telsizSesi.get()) {
-    if (!on)
-      s->Pause();
-    else if (s->isPaused())
-      s->UnPause();  // the chatter goes on where it was paused
-    else if (!s->isPlaying())
-      s->Play();
-  }
+  PlayChatter(telsizSesi.get(), on);
 }
 
 void Genel::TelsizGoster() {
-  telsizSiren = engine().store()->GetInt(keys::kTelsizDurum, 0) == 1;
+  telsizSiren = StoredRadioOn(*engine().store());
   ShowTelsiz(telsizSiren);
 }
 
 // The patrol car's equipment panel switches the same stored state: a press reads it first.
 void Genel::Telsiz() {
-  PersistentStore& store = *engine().store();
-  telsizSiren = store.GetInt(keys::kTelsizDurum, 0) != 1;
+  telsizSiren = FlipStoredRadio(*engine().store());
   ShowTelsiz(telsizSiren);
-  store.SetInt(keys::kTelsizDurum, telsizSiren ? 1 : 0);
-  store.Save();
-  // The panel's radio button shows the new state too (looked up at the press).
+  // The panel's radio button shows the new state too.
   if (RadioView* other = otherRadio.get()) other->TelsizGoster();
 }
 
