@@ -343,7 +343,7 @@ void BuildOyunScene(Scene& s) {
   // The mission's countdown runs from the end of the fly-in, however it ends.
   if (finish) {
     finish->countdownHeld = true;
-    lc.onIntroOver.Add(finish->object(), "StartCountdown");
+    lc.countdown = finish;
   }
 }
 

@@ -98,7 +98,7 @@ void LevelCamera::Cut() {
   Show(BreakingNew, false);
   Show(skipButton, false);
   if (mainCam) mainCam->farClip = kDrivingFarClip;
-  onIntroOver.Invoke(engine());
+  if (MissionCountdown* c = countdown.get()) c->StartCountdown();
 }
 
 void LevelCamera::Inspect(Inspection& out) const {

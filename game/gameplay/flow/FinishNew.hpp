@@ -25,6 +25,7 @@
 #include "engine/core/Component.hpp"
 #include "game/core/RewardCountUp.hpp"
 #include "game/gameplay/contracts/MissionClock.hpp"
+#include "game/gameplay/contracts/MissionCountdown.hpp"
 #include "game/gameplay/contracts/MissionFinish.hpp"
 
 namespace pc {
@@ -33,7 +34,7 @@ class AudioSource;
 class Rigidbody;
 class Text;
 
-class FinishNew final : public Component, public MissionFinish {
+class FinishNew final : public Component, public MissionFinish, public MissionCountdown {
  public:
   PC_COMPONENT(FinishNew)
   FinishNew();
@@ -71,7 +72,7 @@ class FinishNew final : public Component, public MissionFinish {
   // Next mission: click sound and a background load of "Oyun", once.
   void Continue() override;
   // Lets a held countdown run (the end of the fly-in); does nothing once it runs.
-  void StartCountdown();
+  void StartCountdown() override;
 
   float remainingTime() const { return remainingTime_; }
   bool isTimeOver() const { return isTimeOver_; }

@@ -162,11 +162,9 @@ struct LevelCameraTest : ActionFixture {
 };
 
 // Counts the calls of the handler the fly-in's end runs.
-struct CutCounter : Component {
+struct CutCounter : Component, MissionCountdown {
   PC_COMPONENT(CutCounter)
-  CutCounter() {
-    Handler("StartCountdown", [this] { ++calls; });
-  }
+  void StartCountdown() override { ++calls; }
   int calls = 0;
 };
 
@@ -271,7 +269,7 @@ struct LevelCameraSkipTest : LevelCameraTest {
   LevelCamera& Add(float duration) {
     LevelCamera& lc = LevelCameraTest::Add(duration);
     lc.skipButton = &skip;
-    lc.onIntroOver.Add(counter.object(), "StartCountdown");
+    lc.countdown = &counter;
     return lc;
   }
   CutState State() const {
