@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "engine/core/Engine.hpp"
@@ -22,6 +23,13 @@ constexpr float kTurnDamping = 3.f;            // 1/s at and above that speed
 constexpr float kGlideShare = 0.1f;            // of the way to `git`, per frame
 constexpr int kCarCount = 13;                  // "whichCar" 0 .. 12
 
+// A handler's number; NaN (so ignored) for text or nothing.
+float Number(const HandlerArg& a) {
+  if (const float* f = std::get_if<float>(&a)) return *f;
+  if (const int* i = std::get_if<int>(&a)) return static_cast<float>(*i);
+  return std::numeric_limits<float>::quiet_NaN();
+}
+
 Sequence TakeBody(Ref<SmoothFollow> self) {
   co_await EndOfFrame();
   SmoothFollow* f = self.get();
@@ -40,6 +48,32 @@ float ShortestTurn(float current, float wanted) {
 
 SmoothFollow::SmoothFollow() {
   UseSteps(kLateFrameStep);
+  Handler("SetDistance", [this](const HandlerArg& a) { SetDistance(Number(a)); });
+  Handler("SetHeight", [this](const HandlerArg& a) { SetHeight(Number(a)); });
+  Handler("SetFov", [this](const HandlerArg& a) { SetFov(Number(a)); });
+}
+
+namespace {
+// A finite value within [lo, hi]; anything else (NaN from a damaged save) is `fallback`.
+float Within(float v, float lo, float hi, float fallback) {
+  return std::isfinite(v) ? std::clamp(v, lo, hi) : fallback;
+}
+}  // namespace
+
+void SmoothFollow::SetDistance(float metres) {
+  distance = Within(metres, kMinDistance, kMaxDistance, distance);
+  if (PersistentStore* store = engine().store()) store->SetFloat(keys::kFollowDistance, distance);
+}
+
+void SmoothFollow::SetHeight(float metres) {
+  height = Within(metres, kMinHeight, kMaxHeight, height);
+  if (PersistentStore* store = engine().store()) store->SetFloat(keys::kFollowHeight, height);
+}
+
+void SmoothFollow::SetFov(float degrees) {
+  minFov = Within(degrees, kMinBaseFov, kMaxBaseFov, minFov);
+  maxFov = minFov + kFovWidening;
+  if (PersistentStore* store = engine().store()) store->SetFloat(keys::kFollowFov, minFov);
 }
 
 float SmoothFollow::SettledFov(float mph) const {
@@ -48,6 +82,14 @@ float SmoothFollow::SettledFov(float mph) const {
 
 void SmoothFollow::OnStart() {
   if (const PersistentStore* store = engine().store()) {
+    if (store->HasKey(keys::kFollowDistance))
+      distance = Within(store->GetFloat(keys::kFollowDistance), kMinDistance, kMaxDistance, distance);
+    if (store->HasKey(keys::kFollowHeight))
+      height = Within(store->GetFloat(keys::kFollowHeight), kMinHeight, kMaxHeight, height);
+    if (store->HasKey(keys::kFollowFov)) {
+      minFov = Within(store->GetFloat(keys::kFollowFov), kMinBaseFov, kMaxBaseFov, minFov);
+      maxFov = minFov + kFovWidening;
+    }
     const int n = store->GetInt(keys::kWhichCar, 0);
     if (n >= 0 && n < kCarCount)
       if (SceneObject* car = engine().Find("Cars/test/PoliceCar" + std::to_string(n + 1))) target = car;

@@ -45,6 +45,18 @@ class SmoothFollow final : public Component {
   Ref<SceneObject> git;
   Ref<SceneObject> BurayaBak;   // what the look-at mode looks at
 
+  // The player's settings, each clamped to its range, applied at once and written to the
+  // store (saved with the next save): distance, height over the aim point and the field of
+  // view at a standstill (the widest is always 14 degrees more). At the start the stored
+  // ones replace the scene's.
+  void SetDistance(float metres);
+  void SetHeight(float metres);
+  void SetFov(float degrees);
+  static constexpr float kMinDistance = 3.f, kMaxDistance = 20.f;
+  static constexpr float kMinHeight = 0.f, kMaxHeight = 10.f;
+  static constexpr float kMinBaseFov = 40.f, kMaxBaseFov = 90.f;
+  static constexpr float kFovWidening = 14.f;  // degrees from a standstill to full speed
+
   // The field of view the camera tends to at `mph`: minFov + |mph| / 15, within the limits.
   float SettledFov(float mph) const;
 

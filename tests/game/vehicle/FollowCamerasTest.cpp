@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -135,6 +136,39 @@ TEST_F(Road, AStandingCarTurnsUnderAStillCameraAndAMovingOneIsSwungBehind) {
   }
   EXPECT_FLOAT_EQ(follow->rotationDamping, 3.f);
   EXPECT_NEAR(DeltaAngle(Yaw(cam->forward()), 90.f), 0.f, 1.f) << "behind the car";
+}
+
+TEST_F(Road, ThePlayersViewSettingsAreClampedStoredAndTakenAtTheNextStart) {
+  Build(0);
+  struct Case {
+    const char* handler;
+    float value, kept;
+    const char* key;
+  };
+  const Case cases[] = {
+      {"SetDistance", 8.f, 8.f, keys::kFollowDistance}, {"SetDistance", 500.f, 20.f, keys::kFollowDistance},
+      {"SetHeight", -3.f, 0.f, keys::kFollowHeight},    {"SetHeight", 3.f, 3.f, keys::kFollowHeight},
+      {"SetFov", 70.f, 70.f, keys::kFollowFov},         {"SetFov", 10.f, 40.f, keys::kFollowFov},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.handler) + " " + std::to_string(c.value));
+    ASSERT_TRUE(engine.CallHandler(*cam, c.handler, c.value));
+    EXPECT_FLOAT_EQ(saved.store->GetFloat(c.key), c.kept);
+  }
+  engine.CallHandler(*cam, "SetFov", std::string("wide"));  // not a number: nothing changes
+  EXPECT_FLOAT_EQ(follow->minFov, 40.f);
+  EXPECT_FLOAT_EQ(follow->maxFov, 54.f);
+
+  saved.store->SetFloat(keys::kFollowDistance, std::numeric_limits<float>::quiet_NaN());
+  SceneObject& next = engine.CreateObject("NextCamera");
+  next.Add<Camera>();
+  SmoothFollow& again = next.Add<SmoothFollow>();
+  again.target = cars[0];
+  engine.RunFrames(1, kDt);
+  EXPECT_FLOAT_EQ(again.distance, SmoothFollow().distance) << "a damaged value is not taken";
+  EXPECT_FLOAT_EQ(again.height, 3.f);
+  EXPECT_FLOAT_EQ(again.minFov, 40.f);
+  EXPECT_FLOAT_EQ(again.maxFov, 54.f);
 }
 
 TEST(SmoothFollowTest, TheTurnTakesTheShorterWayRound) {
