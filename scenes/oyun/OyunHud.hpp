@@ -37,7 +37,7 @@ struct OyunTexts {
   std::string speed = "0 km/h";
   std::string water = "WATER", waterView = "VIEW", spray = "SPRAY";
   std::string reset = "RESET";  // the car back on the road
-  std::string camera = "CAMERA";  // the next of the car's views
+  std::string camera = "CAM";  // the next of the car's views
   std::string backToStation = "BACK TO THE STATION";
   std::string fire = "FIRE";
   std::string fireHint = "Follow the marker, then WATER and hold SPRAY";
