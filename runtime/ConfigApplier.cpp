@@ -6,6 +6,7 @@
 #include "engine/core/Log.hpp"
 #include "engine/input/ControlMap.hpp"
 #include "engine/vehicle/ChaseCamera.hpp"
+#include "game/vehicle/SmoothFollow.hpp"
 
 namespace pc {
 
@@ -44,6 +45,13 @@ int ConfigApplier::ApplyCameras(Engine& engine) const {
     for (ChaseCamera* cam : engine.FindAll<ChaseCamera>(true)) {
       if (c.chaseDistance) cam->distance = *c.chaseDistance;
       if (c.chaseHeight) cam->height = *c.chaseHeight;
+      ++changed;
+    }
+  // The patrol cars' follow camera: its height is over its aim point.
+  if (c.chaseDistance || c.chaseHeight)
+    for (SmoothFollow* cam : engine.FindAll<SmoothFollow>(true)) {
+      if (c.chaseDistance) cam->distance = *c.chaseDistance;
+      if (c.chaseHeight) cam->height = *c.chaseHeight - cam->offset.y;
       ++changed;
     }
   if (c.walkDistance || c.walkHeight || c.walkTurnSpeed)

@@ -27,6 +27,11 @@ inline constexpr const char* kWheels = "Wheels";            // wheel set 0..6
 inline constexpr const char* kTelsizDurum = "TelsizDurum";  // police radio 1 on, 0 off
 inline constexpr const char* kIcCamera = "IcCamera";        // 0/1 outside, 2 interior
 
+// The follow camera, the player's settings (floats; absent: the scene's own view).
+inline constexpr const char* kFollowDistance = "FollowDistance";  // m behind the car, 3..20
+inline constexpr const char* kFollowHeight = "FollowHeight";      // m over its aim point, 0..10
+inline constexpr const char* kFollowFov = "FollowFov";            // degrees at a standstill, 40..90
+
 // Settings and language.
 inline constexpr const char* kGameVolume = "GameVolume";    // float, 1.0 when absent
 inline constexpr const char* kLanguage = "Language";        // 0 English, 1 Turkish

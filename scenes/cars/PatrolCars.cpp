@@ -10,13 +10,13 @@
 #include "engine/physics/Rigidbody.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/vehicle/CarController.hpp"
-#include "engine/vehicle/ChaseCamera.hpp"
 #include "game/core/CarCatalogue.hpp"
 #include "engine/audio/ImpactSound.hpp"
 #include "game/core/Tags.hpp"
 #include "game/dispatch/onfoot/ArabaCrash.hpp"
 #include "game/vehicle/CrashRumble.hpp"
 #include "game/vehicle/DriverSounds.hpp"
+#include "game/vehicle/SmoothFollow.hpp"
 #include "game/vehicle/Wheels.hpp"
 #include "scenes/cars/CarLook.hpp"
 #include "game/vehicle/EngineSound.hpp"
@@ -68,6 +68,17 @@ void AddWheelSets(Scene& s, SceneObject& car, const CarController& ctl) {
   w.click = &a;
 }
 
+// The follow camera's view for this game's cars and screens: 6.5 m behind, the eye 2.3 m
+// over the car's origin, looking at a point 0.9 m over it (the roof line of a saloon), so
+// that the arrow over the car stays in sight under the interface's top band. The player's
+// settings in the store replace distance, height and field of view when it starts.
+void FollowCar(SmoothFollow& f, SceneObject& car) {
+  f.target = &car;
+  f.offset = {0.f, 0.9f, 0.f};
+  f.distance = 6.5f;
+  f.height = 1.4f;  // over the aim point
+}
+
 struct CarParts {
   Rigidbody* body = nullptr;
   CarController* controller = nullptr;
@@ -110,9 +121,8 @@ SceneObject& BuildCar(Scene& s, SceneObject& parent, int index, const CarEntry& 
   BuildWaterCannon(s, car, {0.f, k.roof + 0.2f, k.cabinZ - k.cabinLength * 0.3f}, index < kWaterCamCars);
 
   SceneObject& cam = Marker(s, &car, "CarCamera", {0.f, 2.3f, -6.5f});
-  ChaseCamera& rig = cam.Add<ChaseCamera>();
-  rig.target = &car;
   cam.Add<Camera>();
+  FollowCar(cam.Add<SmoothFollow>(), car);
   AudioListener& listener = cam.Add<AudioListener>();
 
   SceneObject& driver = Marker(s, &car, "Driver", {0.f, 0.f, 0.f});

@@ -80,6 +80,10 @@ OyunHud BuildOyunHud(Scene& s, const OyunHudTargets& t, const OyunTexts& tx) {
                               t.genel, "ArabadanInGenel", c::kButton, "enterExit");
   PushButton(s, driving, "ResetButton", tx.reset, kBottomLeft, {150.f, 330.f}, {190.f, 90.f}, t.carReset, "ResetCar",
              c::kButtonGrey, "resetCar");
+  // The car's views, under the radio and the pause button and clear of GET OUT on a
+  // phone-shaped screen: the key C and a controller's right shoulder too.
+  PushButton(s, driving, "ViewButton", tx.camera, kTopRight, {-165.f, -200.f}, {300.f, 80.f}, t.cameraSwitch,
+             "CameraDegis", c::kButtonGrey, "camera");
   h.speedText = &Label(s, driving, "Speed", tx.speed, kBottom, {0.f, 60.f}, {360.f, 80.f}, 52.f);
   h.waterButtons = &Group(s, driving, "WaterCannon");
   PushButton(s, *h.waterButtons, "WaterOn", tx.water, kBottomRight, {-170.f, 400.f}, {220.f, 110.f}, t.waterCam,

@@ -37,6 +37,7 @@ struct OyunTexts {
   std::string speed = "0 km/h";
   std::string water = "WATER", waterView = "VIEW", spray = "SPRAY";
   std::string reset = "RESET";  // the car back on the road
+  std::string camera = "CAM";  // the next of the car's views
   std::string backToStation = "BACK TO THE STATION";
   std::string fire = "FIRE";
   std::string fireHint = "Follow the marker, then WATER and hold SPRAY";
@@ -57,6 +58,7 @@ struct OyunHudTargets {
   SceneObject* soygun = nullptr;    // the dispatch generator: accept and decline
   SceneObject* waterCam = nullptr;  // SuAtCamera's object: the water-cannon view
   SceneObject* carReset = nullptr;  // the car's CarReset: back on the road
+  SceneObject* cameraSwitch = nullptr;  // the car's CameraChange: the view button
 };
 
 struct OyunHud {

@@ -32,6 +32,7 @@
 #include "game/gameplay/missions/ParkingMission.hpp"
 #include "game/gameplay/missions/TargetArrow.hpp"
 #include "game/vehicle/AracGenel.hpp"
+#include "game/vehicle/CameraChange.hpp"
 #include "game/vehicle/CarReset.hpp"
 #include "game/vehicle/SpeedReadout.hpp"
 #include "game/vehicle/WaterCannon.hpp"
@@ -76,6 +77,28 @@ struct Stored {
     car = st->GetInt(keys::kWhichCar, 0);
   }
 };
+
+// The car's view switcher "CameraSwitch" on the chosen car, with its seat "AtWheel" (on
+// while the player drives; the scene puts it in the in-car list of the boarding logic).
+// The follow camera is both the follow and the outside camera; the driver's-eye interior
+// camera draws and, while it shows, is the one the game is heard from.
+struct CarViews {
+  SceneObject* switcher = nullptr;
+  SceneObject* seat = nullptr;
+};
+CarViews BuildCarViews(Scene& s, const PatrolCars& cars, AudioSource& click) {
+  SceneObject& sw = s.CreateObject("CameraSwitch", cars.car);
+  CameraChange& views = sw.Add<CameraChange>();
+  views.rccCamera = cars.camera;
+  views.Camera1 = cars.camera;
+  views.click = &click;
+  SceneObject& seat = s.CreateObject("AtWheel", &sw);
+  seat.Add<CameraSeat>().owner = &views;
+  views.seat = &seat;
+  if (SceneObject* eye = cars.car->FindChild("IcCamera"))
+    if (Camera* c = eye->Get<Camera>()) c->SetEnabled(true);
+  return {&sw, &seat};
+}
 
 }  // namespace
 
@@ -150,10 +173,11 @@ void BuildOyunScene(Scene& s) {
   // A stuck car is put back on the nearest lane of the city's car routes.
   CarReset& reset = car.Add<CarReset>();
   for (SceneObject* lane : city.carRoutes) reset.lanes.emplace_back(lane);
-  const OyunHud hud = BuildOyunHud(s, {&manager, &dispatch, &waterView, &car});
+  SceneObject& sounds = s.CreateObject("Sounds");
+  const CarViews views = BuildCarViews(s, cars, Sound(sounds, s, "ViewClick", "ui_click"));
+  const OyunHud hud = BuildOyunHud(s, {&manager, &dispatch, &waterView, &car, views.switcher});
   const OyunEquipment equipment = BuildOyunEquipment(s, cars, hud);
 
-  SceneObject& sounds = s.CreateObject("Sounds");
   MissionSounds ms;
   ms.finish = &Sound(sounds, s, "MissionComplete", "mission_complete");
   ms.click = &Sound(sounds, s, "Click", "ui_click");
@@ -303,7 +327,8 @@ void BuildOyunScene(Scene& s) {
   kt.RCCCamera = &rccRig;
   kt.blackScreen = hud.blackScreen;
   kt.hedefObje = hud.boardButton;
-  kt.aktifEdilecekNesneler = {cars.camera, cars.driver, hud.driving};
+  // The seat last: the view switcher then sees the follow camera the list switched on.
+  kt.aktifEdilecekNesneler = {cars.camera, cars.driver, hud.driving, views.seat};
   kt.pasifEdilecekNesneler = {officer.camera, hud.walking, officer.root};
   kt.carOpen = &doorOpen;
   kt.carOpen2 = &doorClose;
@@ -315,7 +340,7 @@ void BuildOyunScene(Scene& s) {
   if (Camera* c = cars.camera->GetInChildren<Camera>(true)) c->object().SetTag(tags::kMainCamera);
   if (Camera* c = officer.camera->GetInChildren<Camera>(true)) c->object().SetTag(tags::kMainCamera);
   // The scene starts in the state of the mode: at the wheel for parking, else on foot.
-  for (SceneObject* o : {cars.camera, cars.driver, hud.driving}) o->SetActive(parking);
+  for (SceneObject* o : {cars.camera, cars.driver, hud.driving, views.seat}) o->SetActive(parking);
   for (SceneObject* o : {officer.camera.get(), hud.walking, officer.root.get(), &motor}) o->SetActive(!parking);
   if (parking) cars.listener->SetEnabled(true);
 

@@ -13,7 +13,7 @@
 #include "engine/render/Light.hpp"
 #include "engine/render/MeshRenderer.hpp"
 #include "engine/vehicle/CarController.hpp"
-#include "engine/vehicle/ChaseCamera.hpp"
+#include "game/vehicle/SmoothFollow.hpp"
 #include "game/core/CarCatalogue.hpp"
 #include "game/dispatch/onfoot/ArabaCrash.hpp"
 #include "scenes/cars/CarLook.hpp"
@@ -123,8 +123,8 @@ TEST(PatrolCarsTest, EveryCarCarriesTheWholeContract) {
     ASSERT_NE(cam, nullptr);
     EXPECT_NE(cam->Get<Camera>(), nullptr);
     EXPECT_NE(cam->Get<AudioListener>(), nullptr);
-    ASSERT_NE(cam->Get<ChaseCamera>(), nullptr);
-    EXPECT_EQ(cam->Get<ChaseCamera>()->target.get(), car);
+    ASSERT_NE(cam->Get<SmoothFollow>(), nullptr) << "the follow camera, in place of the generic chase rig";
+    EXPECT_EQ(cam->Get<SmoothFollow>()->target.get(), car);
     ASSERT_NE(car->FindChild("Driver"), nullptr);
     EXPECT_NE(car->FindChild("Driver")->Get<PlayerCarInput>(), nullptr);
   }
