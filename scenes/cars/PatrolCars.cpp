@@ -123,7 +123,10 @@ SceneObject& BuildCar(Scene& s, SceneObject& parent, int index, const CarEntry& 
   SceneObject& cam = Marker(s, &car, "CarCamera", {0.f, 2.3f, -6.5f});
   cam.Add<Camera>();
   FollowCar(cam.Add<SmoothFollow>(), car);
-  AudioListener& listener = cam.Add<AudioListener>();
+  // The car's ears at the driver's head, apart from the cameras: the view switcher turns
+  // the follow camera's whole object off for the interior view, and the car must still be
+  // heard from where the player sits.
+  AudioListener& listener = Marker(s, &car, "Listener", {0.f, 1.2f, 0.f}).Add<AudioListener>();
 
   SceneObject& driver = Marker(s, &car, "Driver", {0.f, 0.f, 0.f});
   PlayerCarInput& input = driver.Add<PlayerCarInput>();

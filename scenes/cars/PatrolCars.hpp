@@ -59,7 +59,7 @@ struct PatrolCars {
   PlayerCarInput* input = nullptr;    // on its "Driver" object
   SceneObject* driver = nullptr;      // "Driver": off while the officer is on foot
   SceneObject* camera = nullptr;      // "CarCamera": its chase camera object
-  AudioListener* listener = nullptr;  // on the chase camera object
+  AudioListener* listener = nullptr;  // on "Listener", at the driver's head
 };
 
 // The car to show for a stored "whichCar": 0 to 12 as they are; any other value (a damaged

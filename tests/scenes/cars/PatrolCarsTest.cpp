@@ -122,7 +122,8 @@ TEST(PatrolCarsTest, EveryCarCarriesTheWholeContract) {
     SceneObject* cam = car->FindChild("CarCamera");
     ASSERT_NE(cam, nullptr);
     EXPECT_NE(cam->Get<Camera>(), nullptr);
-    EXPECT_NE(cam->Get<AudioListener>(), nullptr);
+    ASSERT_NE(car->FindChild("Listener"), nullptr) << "heard in every view, apart from the cameras";
+    EXPECT_NE(car->FindChild("Listener")->Get<AudioListener>(), nullptr);
     ASSERT_NE(cam->Get<SmoothFollow>(), nullptr) << "the follow camera, in place of the generic chase rig";
     EXPECT_EQ(cam->Get<SmoothFollow>()->target.get(), car);
     ASSERT_NE(car->FindChild("Driver"), nullptr);
@@ -183,7 +184,7 @@ TEST(PatrolCarsTest, OnlyTheChosenCarIsActiveAndAnUnknownChoiceShowsCarOne) {
     EXPECT_EQ(w.engine.FindAllWithTag("Player").size(), 1u);
     EXPECT_EQ(w.cars.car, w.cars.cars[static_cast<std::size_t>(c.shown)]);
     EXPECT_EQ(w.cars.body, w.cars.car->Get<Rigidbody>());
-    EXPECT_EQ(w.cars.listener, w.cars.camera->Get<AudioListener>());
+    EXPECT_EQ(w.cars.listener, w.cars.car->FindChild("Listener")->Get<AudioListener>());
     EXPECT_TRUE(w.cars.listener->enabled());
     EXPECT_EQ(w.engine.FindAll<AudioListener>().size(), 1u) << "one car listener is heard";
   }

@@ -31,6 +31,8 @@
 #include "game/gameplay/flow/Genel.hpp"
 #include "game/gameplay/missions/ParkingMission.hpp"
 #include "game/vehicle/AracGenel.hpp"
+#include "game/vehicle/CameraChange.hpp"
+#include "engine/audio/AudioListener.hpp"
 #include "engine/particles/ParticleSystem.hpp"
 #include "game/gameplay/action/SuAtCamera.hpp"
 #include "game/gameplay/action/SuFirlat.hpp"
@@ -210,6 +212,25 @@ TEST_F(OyunTest, BoardingAndLeavingSwitchTheViewsAndTheControls) {
   EXPECT_TRUE(Active("Karakter"));
   EXPECT_TRUE(On("Canvas1/Walking"));
   EXPECT_FALSE(On("Canvas1/Driving"));
+}
+
+// At the wheel the car is heard in every view: the interior view switches the follow
+// camera's object off, and the car's listener must not go with it.
+TEST_F(OyunTest, OneListenerIsHeardInEveryCarView) {
+  Start(keys::kModeOpenWorld);
+  genel().DurumDegistirGenel();
+  engine.RunFrames(2, kDt);
+  CameraChange* views = engine.FindFirst<CameraChange>();
+  ASSERT_NE(views, nullptr);
+  for (int press = 0; press < 4; ++press) {
+    SCOPED_TRACE("view " + std::to_string(views->sayi));
+    int heard = 0;
+    for (AudioListener* l : engine.FindAll<AudioListener>())
+      if (l->enabled() && l->object().activeInHierarchy()) ++heard;
+    EXPECT_EQ(heard, 1);
+    views->CameraDegis();
+    engine.RunFrames(2, kDt);
+  }
 }
 
 TEST_F(OyunTest, TheWaterCannonTakesTheCarsInputWhileItsViewIsOpenAndSpraysWhileHeld) {
