@@ -24,6 +24,9 @@ brake       key      1     Space
 handbrake   key      1     Left Shift
 siren       key      1     Q
 lights      key      1     L
+headlights  key      1     K
+indicatorLeft  key   1     Z
+indicatorRight key   1     X
 horn        key      1     H
 camera      key      1     C
 enterExit   key      1     E
@@ -49,6 +52,9 @@ handbrake   button   1     a
 enterExit   button   1     y
 siren       button   1     x
 lights      button   1     dpup
+headlights  button   1     rightstick
+indicatorLeft  button 1    leftshoulder
+indicatorRight button 1    rightshoulder
 horn        button   1     leftstick
 camera      button   1     rightshoulder
 pause       button   1     start

@@ -33,6 +33,7 @@ void MotorbikeController::OnStart() {
   if (settings.ride.wheels.size() != 2) settings.ride.wheels = MotorbikeSettings::TwoWheels(0.72f, -0.72f, 0.f);
   body_->SetMass(settings.ride.mass);
   body_->SetCenterOfMass(settings.ride.centerOfMass);
+  SetRidden(ridden_);
   EnsureVehicle();
 }
 
@@ -128,6 +129,14 @@ int MotorbikeController::wheelsOnGround() const {
   return n;
 }
 
+void MotorbikeController::SetRidden(bool ridden) {
+  ridden_ = ridden;
+  if (ridden && body_ && body_->isKinematic()) {
+    body_->SetKinematic(false);
+    body_->WakeUp();
+  }
+}
+
 void MotorbikeController::HoldUpright(float dt) {
   btRigidBody* rb = body_->bulletBody();
   const btMatrix3x3& basis = rb->getWorldTransform().getBasis();
@@ -147,6 +156,24 @@ void MotorbikeController::OnFixedStep() {
   if (!EnsureVehicle() || !attached_ || body_->isKinematic()) return;
   const CarSettings& r = settings.ride;
   const float dt = engine().time().fixedDeltaTime;
+  if (!ridden_) {
+    // Left standing: brakes on, and on the stand once it has settled, at rest on both wheels
+    // and upright for half a second (a bike frozen while it still pitched on its springs
+    // after the stop would stand sunk into them).
+    constexpr float kAtRest = 0.15f;  // m/s and rad/s
+    constexpr float kSettleSeconds = 0.5f;
+    controls.handbrake = true;
+    const bool still = glm::length(body_->velocity()) < kAtRest && glm::length(body_->angularVelocity()) < kAtRest &&
+                       wheelsOnGround() == 2 && std::fabs(rollDegrees()) < 2.f;
+    settled_ = still ? settled_ + dt : 0.f;
+    if (settled_ >= kSettleSeconds) {
+      body_->SetVelocity(Vec3(0.f));
+      body_->SetAngularVelocity(Vec3(0.f));
+      body_->SetKinematic(true);
+      settled_ = 0.f;
+      return;
+    }
+  }
   const float kmh = speedKmh();
   const float steer = std::clamp(controls.steer, -1.f, 1.f);
   const PedalOutput pedals = Pedals(r, controls, kmh, reversing_);
@@ -195,6 +222,7 @@ void MotorbikeController::Inspect(Inspection& out) const {
   out.Add("rollDegrees", static_cast<double>(rollDegrees()));
   out.Add("wheelsOnGround", static_cast<int64_t>(wheelsOnGround()));
   out.Add("reversing", reversing_);
+  out.Add("ridden", ridden_);
   out.Add("throttle", static_cast<double>(controls.throttle));
   out.Add("brake", static_cast<double>(controls.brake));
   out.Add("steer", static_cast<double>(controls.steer));

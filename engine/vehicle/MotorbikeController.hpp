@@ -14,7 +14,7 @@
 //
 // The origin is on the ground between the wheels at rest: give the wheels their connection
 // height from RestRideHeight (MotorbikeSettings::TwoWheels with that height).
-// A kinematic body does not move. Needs: a Rigidbody on the object, and a PhysicsWorld
+// A kinematic body does not move; see SetRidden for the stand. Needs: a Rigidbody on the object, and a PhysicsWorld
 // installed before it starts; without a body it logs an error and does nothing.
 // Main thread only.
 #include <memory>
@@ -49,6 +49,13 @@ class MotorbikeController final : public Component {
 
   void ApplySettings();
 
+  // Whether someone rides it. Ridden, its body is dynamic. Left, it holds its rear brake and
+  // goes on its stand once at rest on both wheels: the body turns kinematic and stays where
+  // it is until ridden again. It starts as built (a builder may make the body kinematic: a
+  // bike parked on its stand).
+  void SetRidden(bool ridden);
+  bool ridden() const { return ridden_; }
+
   float speedKmh() const;      // along the forward axis, signed (backwards is negative)
   float currentSpeed() const;  // km/h, unsigned: what the equipment panel compares
   float forwardSpeed() const;  // m/s, signed
@@ -82,8 +89,10 @@ class MotorbikeController final : public Component {
   bool attached_ = false;
   bool started_ = false;
   bool reversing_ = false;
+  bool ridden_ = false;
   float steerDegrees_ = 0.f;
   float leanDegrees_ = 0.f;
+  float settled_ = 0.f;  // s at rest while left standing
 };
 
 }  // namespace pc

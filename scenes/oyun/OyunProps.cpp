@@ -15,6 +15,7 @@
 #include "engine/ui/Slider.hpp"
 #include "engine/ui/Text.hpp"
 #include "engine/vehicle/CarController.hpp"
+#include "engine/vehicle/MotorbikeController.hpp"
 #include "game/core/Tags.hpp"
 #include "scenes/kit/ParticleView.hpp"
 #include "scenes/kit/Props.hpp"
@@ -215,9 +216,10 @@ void WaterCannon::Inspect(Inspection& out) const {
 
 void SpeedReadout::OnFrame() {
   const CarController* c = car.get();
+  const MotorbikeController* b = bike.get();
   Text* t = text.get();
-  if (!c || !t) return;
-  const int kmh = static_cast<int>(std::lround(std::fabs(c->speedKmh())));
+  if ((!c && !b) || !t) return;
+  const int kmh = static_cast<int>(std::lround(std::fabs(b ? b->speedKmh() : c->speedKmh())));
   if (kmh == shown_) return;
   shown_ = kmh;
   t->SetText(fmt::format("{} km/h", kmh));

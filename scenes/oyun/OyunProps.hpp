@@ -47,6 +47,7 @@ inline constexpr float kFireRouteMargin = 12.f;    // m beyond the box of start 
 // --- Components -----------------------------------------------------------------------------
 
 class CarController;
+class MotorbikeController;
 class ParticleSystem;
 class SceneObject;
 class Slider;
@@ -92,6 +93,7 @@ class SpeedReadout final : public Component {
   PC_COMPONENT(SpeedReadout)
   SpeedReadout() { UseSteps(kFrameStep); }
   Ref<CarController> car;
+  Ref<MotorbikeController> bike;  // read instead when set
   Ref<Text> text;
 
  protected:

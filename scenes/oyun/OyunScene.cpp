@@ -17,6 +17,7 @@
 #include "engine/store/PersistentStore.hpp"
 #include "engine/ui/UiRect.hpp"
 #include "engine/vehicle/CarController.hpp"
+#include "engine/vehicle/MotorbikeController.hpp"
 #include "game/core/Keys.hpp"
 #include "game/core/Tags.hpp"
 #include "game/dispatch/calls/Soygun.hpp"
@@ -32,7 +33,9 @@
 #include "game/gameplay/missions/ParkingMission.hpp"
 #include "game/gameplay/missions/TargetArrow.hpp"
 #include "game/vehicle/CarReset.hpp"
+#include "game/vehicle/MotorScript.hpp"
 #include "scenes/cars/PatrolCars.hpp"
+#include "scenes/cars/PoliceMotorbike.hpp"
 #include "scenes/city/CityBuilder.hpp"
 #include "scenes/kit/Daylight.hpp"
 #include "scenes/kit/Guidance.hpp"
@@ -74,6 +77,41 @@ struct Stored {
     car = st->GetInt(keys::kWhichCar, 0);
   }
 };
+
+// The motorbike: boarded from the officer's volume like the patrol car, through a
+// KarakterTrigger of its own (its board button, its exit point, its rider, no door sound),
+// ridden with the car's controls, its equipment on the riding interface.
+void WireMotorbike(const PoliceMotorbike& bike, const OfficerHandles& officer, const OyunHud& hud,
+                   Animation* blackScreen) {
+  SceneObject* zone = officer.boardZone.get();
+  if (!zone) return;
+  KarakterTrigger& bt = zone->Add<KarakterTrigger>();
+  bt.karakter = officer.root;
+  bt.blackScreen = blackScreen;
+  bt.hedefObje = hud.bike.rideButton;
+  bt.hedefArac = bike.root;
+  bt.teleportTag = tags::kMotorTeleport;
+  bt.interiorTag = tags::kMotorIc;
+  bt.parkingStartsAboard = false;
+  bt.aktifEdilecekNesneler = {bike.camera, bike.driver, hud.bike.riding};
+  bt.pasifEdilecekNesneler = {officer.camera, hud.walking, officer.root};
+  bt.karakterListener = officer.listener;
+  bt.rccListener = bike.listener;
+  if (Camera* c = bike.camera->GetInChildren<Camera>(true)) c->object().SetTag(tags::kMainCamera);
+
+  MotorScript& panel = *bike.panel;
+  panel.policeLightsImage = hud.bike.policeLightsImage;
+  panel.sirenImage = hud.bike.sirenImage;
+  panel.farImage = hud.bike.farImage;
+  panel.leftSignalImage = hud.bike.leftSignalImage;
+  panel.rightSignalImage = hud.bike.rightSignalImage;
+  panel.speedBasedObject = hud.bike.getOffButton;  // off the bike only when it is slow
+  panel.leftSigAnim = hud.bike.leftArrow;
+  panel.RightSigAnim = hud.bike.rightArrow;
+  SpeedReadout& speed = hud.bike.speedText->object().Add<SpeedReadout>();
+  speed.bike = bike.controller;
+  speed.text = hud.bike.speedText;
+}
 
 }  // namespace
 
@@ -135,7 +173,8 @@ void BuildOyunScene(Scene& s) {
     bikeSpawns.emplace_back(&m);
   }
   OfficerHandles officer = BuildOfficer(s, officerSpawns[0]->position(), carRot);
-  SceneObject& motor = BuildPoliceMotorbike(s, nullptr, bikeSpawns[0]->position(), HeadingOf(heading));
+  const PoliceMotorbike bike = BuildRideableMotorbike(s, nullptr, bikeSpawns[0]->position(), HeadingOf(heading));
+  SceneObject& motor = *bike.root;
 
   // --- Managers and screens ------------------------------------------------------
   SceneObject& manager = s.CreateObject("Manager");
@@ -144,7 +183,7 @@ void BuildOyunScene(Scene& s) {
   // A stuck car is put back on the nearest lane of the city's car routes.
   CarReset& reset = car.Add<CarReset>();
   for (SceneObject* lane : city.carRoutes) reset.lanes.emplace_back(lane);
-  const OyunHud hud = BuildOyunHud(s, {&manager, &dispatch, &waterView, &car});
+  const OyunHud hud = BuildOyunHud(s, {&manager, &dispatch, &waterView, &car, officer.boardZone.get(), &motor});
 
   SceneObject& sounds = s.CreateObject("Sounds");
   MissionSounds ms;
@@ -297,7 +336,9 @@ void BuildOyunScene(Scene& s) {
   kt.citySound = &citySound;
   kt.karakterListener = officer.listener;
   kt.rccListener = cars.listener;
+  kt.hedefArac = &car;  // the motorbike, tagged "Player" too, has a trigger of its own
   genel.boarding = &kt;
+  WireMotorbike(bike, officer, hud, hud.blackScreen);
   // Both views are the main camera in their turn: only the active one is found.
   if (Camera* c = cars.camera->GetInChildren<Camera>(true)) c->object().SetTag(tags::kMainCamera);
   if (Camera* c = officer.camera->GetInChildren<Camera>(true)) c->object().SetTag(tags::kMainCamera);

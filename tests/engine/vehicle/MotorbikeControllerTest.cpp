@@ -41,6 +41,7 @@ struct BikeTest : ::testing::Test {
     bike->Add<BoxCollider>(Vec3(0.6f, 0.9f, 1.9f), Vec3(0.f, 0.75f, 0.f));
     body = &bike->Add<Rigidbody>(320.f);
     ctl = &bike->Add<MotorbikeController>();
+    ctl->SetRidden(true);
     MountWheelsForGroundOrigin(ctl->settings, glm::length(world.gravity()));
     lean = &engine.CreateObject("Model", bike);
     ctl->leanVisual = lean;
@@ -164,6 +165,26 @@ TEST_F(BikeTest, AFrozenBikeStaysAndTheControlsMoveNothing) {
   body->SetKinematic(false);
   Drive(2.0);
   EXPECT_GT(bike->position().z, at.z + 2.f);
+}
+
+TEST_F(BikeTest, LeftRollingItBrakesToAStopAndStandsOnItsStandUntilRiddenAgain) {
+  ctl->controls.throttle = 1.f;
+  Drive(2.0);
+  ASSERT_GT(ctl->speedKmh(), 20.f);
+  ctl->controls.throttle = 0.f;
+  ctl->SetRidden(false);
+  Drive(6.0);
+  EXPECT_TRUE(body->isKinematic()) << "on its stand";
+  EXPECT_LT(std::fabs(ctl->rollDegrees()), 2.f);
+  const Vec3 parked = bike->position();
+  EXPECT_NEAR(parked.y, 0.f, 0.03f) << "standing on the road, not sunk or lifted";
+  ctl->controls.throttle = 1.f;  // a stray control does not move a parked bike
+  Drive(1.0);
+  EXPECT_NEAR(glm::length(bike->position() - parked), 0.f, 1e-3f);
+  ctl->SetRidden(true);
+  Drive(2.0);
+  EXPECT_FALSE(body->isKinematic());
+  EXPECT_GT(bike->position().z, parked.z + 3.f) << "ridden again, it goes";
 }
 
 TEST(MotorbikeSettingsTest, ReadsItsFieldsAndRefusesBadOnesWithoutHalfReading) {
