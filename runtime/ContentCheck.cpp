@@ -93,7 +93,7 @@ ContentSearch FindContentDirectory(const std::filesystem::path& binaryDirectory)
 
 std::vector<std::filesystem::path> RequiredContentFiles() {
   std::vector<std::filesystem::path> files = {
-      "cars/cars.json",     "city/city.json", "dispatch/messages.json",
+      "cars/cars.json",     "cars/motorbike.json", "city/city.json", "dispatch/messages.json",
       "settings/links.json", "credits.json",  "fonts/fonts.json",
       kMissionTableFile,    kParkingCourseFile, kLevelSetFile, kSuspectLooksFile,
   };

@@ -14,48 +14,10 @@
 #include "engine/physics/BulletMath.hpp"
 #include "engine/physics/PhysicsWorld.hpp"
 #include "engine/physics/Rigidbody.hpp"
+#include "engine/vehicle/DriveInput.hpp"
+#include "engine/vehicle/GroundRaycaster.hpp"
 
 namespace pc {
-namespace {
-
-// Suspension rays that see only solid things: trigger volumes (finish lines, stop lines,
-// parking bays) and the car's own body are passed through, or a car would drop through
-// the road wherever a volume lies on it.
-class SolidGroundRaycaster final : public btVehicleRaycaster {
- public:
-  SolidGroundRaycaster(btDynamicsWorld* world, const btCollisionObject* self)
-      : world_(world), self_(self) {}
-
-  void* castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) override {
-    struct Callback final : btCollisionWorld::ClosestRayResultCallback {
-      const btCollisionObject* self;
-      Callback(const btVector3& a, const btVector3& b, const btCollisionObject* s)
-          : ClosestRayResultCallback(a, b), self(s) {}
-      bool needsCollision(btBroadphaseProxy* proxy) const override {
-        const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        if (o == self || !o->hasContactResponse()) return false;
-        return ClosestRayResultCallback::needsCollision(proxy);
-      }
-    } cb(from, to, self_);
-    world_->rayTest(from, to, cb);
-    if (!cb.hasHit()) return nullptr;
-    const btRigidBody* body = btRigidBody::upcast(cb.m_collisionObject);
-    result.m_hitPointInWorld = cb.m_hitPointWorld;
-    result.m_hitNormalInWorld = cb.m_hitNormalWorld.normalized();
-    result.m_distFraction = cb.m_closestHitFraction;
-    // The vehicle needs a rigid body to push against; static colliders without one use
-    // Bullet's shared fixed body.
-    return const_cast<btRigidBody*>(body ? body : &btTypedConstraint::getFixedBody());
-  }
-
- private:
-  btDynamicsWorld* world_;
-  const btCollisionObject* self_;
-};
-
-constexpr float kStandstillKmh = 1.f;
-
-}  // namespace
 
 CarController::CarController() { UseSteps(kFixedStep | kLateFrameStep); }
 
@@ -164,34 +126,12 @@ void CarController::OnFixedStep() {
   if (!EnsureVehicle() || !attached_ || body_->isKinematic()) return;
   const float dt = engine().time().fixedDeltaTime;
   const float kmh = forwardSpeed() * 3.6f;
-  const float throttle = std::clamp(controls.throttle, 0.f, 1.f);
-  const float brake = std::clamp(controls.brake, 0.f, 1.f);
   const float steer = std::clamp(controls.steer, -1.f, 1.f);
-
-  // The brake pedal becomes reverse once the car stands still, and stays reverse while the
-  // car rolls backwards; the throttle always means forward.
-  if (throttle > 0.05f) reversing_ = false;
-  else if (brake > 0.05f && kmh < kStandstillKmh) reversing_ = true;
-
-  float force = 0.f, brakeImpulse = 0.f;
-  if (reversing_) {
-    const float fade = std::max(0.f, 1.f - std::max(0.f, -kmh) / std::max(settings.maxReverseKmh, 0.1f));
-    force = -settings.reverseForce * brake * fade;
-    if (brake <= 0.05f) brakeImpulse = settings.rollingBrake;
-  } else {
-    const float fade = std::max(0.f, 1.f - std::max(0.f, kmh) / settings.maxSpeedKmh);
-    force = settings.engineForce * throttle * fade;
-    brakeImpulse = brake > 0.05f ? settings.brakeForce * brake
-                                 : (throttle > 0.05f ? 0.f : settings.rollingBrake);
-  }
+  const PedalOutput pedals = Pedals(settings, controls, kmh, reversing_);
+  reversing_ = pedals.reversing;
+  const float force = pedals.force, brakeImpulse = pedals.brakeImpulse;
   if (force != 0.f || brakeImpulse > settings.rollingBrake || steer != 0.f) body_->WakeUp();
-
-  // Lock narrows with speed; the wheels move towards the asked angle at a limited rate.
-  const float speedShare = std::clamp(std::fabs(kmh) / settings.maxSpeedKmh, 0.f, 1.f);
-  const float lock = settings.maxSteerDegrees * (1.f + (settings.steerAtTopSpeed - 1.f) * speedShare);
-  const float target = steer * lock;
-  const float maxMove = settings.steerRate * settings.maxSteerDegrees * dt;
-  steerDegrees_ += std::clamp(target - steerDegrees_, -maxMove, maxMove);
+  steerDegrees_ = SteerTowards(settings, steer, kmh, steerDegrees_, dt);
 
   int driven = 0;
   for (const WheelSettings& w : settings.wheels) driven += w.driven ? 1 : 0;

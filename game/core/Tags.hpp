@@ -55,6 +55,15 @@ inline constexpr std::array<const char*, 5> kIcCameras{"IcCamera", "IcCamera2", 
                                                        "IcCamera4", "IcCamera5"};
 inline bool IsIcCamera(const std::string& tag) { return tag.rfind(kIcCamera, 0) == 0; }
 
+// The police motorbike's parts: its indicator lamps, rear and front; the rider shown while
+// the officer is aboard; the exit point beside it.
+inline constexpr const char* kSinyalLeft = "sinyalLeft";
+inline constexpr const char* kSinyalRight = "sinyalRight";
+inline constexpr const char* kSinyalFrontLeft = "sinyalFrontLeft";
+inline constexpr const char* kSinyalFrontRight = "sinyalFrontRight";
+inline constexpr const char* kMotorIc = "motorIc";
+inline constexpr const char* kMotorTeleport = "MotorTeleport";
+
 }  // namespace pc::tags
 
 namespace pc::paths {

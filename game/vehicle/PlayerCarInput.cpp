@@ -5,6 +5,7 @@
 #include "engine/core/Engine.hpp"
 #include "engine/core/SceneObject.hpp"
 #include "engine/vehicle/CarController.hpp"
+#include "engine/vehicle/MotorbikeController.hpp"
 
 namespace pc {
 
@@ -13,7 +14,7 @@ PlayerCarInput::PlayerCarInput() {
 }
 
 void PlayerCarInput::OnStart() {
-  if (!car) car = object().GetInParent<CarController>();
+  if (!car && !bike) car = object().GetInParent<CarController>();
   map_ = engine().service<ControlMap>();
   if (!map_) return;
   steer_ = map_->Declare("steer");
@@ -25,10 +26,16 @@ void PlayerCarInput::OnStart() {
 // Read at each physics step: the input step of the frame has run by then, so a key pressed
 // this frame moves the car in this frame's steps, the first of them at most excepted (the
 // car may take its step before this component does). That is at most 20 ms late.
+CarControls* PlayerCarInput::Controls() const {
+  if (CarController* c = car.get()) return &c->controls;
+  if (MotorbikeController* b = bike.get()) return &b->controls;
+  return nullptr;
+}
+
 void PlayerCarInput::OnFixedStep() {
-  CarController* c = car.get();
-  if (!map_ || !c) return;
-  CarControls& k = c->controls;
+  CarControls* controls = Controls();
+  if (!map_ || !controls) return;
+  CarControls& k = *controls;
   k.steer = std::clamp(map_->Value(steer_), -1.f, 1.f);
   // Pedals are one-sided: a stick or key bound with a negative sign presses nothing.
   k.throttle = std::clamp(map_->Value(throttle_), 0.f, 1.f);
@@ -36,14 +43,19 @@ void PlayerCarInput::OnFixedStep() {
   k.handbrake = map_->Held(handbrake_);
 }
 
+void PlayerCarInput::OnEnable() {
+  if (MotorbikeController* b = bike.get()) b->SetRidden(true);
+}
+
 void PlayerCarInput::OnDisable() {
+  if (MotorbikeController* b = bike.get()) b->SetRidden(false);
   if (!map_) return;  // never drove: leave the car's controls to whoever set them
-  if (CarController* c = car.get()) c->controls = CarControls{0.f, 0.f, 0.f, true};
+  if (CarControls* k = Controls()) *k = CarControls{0.f, 0.f, 0.f, true};
 }
 
 void PlayerCarInput::Inspect(Inspection& out) const {
   out.Add("hasControls", map_ != nullptr);
-  out.Add("hasCar", car.alive());
+  out.Add("hasCar", car.alive() || bike.alive());
 }
 
 }  // namespace pc

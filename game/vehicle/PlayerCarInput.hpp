@@ -9,15 +9,21 @@
 // it lets go of the wheel and the pedals and pulls the handbrake, so a car left standing
 // stays where it was left.
 //
+// It rides the motorbike the same way (`bike` instead of `car`): the bike reads the same
+// controls struct. Switched on and off, it tells the bike that it is ridden or left, so that
+// a bike left standing goes back on its stand.
+//
 // With no ControlMap service when it starts (a headless scene without input) it does
 // nothing. The ControlMap must outlive the scene. Main thread only.
 #include "engine/core/Component.hpp"
 #include "engine/core/Handle.hpp"
 #include "engine/input/ControlMap.hpp"
+#include "engine/vehicle/CarControls.hpp"
 
 namespace pc {
 
 class CarController;
+class MotorbikeController;
 
 class PlayerCarInput final : public Component {
  public:
@@ -27,6 +33,8 @@ class PlayerCarInput final : public Component {
   // The car driven; when empty at the start, the CarController on this object or the
   // nearest one above it.
   Ref<CarController> car;
+  // The motorbike ridden, when set (then `car` is not looked up).
+  Ref<MotorbikeController> bike;
 
   bool hasControls() const { return map_ != nullptr; }
   void Inspect(Inspection& out) const override;
@@ -34,9 +42,12 @@ class PlayerCarInput final : public Component {
  protected:
   void OnStart() override;
   void OnFixedStep() override;
+  void OnEnable() override;
   void OnDisable() override;
 
  private:
+  CarControls* Controls() const;
+
   ControlMap* map_ = nullptr;
   ControlId steer_ = kNoControl;
   ControlId throttle_ = kNoControl;

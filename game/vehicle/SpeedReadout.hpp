@@ -6,14 +6,16 @@
 namespace pc {
 
 class CarController;
+class MotorbikeController;
 class Text;
 
-// Shows a car's speed in km/h.
+// Shows a car's or the motorbike's speed in km/h.
 class SpeedReadout final : public Component {
  public:
   PC_COMPONENT(SpeedReadout)
   SpeedReadout() { UseSteps(kFrameStep); }
   Ref<CarController> car;
+  Ref<MotorbikeController> bike;  // read instead when set
   Ref<Text> text;
 
  protected:

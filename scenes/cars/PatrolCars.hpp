@@ -69,9 +69,10 @@ int PatrolCarIndex(int storedWhichCar);
 
 PatrolCars BuildPatrolCars(Scene& scene, int chosenIndex, const CarPlacement& at = {});
 
-// The police motorbike "motor": a model on a kinematic body, standing at `position` with
+// The police motorbike "motor", parked on its stand (a kinematic body) at `position` with
 // the heading `headingDegrees`, under `parent` (a scene root when null). It is moved to a
-// spawn point by the scene manager; it is not driven.
+// spawn point by the scene manager; BuildRideableMotorbike (PoliceMotorbike.hpp) returns
+// its parts for riding.
 SceneObject& BuildPoliceMotorbike(Scene& scene, SceneObject* parent = nullptr,
                                   const Vec3& position = Vec3(0.f), float headingDegrees = 0.f);
 

@@ -1,11 +1,14 @@
 #include "scenes/oyun/OyunHud.hpp"
 
+#include <string_view>
+
 #include "engine/anim/Animation.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/Joystick.hpp"
 #include "engine/ui/ModalPanel.hpp"
 #include "engine/ui/UiRect.hpp"
 #include "game/core/Tags.hpp"
+#include "game/vehicle/StickFlick.hpp"
 #include "scenes/kit/Guidance.hpp"
 #include "scenes/kit/Ui.hpp"
 
@@ -36,6 +39,69 @@ SceneObject& Dialog(Scene& s, SceneObject& parent, std::string name, std::string
 }
 
 SceneObject& BoxOf(SceneObject& dialog) { return *dialog.FindChild("Box"); }
+
+// The motorbike's interface, from the same corners as the car's: steering and pedals where
+// the car has them, the equipment in a row above the steering, get off where the car's
+// leave button is. Each equipment button's mark starts unlit (alpha 150/255).
+RidingHud BuildRidingHud(Scene& s, SceneObject& canvas1, const OyunHudTargets& t, const OyunTexts& tx) {
+  RidingHud r;
+  Button& ride = PushButton(s, canvas1, "RideButton", tx.ride, kBottomRight, {-170.f, 520.f}, {260.f, 130.f},
+                            t.bikeBoarding, "DurumDegistir", c::kButtonGreen, "enterExit");
+  r.rideButton = &ride.object();
+  r.rideButton->SetActive(false);
+
+  SceneObject& riding = Group(s, canvas1, "Riding");
+  r.riding = &riding;
+  HoldButton(s, riding, "SteerLeft", tx.steerLeft, kBottomLeft, {150.f, 150.f}, {190.f, 190.f}, "steer", -1.f);
+  HoldButton(s, riding, "SteerRight", tx.steerRight, kBottomLeft, {370.f, 150.f}, {190.f, 190.f}, "steer", 1.f);
+  HoldButton(s, riding, "Brake", tx.brake, kBottomRight, {-410.f, 130.f}, {210.f, 170.f}, "brake", 1.f, c::kButtonRed);
+  HoldButton(s, riding, "Gas", tx.gas, kBottomRight, {-160.f, 170.f}, {200.f, 250.f}, "throttle", 1.f,
+             c::kButtonGreen);
+  r.getOffButton = &PushButton(s, riding, "GetOffButton", tx.getOff, kBottomRight, {-170.f, 660.f}, {260.f, 130.f},
+                               t.bikeBoarding, "ArabadanIn", c::kButton, "enterExit")
+                        .object();
+  r.speedText = &Label(s, riding, "Speed", tx.speed, kBottom, {0.f, 60.f}, {360.f, 80.f}, 52.f);
+
+  struct Equipment {
+    const char* name;
+    const std::string& caption;
+    const char* handler;
+    const char* control;
+    UiImage** mark;
+  };
+  const Equipment row[] = {
+      {"PoliceLights", tx.policeLights, "TogglePoliceLights", "lamp", &r.policeLightsImage},
+      {"Siren", tx.siren, "PlayNextSiren", "siren", &r.sirenImage},
+      {"Headlights", tx.headlights, "ToggleFarLights", "lights", &r.farImage},
+      {"LeftSignal", tx.leftSignal, "ToggleLeftSignal", "indicatorLeft", &r.leftSignalImage},
+      {"RightSignal", tx.rightSignal, "ToggleRightSignal", "indicatorRight", &r.rightSignalImage},
+  };
+  float x = 110.f;
+  for (const Equipment& e : row) {
+    Color tint = c::kButton;
+    tint.a = 150.f / 255.f;
+    Button& b = PushButton(s, riding, e.name, e.caption, kBottomLeft, {x + 20.f, 330.f}, {170.f, 100.f},
+                           t.bikePanel, e.handler, tint, e.control);
+    *e.mark = b.object().Get<UiImage>();
+    // On a controller the indicators are the right stick flicked left or right, as at the
+    // patrol car's wheel.
+    const std::string_view name = e.name;
+    if (name == "LeftSignal" || name == "RightSignal") {
+      StickFlick& f = b.object().Add<StickFlick>();
+      f.control = "indicatorStick";
+      f.direction = name == "LeftSignal" ? -1.f : 1.f;
+      f.button = &b;
+    }
+    x += 180.f;
+  }
+  // The arrows beside the speed, lit while their indicator runs.
+  r.leftArrow = &Label(s, riding, "LeftArrow", "<", kBottom, {-230.f, 60.f}, {80.f, 80.f}, 60.f,
+                       TextAlign::MiddleCenter, Color{0.2f, 1.f, 0.3f, 1.f}).object();
+  r.rightArrow = &Label(s, riding, "RightArrow", ">", kBottom, {230.f, 60.f}, {80.f, 80.f}, 60.f,
+                        TextAlign::MiddleCenter, Color{0.2f, 1.f, 0.3f, 1.f}).object();
+  riding.SetActive(false);
+  return r;
+}
 
 }  // namespace
 
@@ -92,6 +158,8 @@ OyunHud BuildOyunHud(Scene& s, const OyunHudTargets& t, const OyunTexts& tx) {
              "WaterCamNo", c::kButtonGrey);
   HoldButton(s, *h.waterButtons, "Spray", tx.spray, kBottomRight, {-430.f, 440.f}, {220.f, 150.f}, "spray", 1.f,
              c::kButton);
+
+  h.bike = BuildRidingHud(s, canvas1, t, tx);
 
   // On foot: a stick to walk with.
   SceneObject& walking = Group(s, canvas1, "Walking");

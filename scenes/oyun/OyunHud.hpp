@@ -38,6 +38,10 @@ struct OyunTexts {
   std::string water = "WATER", waterView = "VIEW", spray = "SPRAY";
   std::string reset = "RESET";  // the car back on the road
   std::string camera = "CAM";  // the next of the car's views
+  // The motorbike: get on and off, and its equipment.
+  std::string ride = "RIDE", getOff = "GET OFF";
+  std::string policeLights = "LIGHTS", siren = "SIREN", headlights = "BEAM";
+  std::string leftSignal = "<<", rightSignal = ">>";
   std::string backToStation = "BACK TO THE STATION";
   std::string fire = "FIRE";
   std::string fireHint = "Follow the marker, then WATER and hold SPRAY";
@@ -59,6 +63,26 @@ struct OyunHudTargets {
   SceneObject* waterCam = nullptr;  // SuAtCamera's object: the water-cannon view
   SceneObject* carReset = nullptr;  // the car's CarReset: back on the road
   SceneObject* cameraSwitch = nullptr;  // the car's CameraChange: the view button
+  SceneObject* bikeBoarding = nullptr;  // the motorbike's KarakterTrigger: get on and off
+  SceneObject* bikePanel = nullptr;     // its MotorScript: the equipment
+};
+
+// The motorbike's interface: the riding controls (the same steering and pedal controls as
+// the car's), the get-off button, the equipment buttons with their marks and the
+// indicator arrows. "Canvas1/Riding" is shown while the officer rides; "Canvas1/RideButton"
+// by the bike's boarding volume.
+struct RidingHud {
+  SceneObject* riding = nullptr;       // shown while riding
+  SceneObject* rideButton = nullptr;   // get on
+  SceneObject* getOffButton = nullptr; // shown only while the bike is slow
+  UiImage* policeLightsImage = nullptr;
+  UiImage* sirenImage = nullptr;
+  UiImage* farImage = nullptr;
+  UiImage* leftSignalImage = nullptr;
+  UiImage* rightSignalImage = nullptr;
+  SceneObject* leftArrow = nullptr;    // shown while an indicator runs
+  SceneObject* rightArrow = nullptr;
+  Text* speedText = nullptr;
 };
 
 struct OyunHud {
@@ -103,6 +127,7 @@ struct OyunHud {
   Text* targetMeters = nullptr;          // the distance under it
   SceneObject* fireBanner = nullptr;     // says that a fire burns, while it does
   SceneObject* dispatchCanvas = nullptr;
+  RidingHud bike;
 };
 
 OyunHud BuildOyunHud(Scene& s, const OyunHudTargets& targets, const OyunTexts& texts = {});

@@ -17,6 +17,7 @@
 #include "engine/store/PersistentStore.hpp"
 #include "engine/ui/UiRect.hpp"
 #include "engine/vehicle/CarController.hpp"
+#include "engine/vehicle/MotorbikeController.hpp"
 #include "game/core/Keys.hpp"
 #include "game/core/Tags.hpp"
 #include "game/dispatch/calls/Soygun.hpp"
@@ -34,9 +35,11 @@
 #include "game/vehicle/AracGenel.hpp"
 #include "game/vehicle/CameraChange.hpp"
 #include "game/vehicle/CarReset.hpp"
+#include "game/vehicle/MotorScript.hpp"
 #include "game/vehicle/SpeedReadout.hpp"
 #include "game/vehicle/WaterCannon.hpp"
 #include "scenes/cars/PatrolCars.hpp"
+#include "scenes/cars/PoliceMotorbike.hpp"
 #include "scenes/city/CityBuilder.hpp"
 #include "scenes/kit/Daylight.hpp"
 #include "scenes/kit/Guidance.hpp"
@@ -100,6 +103,41 @@ CarViews BuildCarViews(Scene& s, const PatrolCars& cars, AudioSource& click) {
   return {&sw, &seat};
 }
 
+// The motorbike: boarded from the officer's volume like the patrol car, through a
+// KarakterTrigger of its own (its board button, its exit point, its rider, no door sound),
+// ridden with the car's controls, its equipment on the riding interface.
+void WireMotorbike(const PoliceMotorbike& bike, const OfficerHandles& officer, const OyunHud& hud,
+                   Animation* blackScreen) {
+  SceneObject* zone = officer.boardZone.get();
+  if (!zone) return;
+  KarakterTrigger& bt = zone->Add<KarakterTrigger>();
+  bt.karakter = officer.root;
+  bt.blackScreen = blackScreen;
+  bt.hedefObje = hud.bike.rideButton;
+  bt.hedefArac = bike.root;
+  bt.teleportTag = tags::kMotorTeleport;
+  bt.interiorTag = tags::kMotorIc;
+  bt.parkingStartsAboard = false;
+  bt.aktifEdilecekNesneler = {bike.camera, bike.driver, hud.bike.riding};
+  bt.pasifEdilecekNesneler = {officer.camera, hud.walking, officer.root};
+  bt.karakterListener = officer.listener;
+  bt.rccListener = bike.listener;
+  if (Camera* c = bike.camera->GetInChildren<Camera>(true)) c->object().SetTag(tags::kMainCamera);
+
+  MotorScript& panel = *bike.panel;
+  panel.policeLightsImage = hud.bike.policeLightsImage;
+  panel.sirenImage = hud.bike.sirenImage;
+  panel.farImage = hud.bike.farImage;
+  panel.leftSignalImage = hud.bike.leftSignalImage;
+  panel.rightSignalImage = hud.bike.rightSignalImage;
+  panel.speedBasedObject = hud.bike.getOffButton;  // off the bike only when it is slow
+  panel.leftSigAnim = hud.bike.leftArrow;
+  panel.RightSigAnim = hud.bike.rightArrow;
+  SpeedReadout& speed = hud.bike.speedText->object().Add<SpeedReadout>();
+  speed.bike = bike.controller;
+  speed.text = hud.bike.speedText;
+}
+
 }  // namespace
 
 void BuildOyunScene(Scene& s) {
@@ -152,19 +190,20 @@ void BuildOyunScene(Scene& s) {
   std::vector<Ref<SceneObject>> officerSpawns, bikeSpawns;
   const Vec3 backward = carRot * Vec3(0.f, 0.f, -1.f);
   const SpawnRow& onFoot = table.spawns.officer;
-  const SpawnRow& bike = table.spawns.motorbike;
+  const SpawnRow& bikeRow = table.spawns.motorbike;
   for (int i = 0; i < table.spawns.count; ++i) {
     const Vec3 back = backward * (onFoot.back + onFoot.step * static_cast<float>(i));
     SceneObject& o = Marker(s, &spawns, fmt::format("Karakter{}", i), start - right * onFoot.side + back);
     o.SetRotation(carRot);
     SceneObject& m = Marker(s, &spawns, fmt::format("Motor{}", i),
-                            start - right * bike.side + backward * (bike.back + bike.step * static_cast<float>(i)));
+                            start - right * bikeRow.side + backward * (bikeRow.back + bikeRow.step * static_cast<float>(i)));
     m.SetRotation(carRot);
     officerSpawns.emplace_back(&o);
     bikeSpawns.emplace_back(&m);
   }
   OfficerHandles officer = BuildOfficer(s, officerSpawns[0]->position(), carRot);
-  SceneObject& motor = BuildPoliceMotorbike(s, nullptr, bikeSpawns[0]->position(), Heading(heading));
+  const PoliceMotorbike bike = BuildRideableMotorbike(s, nullptr, bikeSpawns[0]->position(), Heading(heading));
+  SceneObject& motor = *bike.root;
 
   // --- Managers and screens ------------------------------------------------------
   SceneObject& manager = s.CreateObject("Manager");
@@ -175,7 +214,8 @@ void BuildOyunScene(Scene& s) {
   for (SceneObject* lane : city.carRoutes) reset.lanes.emplace_back(lane);
   SceneObject& sounds = s.CreateObject("Sounds");
   const CarViews views = BuildCarViews(s, cars, Sound(sounds, s, "ViewClick", "ui_click"));
-  const OyunHud hud = BuildOyunHud(s, {&manager, &dispatch, &waterView, &car, views.switcher});
+  const OyunHud hud = BuildOyunHud(s, {&manager, &dispatch, &waterView, &car, views.switcher,
+                                       officer.boardZone.get(), &motor});
   const OyunEquipment equipment = BuildOyunEquipment(s, cars, hud);
 
   MissionSounds ms;
@@ -335,7 +375,9 @@ void BuildOyunScene(Scene& s) {
   kt.citySound = &citySound;
   kt.karakterListener = officer.listener;
   kt.rccListener = cars.listener;
+  kt.hedefArac = &car;  // the motorbike, tagged "Player" too, has a trigger of its own
   genel.boarding = &kt;
+  WireMotorbike(bike, officer, hud, hud.blackScreen);
   // Both views are the main camera in their turn: only the active one is found.
   if (Camera* c = cars.camera->GetInChildren<Camera>(true)) c->object().SetTag(tags::kMainCamera);
   if (Camera* c = officer.camera->GetInChildren<Camera>(true)) c->object().SetTag(tags::kMainCamera);

@@ -39,7 +39,7 @@ KarakterTrigger::KarakterTrigger() {
 void KarakterTrigger::FindInterior() {
   if (interiorLookedUp_) return;
   interiorLookedUp_ = true;
-  polisIcObje = engine().FindWithTag(tags::kPolisIc);
+  polisIcObje = engine().FindWithTag(interiorTag);
 }
 
 void KarakterTrigger::OnStart() {
@@ -50,7 +50,7 @@ void KarakterTrigger::OnStart() {
   // stands, and the start state, which is the scene's first one, is not applied over it.
   if (switched_) return;
   const PersistentStore* store = engine().store();
-  if (store && store->GetInt(keys::kStartGO) == keys::kModeParking) {
+  if (parkingStartsAboard && store && store->GetInt(keys::kStartGO) == keys::kModeParking) {
     Enable(karakterListener, false);
     Enable(rccListener, true);
     Show(polisIcObje, true);
@@ -62,6 +62,7 @@ void KarakterTrigger::OnStart() {
 
 bool KarakterTrigger::IsTarget(const TriggerEvent& e) const {
   const SceneObject* other = e.other.get();
+  if (hedefArac && other != hedefArac.get()) return false;
   return other && other->CompareTag(hedefTag_) && hedefObje;
 }
 
@@ -95,7 +96,7 @@ void KarakterTrigger::ArabadanIn() {
   Enable(rccListener, false);
   PlayFade(blackScreen);
   PlaySound(carOpen2);
-  Teleport = engine().FindWithTag(tags::kTeleport);
+  Teleport = engine().FindWithTag(teleportTag);
   if (Teleport && karakter)
     karakter->SetPositionAndRotation(Teleport->position(), Teleport->rotation());
   ShowAll(aktifEdilecekNesneler, false);

@@ -45,6 +45,14 @@ class KarakterTrigger : public Component, public CarBoarding {
   Ref<AudioListener> rccListener;                       // the car's ears
   Ref<SceneObject> polisIcObje;  // the car interior; looked up by tag when the component starts
 
+  // For a scene with more than one vehicle to board (the patrol car and the motorbike), one
+  // KarakterTrigger each. Set, `hedefArac` is the one vehicle whose body shows this board
+  // button (its root carries the tagged collider); empty, any body tagged "Player" does.
+  Ref<SceneObject> hedefArac;
+  std::string teleportTag = tags::kTeleport;  // the exit point looked up on leaving
+  std::string interiorTag = tags::kPolisIc;   // `polisIcObje`: shown while aboard
+  bool parkingStartsAboard = true;  // a parking start is aboard this vehicle
+
   void DurumDegistir() override;  // board the car
   void ArabadanIn() override;     // leave the car
 

@@ -166,8 +166,12 @@ TEST_F(OyunTest, TheBuilderWiresTheMissionsToTheManagersClockAndTheButtonsToThei
     SCOPED_TRACE(mode);
     Start(mode, 0, 2);
     const std::vector<KarakterTrigger*> boarding = engine.FindAll<KarakterTrigger>(true);
-    ASSERT_EQ(boarding.size(), 1u);
+    // The patrol car's, on the officer; and the motorbike's, on his boarding volume.
+    ASSERT_EQ(boarding.size(), 2u);
     EXPECT_EQ(genel().boarding.get(), boarding[0]) << "on the officer, hidden at the wheel";
+    EXPECT_EQ(boarding[0]->hedefArac.get(), engine.FindByPathIncludingInactive("Cars/test/PoliceCar1"));
+    EXPECT_EQ(boarding[1]->hedefArac.get(), engine.FindByPathIncludingInactive("motor"));
+    EXPECT_FALSE(boarding[1]->parkingStartsAboard);
     ParkingMission* park = engine.FindFirst<ParkingMission>();
     EXPECT_EQ(park != nullptr, mode == keys::kModeParking);
     EXPECT_EQ(genel().parkingMission.get(), park);

@@ -311,5 +311,76 @@ TEST_F(KarakterTriggerVolumeTest, BoardButtonShowsOnlyWhileAPlayerBodyIsInside) 
   EXPECT_FALSE(button.activeSelf());
 }
 
+// The patrol car and the motorbike, both tagged "Player", each boarded by a KarakterTrigger
+// of its own on the officer's volume: each shows only its own button, leaves the officer at
+// its own exit and shows its own rider.
+TEST_F(KarakterTriggerVolumeTest, WithTwoVehiclesEachTriggerAnswersOnlyItsOwnVehicle) {
+  volume.Add<BoxCollider>(Vec3(6.f, 3.f, 8.f)).SetTrigger(true);
+  StartIn(keys::kModeOpenWorld);
+  SceneObject& car = Body("Car", "Player", {30.f, 0.f, 0.f});
+  SceneObject& bike = Body("Bike", "Player", {-30.f, 0.f, 0.f});
+  kt->hedefArac = &car;
+  SceneObject& bikeButton = engine.CreateObject("RideButton");
+  bikeButton.SetActive(false);
+  SceneObject& rider = engine.CreateObject("Rider");
+  rider.SetTag("motorIc");
+  SceneObject& bikeExit = engine.CreateObject("BikeExit");
+  bikeExit.SetTag("MotorTeleport");
+  bikeExit.SetPosition({-7.f, 0.f, 2.f});
+  // The bike's trigger sits on a volume of its own beside the car's.
+  SceneObject& zone = engine.CreateObject("Zone");
+  zone.Add<BoxCollider>(Vec3(6.f, 3.f, 8.f)).SetTrigger(true);
+  KarakterTrigger& bt = zone.Add<KarakterTrigger>();
+  bt.karakter = &officer;
+  bt.hedefObje = &bikeButton;
+  bt.hedefArac = &bike;
+  bt.teleportTag = "MotorTeleport";
+  bt.interiorTag = "motorIc";
+  bt.parkingStartsAboard = false;
+  Run(2);
+  EXPECT_FALSE(rider.activeSelf()) << "the rider shows only while aboard";
+  EXPECT_FALSE(interior.activeSelf());
+
+  struct Case {
+    const char* name;
+    SceneObject* near;
+    bool carButton, bikeButton;
+  };
+  for (const Case c : {Case{"the bike alongside", &bike, false, true}, Case{"the car alongside", &car, true, false}}) {
+    SCOPED_TRACE(c.name);
+    c.near->SetPosition({1.f, 0.f, 0.f});
+    Run(5);
+    EXPECT_EQ(button.activeSelf(), c.carButton);
+    EXPECT_EQ(bikeButton.activeSelf(), c.bikeButton);
+    c.near->SetPosition({c.near == &car ? 30.f : -30.f, 0.f, 0.f});
+    Run(5);
+    EXPECT_FALSE(button.activeSelf() || bikeButton.activeSelf());
+  }
+
+  bt.DurumDegistir();
+  EXPECT_TRUE(rider.activeSelf());
+  EXPECT_FALSE(interior.activeSelf()) << "the car's interior stays as it was";
+  bt.ArabadanIn();
+  EXPECT_FALSE(rider.activeSelf());
+  EXPECT_NEAR(glm::length(officer.position() - bikeExit.position()), 0.f, 1e-4f) << "off beside the bike";
+}
+
+TEST_F(KarakterTriggerTest, AVehicleThatIsNoParkingStartLeavesTheParkingStartAlone) {
+  SceneObject& rider = engine.CreateObject("Rider");
+  rider.SetTag("motorIc");
+  store.SetInt(keys::kStartGO, keys::kModeParking);
+  SceneObject& other = engine.CreateObject("BikeTrigger");
+  KarakterTrigger& bt = other.Add<KarakterTrigger>();
+  bt.interiorTag = "motorIc";
+  bt.parkingStartsAboard = false;
+  bt.karakterListener = &officerListener;
+  bt.rccListener = &carListener;
+  officerListener.SetEnabled(true);
+  Run(1);
+  EXPECT_TRUE(officerListener.enabled()) << "ears not switched to this vehicle";
+  EXPECT_FALSE(carListener.enabled());
+  EXPECT_FALSE(rider.activeSelf());
+}
+
 }  // namespace
 }  // namespace pc
