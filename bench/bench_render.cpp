@@ -31,6 +31,7 @@
 #include "engine/ui/Text.hpp"
 #include "engine/ui/UiRect.hpp"
 #include "engine/ui/UiRenderer.hpp"
+#include "engine/systems/InstallSystems.hpp"
 
 namespace {
 
@@ -104,11 +105,13 @@ void BM_RenderCityGrid(benchmark::State& state) {
   }
   pc::Engine engine;
   opened.window->Install(engine);
-  auto input = pc::InputSystem::Install(engine);
-  auto events = pc::EventSystem::Install(engine);
+  pc::EngineSystemSet systems =
+      pc::InstallEngineSystems(engine, {.physics = false, .animation = false, .particles = false,
+                                        .navigation = false, .audio = false});
+  pc::EventSystem& events = *systems.events;
   pc::Renderer renderer(*opened.window, {.msaaSamples = static_cast<int>(state.range(0))});
   renderer.Install(engine);
-  pc::UiRenderer ui(*events);
+  pc::UiRenderer ui(events);
   ui.Attach(renderer);
   BuildScene(engine, renderer);
   for (int i = 0; i < 5; ++i) engine.Frame(1.0 / 60.0);  // uploads and shader warm-up

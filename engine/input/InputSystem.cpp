@@ -28,7 +28,7 @@ std::unique_ptr<InputSystem> InputSystem::Install(Engine& engine) {
   engine.SetService<InputSystem>(input.get());
   engine.SetService<InputFeed>(input.get());
   engine.SetService<ControlMap>(&input->controls_);
-  engine.AddSystem(input.get());
+  engine.AddSystem(input.get(), SystemStage::Input);
   return input;
 }
 

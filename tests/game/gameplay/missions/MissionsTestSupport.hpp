@@ -12,6 +12,7 @@
 #include "engine/physics/PhysicsWorld.hpp"
 #include "engine/physics/Rigidbody.hpp"
 #include "engine/store/PersistentStore.hpp"
+#include "engine/systems/InstallSystems.hpp"
 
 namespace pc::test {
 
@@ -58,10 +59,10 @@ class GenelStandIn final : public Component {
 struct MissionFixture : ::testing::Test {
   MemoryStore store;  // outlives the engine
   Engine engine;
-  PhysicsWorld world;  // destroyed before the engine
+  EngineSystemSet systems = InstallEngineSystems(engine, PhysicsOnly());  // destroyed before the engine
+  PhysicsWorld& world = *systems.physics;
 
   MissionFixture() {
-    world.Install(engine);
     engine.SetStore(&store);
   }
 
