@@ -37,8 +37,7 @@ void AudioFrame(benchmark::State& state, AudioBackend backend) {
   log::SetEchoToStderr(false);
   Engine engine;
   EngineSystemSet systems = InstallEngineSystems(
-      engine, {.physics = false, .input = false, .events = false, .animation = false,
-               .particles = false, .navigation = false, .audioBackend = backend});
+      engine, {.systems = kAudioSystem, .audioBackend = backend});
   engine.CreateObject("Camera").Add<AudioListener>();
   const char* loops[] = {"siren1", "siren2", "siren3", "engine", "rain", "radio"};
   std::vector<AudioSource*> sources;

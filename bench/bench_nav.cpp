@@ -110,8 +110,7 @@ void BM_CrowdTick(benchmark::State& state) {
   const int count = static_cast<int>(state.range(0));
   Engine engine;
   EngineSystemSet systems = InstallEngineSystems(
-      engine, {.physics = false, .input = false, .events = false, .animation = false,
-               .particles = false, .audio = false, .navSettings = Settings(false)});
+      engine, {.systems = kNavigationSystem, .navSettings = Settings(false)});
   NavMesh& nav = *systems.nav;
   nav.Build(City(3));
   Random rng(7);

@@ -43,7 +43,7 @@ class EventCounter final : public Component {
 
 struct Street {
   Engine engine;
-  pc::EngineSystemSet systems = pc::InstallEngineSystems(engine, pc::PhysicsOnly());
+  pc::EngineSystemSet systems = pc::InstallEngineSystems(engine, {.systems = pc::kPhysicsSystem});
   PhysicsWorld& world = *systems.physics;  // destroyed before the engine
   std::vector<Rigidbody*> bodies;
   std::vector<SceneObject*> cars;

@@ -106,8 +106,7 @@ void BM_RenderCityGrid(benchmark::State& state) {
   pc::Engine engine;
   opened.window->Install(engine);
   pc::EngineSystemSet systems =
-      pc::InstallEngineSystems(engine, {.physics = false, .animation = false, .particles = false,
-                                        .navigation = false, .audio = false});
+      pc::InstallEngineSystems(engine, {.systems = pc::kInputSystem | pc::kEventSystem});
   pc::EventSystem& events = *systems.events;
   pc::Renderer renderer(*opened.window, {.msaaSamples = static_cast<int>(state.range(0))});
   renderer.Install(engine);

@@ -64,9 +64,8 @@ struct Street {
   MemoryStore store;
   Engine engine{EngineConfig{.seed = 11}};
   // Physics, navigation and animation, from the one installer.
-  EngineSystemSet systems =
-      InstallEngineSystems(engine, {.input = false, .events = false, .particles = false,
-                                    .audio = false});
+  EngineSystemSet systems = InstallEngineSystems(
+      engine, {.systems = kPhysicsSystem | kNavigationSystem | kAnimationSystem});
   PhysicsWorld& physics = *systems.physics;
   NavMesh& nav = *systems.nav;
   std::unique_ptr<AnimationSystem>& animation = systems.animation;

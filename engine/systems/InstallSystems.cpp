@@ -39,23 +39,24 @@ void EngineSystemSet::Reset() {
 }
 
 EngineSystemSet InstallEngineSystems(Engine& engine, const EngineSystemChoice& choice) {
-  PC_ASSERT(!choice.events || choice.input, "InstallEngineSystems: events need input");
+  const unsigned want = choice.systems;
+  PC_ASSERT(!(want & kEventSystem) || (want & kInputSystem), "InstallEngineSystems: events need input");
   EngineSystemSet set;
   // Each system joins the frame at its own SystemStage; installing them in that order too
   // keeps the services in place before anything that looks them up at installation.
-  if (choice.physics) {
+  if (want & kPhysicsSystem) {
     set.physics = std::make_unique<PhysicsWorld>(choice.physicsSettings);
     set.physics->Install(engine);
   }
-  if (choice.input) set.input = InputSystem::Install(engine);
-  if (choice.events) set.events = EventSystem::Install(engine);
-  if (choice.animation) set.animation = AnimationSystem::Install(engine);
-  if (choice.particles) set.particles = ParticleSystemsUpdate::Install(engine);
-  if (choice.navigation) {
+  if (want & kInputSystem) set.input = InputSystem::Install(engine);
+  if (want & kEventSystem) set.events = EventSystem::Install(engine);
+  if (want & kAnimationSystem) set.animation = AnimationSystem::Install(engine);
+  if (want & kParticleSystem) set.particles = ParticleSystemsUpdate::Install(engine);
+  if (want & kNavigationSystem) {
     set.nav = std::make_unique<NavMesh>(choice.navSettings);
     set.nav->Install(engine);
   }
-  if (choice.audio) set.audio = AudioSystem::Install(engine, choice.audioBackend, choice.audioConfig);
+  if (want & kAudioSystem) set.audio = AudioSystem::Install(engine, choice.audioBackend, choice.audioConfig);
   return set;
 }
 

@@ -13,7 +13,7 @@
 // Drawing (the Renderer with its overlay) needs a window and joins later, at its own stage.
 //
 // Usage:
-//   EngineSystemSet systems = InstallEngineSystems(engine, {.audio = false});
+//   EngineSystemSet systems = InstallEngineSystems(engine, {.systems = kPhysicsSystem});
 //   systems.physics->Raycast(...);
 //
 // The set owns the systems; destroy it before the engine (declare it after the Engine).
@@ -33,28 +33,28 @@ class EventSystem;
 class InputSystem;
 class ParticleSystemsUpdate;
 
-// Which systems to install, and their settings. Every system is on unless turned off; a
-// fixture that needs only some asks for those.
+// The engine systems, as flags of EngineSystemChoice::systems.
+enum EngineSystemFlag : unsigned {
+  kPhysicsSystem = 1u << 0,
+  kInputSystem = 1u << 1,
+  kEventSystem = 1u << 2,  // needs input (it reads the applied pointer and keys)
+  kAnimationSystem = 1u << 3,
+  kParticleSystem = 1u << 4,
+  kNavigationSystem = 1u << 5,
+  kAudioSystem = 1u << 6,
+  kAllEngineSystems = (1u << 7) - 1,
+};
+
+// Which systems to install, and their settings. A fixture that needs only some asks for
+// those: {.systems = kPhysicsSystem | kNavigationSystem}.
 struct EngineSystemChoice {
-  bool physics = true;
-  bool input = true;
-  bool events = true;  // needs input (it reads the applied pointer and keys)
-  bool animation = true;
-  bool particles = true;
-  bool navigation = true;
-  bool audio = true;
+  unsigned systems = kAllEngineSystems;
   PhysicsSettings physicsSettings;
   NavMeshSettings navSettings;
   // Silent by default so that tests and benchmarks are the same on every machine.
   AudioBackend audioBackend = AudioBackend::Silent;
   AudioConfig audioConfig;
 };
-
-// The physics world alone: most component fixtures need no more.
-inline EngineSystemChoice PhysicsOnly() {
-  return {.input = false, .events = false, .animation = false, .particles = false,
-          .navigation = false, .audio = false};
-}
 
 struct EngineSystemSet {
   EngineSystemSet();

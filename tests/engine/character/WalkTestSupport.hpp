@@ -21,7 +21,7 @@ inline constexpr double kDt = 0.02;
 
 struct WalkFixture : ::testing::Test {
   Engine engine;
-  EngineSystemSet systems = InstallEngineSystems(engine, PhysicsOnly());  // destroyed before the engine
+  EngineSystemSet systems = InstallEngineSystems(engine, {.systems = kPhysicsSystem});  // destroyed before the engine
   PhysicsWorld& world = *systems.physics;
   SceneObject* walker = nullptr;
   SceneObject* model = nullptr;

@@ -50,14 +50,12 @@ TEST(InstallSystemsTest, EveryChoiceRunsInTheFramesOrderAndLeavesNothingBehind) 
   const std::vector<Case> cases = {
       {"everything", {}, {"physics", "input", "events", "animation", "particles", "nav", "audio"}},
       {"a user interface over physics",
-       {.animation = false, .particles = false, .navigation = false, .audio = false},
+       {.systems = kEventSystem | kPhysicsSystem | kInputSystem},
        {"physics", "input", "events"}},
-      {"no physics", {.physics = false, .events = false, .particles = false},
+      {"no physics",
+       {.systems = kAudioSystem | kNavigationSystem | kAnimationSystem | kInputSystem},
        {"input", "animation", "nav", "audio"}},
-      {"physics alone",
-       {.input = false, .events = false, .animation = false, .particles = false,
-        .navigation = false, .audio = false},
-       {"physics"}},
+      {"physics alone", {.systems = kPhysicsSystem}, {"physics"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -79,7 +77,8 @@ TEST(InstallSystemsTest, EveryChoiceRunsInTheFramesOrderAndLeavesNothingBehind) 
 
 TEST(InstallSystemsTest, ASystemAddedLaterStillTakesItsPlaceInTheFrame) {
   Engine engine;
-  EngineSystemSet set = InstallEngineSystems(engine, {.physics = false, .navigation = false});
+  EngineSystemSet set = InstallEngineSystems(
+      engine, {.systems = kAllEngineSystems & ~(kPhysicsSystem | kNavigationSystem)});
   PhysicsWorld world;  // a fixture's own world, installed after the others
   world.Install(engine);
   ASSERT_FALSE(engine.systems().empty());
@@ -100,7 +99,7 @@ TEST(InstallSystemsTest, AButtonHandlerSeesTheSimulatedPoseOfAnInterpolatedBody)
   Engine engine;
   engine.SetService<ScreenInfo>(&screen);
   EngineSystemSet set = InstallEngineSystems(
-      engine, {.animation = false, .particles = false, .navigation = false, .audio = false});
+      engine, {.systems = kPhysicsSystem | kInputSystem | kEventSystem});
 
   SceneObject& car = engine.CreateObject("Car");
   auto& body = car.Add<Rigidbody>(1000.f);

@@ -49,8 +49,7 @@ struct UiTest : ::testing::Test {
 
   UiTest() {
     engine.SetService<ScreenInfo>(&screen);
-    systems = InstallEngineSystems(engine, {.physics = false, .animation = false, .particles = false,
-                                            .navigation = false, .audio = false});
+    systems = InstallEngineSystems(engine, {.systems = kInputSystem | kEventSystem});
     canvasObject = &engine.CreateObject("Canvas");
     canvas = &canvasObject->Add<Canvas>();
   }

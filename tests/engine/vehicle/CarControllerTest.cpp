@@ -23,7 +23,7 @@ constexpr double kDt = 0.02;
 // A car on a wide flat road, with a trigger volume lying across the road ahead.
 struct CarTest : ::testing::Test {
   Engine engine;
-  EngineSystemSet systems = InstallEngineSystems(engine, PhysicsOnly());
+  EngineSystemSet systems = InstallEngineSystems(engine, {.systems = kPhysicsSystem});
   PhysicsWorld& world = *systems.physics;
   SceneObject* car = nullptr;
   CarController* ctl = nullptr;
@@ -173,7 +173,7 @@ TEST(CarRestHeightTest, ACarPlacedAtItsRestHeightStandsStillOnItsWheelsFromTheFi
                        Case{"mounts below the origin", 30.f, 0.25f, 0.36f, -0.2f}}) {
     SCOPED_TRACE(c.name);
     Engine engine;
-    EngineSystemSet systems = InstallEngineSystems(engine, PhysicsOnly());
+    EngineSystemSet systems = InstallEngineSystems(engine, {.systems = kPhysicsSystem});
     PhysicsWorld& world = *systems.physics;
     SceneObject& ground = engine.CreateObject("Ground");
     ground.SetPosition({0.f, -0.5f, 0.f});
@@ -285,7 +285,7 @@ TEST_F(CarTest, ACarWhoseBodyIsGoneDoesNothingAndDoesNotCrash) {
 
 TEST(CarWithoutBodyTest, LogsAndDoesNothing) {
   Engine engine;
-  EngineSystemSet systems = InstallEngineSystems(engine, PhysicsOnly());
+  EngineSystemSet systems = InstallEngineSystems(engine, {.systems = kPhysicsSystem});
   LogCapture logs;
   engine.RegisterScene("S", [](Scene& s) { s.CreateObject("Bare").Add<CarController>(); });
   engine.LoadScene("S");

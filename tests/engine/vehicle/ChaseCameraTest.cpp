@@ -21,7 +21,7 @@ constexpr double kDt = 1.0 / 60.0;
 // A car on a wide flat road and a camera rig following it.
 struct ChaseCameraTest : ::testing::Test {
   Engine engine;
-  EngineSystemSet systems = InstallEngineSystems(engine, PhysicsOnly());
+  EngineSystemSet systems = InstallEngineSystems(engine, {.systems = kPhysicsSystem});
   PhysicsWorld& world = *systems.physics;
   SceneObject* car = nullptr;
   CarController* ctl = nullptr;

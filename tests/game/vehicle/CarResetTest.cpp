@@ -24,7 +24,7 @@ constexpr double kDt = 0.02;
 // anticlockwise seen from above), a wall block in the middle and a 1,400 kg car.
 struct Street : ::testing::Test {
   Engine engine;
-  EngineSystemSet systems = InstallEngineSystems(engine, PhysicsOnly());
+  EngineSystemSet systems = InstallEngineSystems(engine, {.systems = kPhysicsSystem});
   PhysicsWorld& world = *systems.physics;
   SceneObject* car = nullptr;
   Rigidbody* body = nullptr;

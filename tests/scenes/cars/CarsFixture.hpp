@@ -41,10 +41,12 @@ struct CarsWorld {
 
   // `extra` adds more content to the scene after the cars.
   explicit CarsWorld(int chosen, Systems with = {}, std::function<void(Scene&)> extra = {}) {
-    systems = InstallEngineSystems(engine, {.input = with.input, .events = false,
-                                            .animation = with.animation,
-                                            .particles = with.particles, .navigation = false,
-                                            .audio = with.audio});
+    unsigned wanted = kPhysicsSystem;
+    if (with.input) wanted |= kInputSystem;
+    if (with.animation) wanted |= kAnimationSystem;
+    if (with.particles) wanted |= kParticleSystem;
+    if (with.audio) wanted |= kAudioSystem;
+    systems = InstallEngineSystems(engine, {.systems = wanted});
     engine.RegisterScene("Road", [this, chosen, extra](Scene& s) {
       SceneObject& ground = s.CreateObject("Ground");
       ground.SetPosition({0.f, -0.5f, 0.f});

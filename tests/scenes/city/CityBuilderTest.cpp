@@ -26,7 +26,7 @@ CityLayout SmallCity() {
 
 struct CityTest : ::testing::Test {
   Engine engine;
-  EngineSystemSet systems = InstallEngineSystems(engine, PhysicsOnly());
+  EngineSystemSet systems = InstallEngineSystems(engine, {.systems = kPhysicsSystem});
   PhysicsWorld& world = *systems.physics;
   CityInfo info;
   explicit CityTest(CityLayout layout = SmallCity()) {

@@ -45,7 +45,7 @@ struct GarageSceneTest : ::testing::Test {
   Engine engine;
   // Input, widget events and audio, from the one installer.
   EngineSystemSet systems = InstallEngineSystems(
-      engine, {.physics = false, .animation = false, .particles = false, .navigation = false,
+      engine, {.systems = kInputSystem | kEventSystem | kAudioSystem,
                .audioBackend = AudioBackend::Capture});
   std::unique_ptr<InputSystem>& input = systems.input;
   std::unique_ptr<EventSystem>& events = systems.events;

@@ -34,7 +34,7 @@ struct OfficerTest : ::testing::Test {
   Engine engine{EngineConfig{.seed = 3, .fixedDeltaTime = 0.02f}};
   // Physics, input and silent audio, from the one installer.
   EngineSystemSet systems = InstallEngineSystems(
-      engine, {.events = false, .animation = false, .particles = false, .navigation = false});
+      engine, {.systems = kPhysicsSystem | kInputSystem | kAudioSystem});
   PhysicsWorld& world = *systems.physics;
   std::unique_ptr<AudioSystem>& audio = systems.audio;
   std::unique_ptr<InputSystem>& input = systems.input;
@@ -108,7 +108,7 @@ TEST_F(OfficerTest, LooksLikeAUniformedOfficer) {
 // own colour; the one built second must not be given the first one's.
 TEST(OfficerLookTest, HisSkinIsHisOwnThoughTheCarsDriverWasDressedFirst) {
   Engine engine;
-  EngineSystemSet systems = InstallEngineSystems(engine, PhysicsOnly());
+  EngineSystemSet systems = InstallEngineSystems(engine, {.systems = kPhysicsSystem});
   PhysicsWorld& world = *systems.physics;
   SceneObject* car = nullptr;
   OfficerHandles walking;

@@ -134,9 +134,9 @@ struct OnFootWorld : ::testing::Test {
   Engine engine;
   // Physics, navigation, animation and captured audio, from the one installer (destroyed
   // before the engine).
-  EngineSystemSet systems =
-      InstallEngineSystems(engine, {.input = false, .events = false, .particles = false,
-                                    .audioBackend = AudioBackend::Capture});
+  EngineSystemSet systems = InstallEngineSystems(
+      engine, {.systems = kPhysicsSystem | kNavigationSystem | kAnimationSystem | kAudioSystem,
+               .audioBackend = AudioBackend::Capture});
   PhysicsWorld& physics = *systems.physics;
   NavMesh& nav = *systems.nav;
   std::unique_ptr<AudioSystem>& audio = systems.audio;

@@ -39,16 +39,14 @@ struct VehicleWorld {
   Engine engine;
   // Physics from the one installer; WithNavMesh adds navigation (destroyed before the
   // engine).
-  EngineSystemSet systems = InstallEngineSystems(engine, PhysicsOnly());
+  EngineSystemSet systems = InstallEngineSystems(engine, {.systems = kPhysicsSystem});
   EngineSystemSet navigation;
   PhysicsWorld& physics = *systems.physics;
   std::unique_ptr<NavMesh>& nav = navigation.nav;
 
   explicit VehicleWorld(uint64_t seed = 1) : engine(EngineConfig{seed}) { engine.SetStore(&store); }
   void WithNavMesh() {
-    navigation = InstallEngineSystems(
-        engine, {.physics = false, .input = false, .events = false, .animation = false,
-                 .particles = false, .audio = false});
+    navigation = InstallEngineSystems(engine, {.systems = kNavigationSystem});
     engine.CreateObject("Ground").Add<NavSurface>().SetPlane({200.f, 200.f});
   }
 

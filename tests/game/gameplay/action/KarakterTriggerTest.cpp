@@ -52,9 +52,7 @@ class Probe : public Component {
 
 struct KarakterTriggerTest : ActionFixture {
   // Silent audio and animation, from the one installer.
-  EngineSystemSet systems = InstallEngineSystems(
-      engine, {.physics = false, .input = false, .events = false, .particles = false,
-               .navigation = false});
+  EngineSystemSet systems = InstallEngineSystems(engine, {.systems = kAudioSystem | kAnimationSystem});
   std::unique_ptr<AudioSystem>& audio = systems.audio;
   std::unique_ptr<AnimationSystem>& animation = systems.animation;
   Journal journal;
@@ -281,7 +279,7 @@ TEST_F(KarakterTriggerTest, SwitchesWithNothingSetDoNothingHarmful) {
 
 // The board button follows a body tagged "Player" into and out of the real trigger volume.
 struct KarakterTriggerVolumeTest : KarakterTriggerTest {
-  EngineSystemSet physicsSet = InstallEngineSystems(engine, PhysicsOnly());
+  EngineSystemSet physicsSet = InstallEngineSystems(engine, {.systems = kPhysicsSystem});
   PhysicsWorld& world = *physicsSet.physics;
   ~KarakterTriggerVolumeTest() override { world.Uninstall(); }
 

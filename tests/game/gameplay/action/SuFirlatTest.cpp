@@ -61,9 +61,7 @@ ParticleSettings WaterJet() {
 
 struct SuFirlatTest : ActionFixture {
   // Physics and particles, from the one installer.
-  EngineSystemSet systems = InstallEngineSystems(
-      engine, {.input = false, .events = false, .animation = false, .navigation = false,
-               .audio = false});
+  EngineSystemSet systems = InstallEngineSystems(engine, {.systems = kPhysicsSystem | kParticleSystem});
   PhysicsWorld& world = *systems.physics;
   std::unique_ptr<ParticleSystemsUpdate>& particles = systems.particles;
   LogCapture logs;

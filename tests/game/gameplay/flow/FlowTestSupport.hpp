@@ -160,7 +160,7 @@ inline void BuildOyun(Scene& s, OyunRefs& r, const OyunLayout& layout) {
 struct GameRun {
   PersistentStore* store;
   Engine engine;
-  EngineSystemSet systems = InstallEngineSystems(engine, PhysicsOnly());  // destroyed before the engine
+  EngineSystemSet systems = InstallEngineSystems(engine, {.systems = kPhysicsSystem});  // destroyed before the engine
   PhysicsWorld& world = *systems.physics;
   OyunRefs oyun;
   OyunLayout layout;

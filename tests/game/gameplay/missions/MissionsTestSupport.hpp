@@ -59,7 +59,7 @@ class GenelStandIn final : public Component {
 struct MissionFixture : ::testing::Test {
   MemoryStore store;  // outlives the engine
   Engine engine;
-  EngineSystemSet systems = InstallEngineSystems(engine, PhysicsOnly());  // destroyed before the engine
+  EngineSystemSet systems = InstallEngineSystems(engine, {.systems = kPhysicsSystem});  // destroyed before the engine
   PhysicsWorld& world = *systems.physics;
 
   MissionFixture() {

@@ -281,7 +281,7 @@ INSTANTIATE_TEST_SUITE_P(Levels, ParkingRewardTest,
 struct AppRun {
   std::unique_ptr<SqliteStore> store;
   Engine engine;
-  EngineSystemSet systems = InstallEngineSystems(engine, PhysicsOnly());
+  EngineSystemSet systems = InstallEngineSystems(engine, {.systems = kPhysicsSystem});
   PhysicsWorld& world = *systems.physics;
   int builds = 0;
 
