@@ -36,8 +36,8 @@ BENCHMARK(BM_GenerateAllClips)->Unit(benchmark::kMillisecond);
 void AudioFrame(benchmark::State& state, AudioBackend backend) {
   log::SetEchoToStderr(false);
   Engine engine;
-  EngineSystemSet systems = InstallEngineSystems(
-      engine, {.systems = kAudioSystem, .audioBackend = backend});
+  EngineSystemSet systems =
+      InstallEngineSystems(engine, {.systems = kAudioSystem, .audioBackend = backend});
   engine.CreateObject("Camera").Add<AudioListener>();
   const char* loops[] = {"siren1", "siren2", "siren3", "engine", "rain", "radio"};
   std::vector<AudioSource*> sources;

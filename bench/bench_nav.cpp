@@ -109,8 +109,8 @@ void BM_CrowdTick(benchmark::State& state) {
   log::SetEchoToStderr(false);
   const int count = static_cast<int>(state.range(0));
   Engine engine;
-  EngineSystemSet systems = InstallEngineSystems(
-      engine, {.systems = kNavigationSystem, .navSettings = Settings(false)});
+  EngineSystemSet systems =
+      InstallEngineSystems(engine, {.systems = kNavigationSystem, .navSettings = Settings(false)});
   NavMesh& nav = *systems.nav;
   nav.Build(City(3));
   Random rng(7);

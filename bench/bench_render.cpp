@@ -18,6 +18,7 @@
 #include "engine/core/Log.hpp"
 #include "engine/core/Math.hpp"
 #include "engine/core/SceneObject.hpp"
+#include "engine/input/InputSystem.hpp"
 #include "engine/platform/Gl.hpp"
 #include "engine/platform/Window.hpp"
 #include "engine/render/Camera.hpp"
@@ -25,13 +26,12 @@
 #include "engine/render/MeshRenderer.hpp"
 #include "engine/render/Primitives.hpp"
 #include "engine/render/Renderer.hpp"
-#include "engine/input/InputSystem.hpp"
+#include "engine/systems/InstallSystems.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/EventSystem.hpp"
 #include "engine/ui/Text.hpp"
 #include "engine/ui/UiRect.hpp"
 #include "engine/ui/UiRenderer.hpp"
-#include "engine/systems/InstallSystems.hpp"
 
 namespace {
 

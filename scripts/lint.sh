@@ -6,20 +6,25 @@
 #   scripts/lint.sh --fix           apply the formatting to the whole tree, then run tidy
 #   scripts/lint.sh --format-only   only the formatting check (no build needed)
 #   scripts/lint.sh --tidy-only     only clang-tidy
+#   scripts/lint.sh --with-tests    tidy the test suite's translation units too
 #   scripts/lint.sh -j N            N files at a time (default: the number of CPUs)
 #   scripts/lint.sh [options] -- FILE...   only these files (paths from the tree's root)
 # Sources are the tracked .cpp/.hpp/.h files outside build/ and deps/. Tidy reads
-# build/dev/compile_commands.json: configure the dev preset first (test.sh does).
+# build/dev/compile_commands.json: configure the dev preset first (test.sh does). Without
+# --with-tests it checks the game's translation units (app, bench, engine, game, runtime,
+# scenes) and the headers they include: about 14 minutes of CPU time where the whole suite
+# with its tests takes 24, which CI's time budget does not have.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
 
-fix=0 format=1 tidy=1 jobs=$(nproc) files=()
+fix=0 format=1 tidy=1 tests=0 jobs=$(nproc) files=()
 while [ $# -gt 0 ]; do
   case "$1" in
     --fix) fix=1 ;;
     --format-only) tidy=0 ;;
     --tidy-only) format=0 ;;
+    --with-tests) tests=1 ;;
     -j) jobs=$2; shift ;;
     --) shift; files=("$@"); break ;;
     *) echo "lint: unknown option '$1' (see the head of $0)" >&2; exit 2 ;;
@@ -69,15 +74,16 @@ if [ "$tidy" = 1 ]; then
     echo "lint: no $build/compile_commands.json; run: cmake --preset dev" >&2; exit 2; }
   # The translation units of the build that are ours (no generated files), limited to the
   # given files when some were named.
-  mapfile -t units < <(python3 - "$root" "$build/compile_commands.json" "${files[@]}" <<'PY'
+  mapfile -t units < <(python3 - "$root" "$build/compile_commands.json" "$tests" "${files[@]}" <<'PY'
 import json, os, sys
-root, db, named = sys.argv[1], sys.argv[2], set(sys.argv[3:])
+root, db, tests, named = sys.argv[1], sys.argv[2], sys.argv[3] == "1", set(sys.argv[4:])
 seen = set()
 for entry in json.load(open(db)):
     path = os.path.normpath(os.path.join(entry["directory"], entry["file"]))
     rel = os.path.relpath(path, root)
     if rel.startswith(("build/", "deps/", "..")) or rel in seen: continue
     if named and rel not in named: continue
+    if not named and not tests and rel.startswith(("tests/", "fuzz/")): continue
     seen.add(rel)
     print(rel)
 PY

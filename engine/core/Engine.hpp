@@ -181,7 +181,7 @@ class Engine {
   SequenceScheduler sequences_;
   std::unordered_map<std::type_index, void*> services_;
   PersistentStore* store_ = nullptr;
-  std::vector<EngineSystem*> systems_;      // in hook order
+  std::vector<EngineSystem*> systems_;     // in hook order
   std::vector<SystemStage> systemStages_;  // the stage of each, parallel to systems_
   std::unordered_map<std::string, SceneBuilder> builders_;
 

@@ -10,7 +10,9 @@
 namespace pc {
 
 EngineSystemSet::EngineSystemSet() = default;
-EngineSystemSet::~EngineSystemSet() { Reset(); }
+EngineSystemSet::~EngineSystemSet() {
+  Reset();
+}
 EngineSystemSet::EngineSystemSet(EngineSystemSet&&) noexcept = default;
 EngineSystemSet& EngineSystemSet::operator=(EngineSystemSet&& other) noexcept {
   if (this != &other) {
@@ -40,7 +42,8 @@ void EngineSystemSet::Reset() {
 
 EngineSystemSet InstallEngineSystems(Engine& engine, const EngineSystemChoice& choice) {
   const unsigned want = choice.systems;
-  PC_ASSERT(!(want & kEventSystem) || (want & kInputSystem), "InstallEngineSystems: events need input");
+  PC_ASSERT(!(want & kEventSystem) || (want & kInputSystem),
+            "InstallEngineSystems: events need input");
   EngineSystemSet set;
   // Each system joins the frame at its own SystemStage; installing them in that order too
   // keeps the services in place before anything that looks them up at installation.
@@ -56,7 +59,8 @@ EngineSystemSet InstallEngineSystems(Engine& engine, const EngineSystemChoice& c
     set.nav = std::make_unique<NavMesh>(choice.navSettings);
     set.nav->Install(engine);
   }
-  if (want & kAudioSystem) set.audio = AudioSystem::Install(engine, choice.audioBackend, choice.audioConfig);
+  if (want & kAudioSystem)
+    set.audio = AudioSystem::Install(engine, choice.audioBackend, choice.audioConfig);
   return set;
 }
 

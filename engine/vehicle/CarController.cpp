@@ -81,7 +81,9 @@ void CarController::OnEnable() {
 
 void CarController::OnDisable() { Detach(); }
 
-void CarController::OnDestroy() { DropVehicle(); }
+void CarController::OnDestroy() {
+  DropVehicle();
+}
 
 void CarController::DropVehicle() {
   Detach();

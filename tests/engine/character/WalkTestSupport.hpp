@@ -21,7 +21,8 @@ inline constexpr double kDt = 0.02;
 
 struct WalkFixture : ::testing::Test {
   Engine engine;
-  EngineSystemSet systems = InstallEngineSystems(engine, {.systems = kPhysicsSystem});  // destroyed before the engine
+  // Physics from the one installer, destroyed before the engine.
+  EngineSystemSet systems = InstallEngineSystems(engine, {.systems = kPhysicsSystem});
   PhysicsWorld& world = *systems.physics;
   SceneObject* walker = nullptr;
   SceneObject* model = nullptr;

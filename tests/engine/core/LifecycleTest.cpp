@@ -132,9 +132,8 @@ TEST_F(LifecycleSystemsTest, FrameRunsEverySystemHookInTheWrittenOrder) {
       "A.fixed", "Physics.fixed", "Input.fixed", "Events.fixed", "Animation.fixed",
       "Particles.fixed", "Nav.fixed", "Audio.fixed", "Drawing.fixed", "Game.fixed",
       // per-frame steps, due sequences, then the systems' frame
-      "A.frame", "A.sequence", "Physics.frame", "Input.frame", "Events.frame",
-      "Animation.frame", "Particles.frame", "Nav.frame", "Audio.frame", "Drawing.frame",
-      "Game.frame",
+      "A.frame", "A.sequence", "Physics.frame", "Input.frame", "Events.frame", "Animation.frame",
+      "Particles.frame", "Nav.frame", "Audio.frame", "Drawing.frame", "Game.frame",
       // after-frame steps, drawing, end-of-frame sequences
       "A.late", "Physics.render", "Input.render", "Events.render", "Animation.render",
       "Particles.render", "Nav.render", "Audio.render", "Drawing.render", "Game.render",

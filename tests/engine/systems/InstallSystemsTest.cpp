@@ -29,14 +29,22 @@ struct FixedScreen final : ScreenInfo {
 std::vector<std::string> Order(const Engine& engine, const EngineSystemSet& set) {
   std::vector<std::string> out;
   for (const EngineSystem* s : engine.systems()) {
-    if (s == set.physics.get()) out.emplace_back("physics");
-    else if (s == set.input.get()) out.emplace_back("input");
-    else if (s == set.events.get()) out.emplace_back("events");
-    else if (s == set.animation.get()) out.emplace_back("animation");
-    else if (s == set.particles.get()) out.emplace_back("particles");
-    else if (s == set.nav.get()) out.emplace_back("nav");
-    else if (s == set.audio.get()) out.emplace_back("audio");
-    else out.emplace_back("other");
+    if (s == set.physics.get())
+      out.emplace_back("physics");
+    else if (s == set.input.get())
+      out.emplace_back("input");
+    else if (s == set.events.get())
+      out.emplace_back("events");
+    else if (s == set.animation.get())
+      out.emplace_back("animation");
+    else if (s == set.particles.get())
+      out.emplace_back("particles");
+    else if (s == set.nav.get())
+      out.emplace_back("nav");
+    else if (s == set.audio.get())
+      out.emplace_back("audio");
+    else
+      out.emplace_back("other");
   }
   return out;
 }
@@ -98,8 +106,8 @@ TEST(InstallSystemsTest, AButtonHandlerSeesTheSimulatedPoseOfAnInterpolatedBody)
   FixedScreen screen;
   Engine engine;
   engine.SetService<ScreenInfo>(&screen);
-  EngineSystemSet set = InstallEngineSystems(
-      engine, {.systems = kPhysicsSystem | kInputSystem | kEventSystem});
+  EngineSystemSet set =
+      InstallEngineSystems(engine, {.systems = kPhysicsSystem | kInputSystem | kEventSystem});
 
   SceneObject& car = engine.CreateObject("Car");
   auto& body = car.Add<Rigidbody>(1000.f);

@@ -12,8 +12,8 @@
 #include "engine/physics/Collider.hpp"
 #include "engine/physics/PhysicsWorld.hpp"
 #include "engine/physics/Rigidbody.hpp"
-#include "engine/vehicle/CarController.hpp"
 #include "engine/systems/InstallSystems.hpp"
+#include "engine/vehicle/CarController.hpp"
 
 namespace pc {
 namespace {

@@ -9,9 +9,9 @@
 #include "engine/physics/Collider.hpp"
 #include "engine/physics/PhysicsWorld.hpp"
 #include "engine/physics/Rigidbody.hpp"
+#include "engine/systems/InstallSystems.hpp"
 #include "engine/vehicle/CarController.hpp"
 #include "engine/vehicle/ChaseCamera.hpp"
-#include "engine/systems/InstallSystems.hpp"
 
 namespace pc {
 namespace {

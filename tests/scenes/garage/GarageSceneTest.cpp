@@ -14,11 +14,11 @@
 #include "engine/input/InputSystem.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/store/PersistentStore.hpp"
+#include "engine/systems/InstallSystems.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/EventSystem.hpp"
 #include "engine/ui/Text.hpp"
 #include "engine/ui/UiRect.hpp"
-#include "engine/systems/InstallSystems.hpp"
 #include "game/core/CarCatalogue.hpp"
 #include "game/core/Keys.hpp"
 #include "game/garage/Garage.hpp"
@@ -44,9 +44,9 @@ struct GarageSceneTest : ::testing::Test {
   MemoryStore store;
   Engine engine;
   // Input, widget events and audio, from the one installer.
-  EngineSystemSet systems = InstallEngineSystems(
-      engine, {.systems = kInputSystem | kEventSystem | kAudioSystem,
-               .audioBackend = AudioBackend::Capture});
+  EngineSystemSet systems =
+      InstallEngineSystems(engine, {.systems = kInputSystem | kEventSystem | kAudioSystem,
+                                    .audioBackend = AudioBackend::Capture});
   std::unique_ptr<InputSystem>& input = systems.input;
   std::unique_ptr<EventSystem>& events = systems.events;
   std::unique_ptr<AudioSystem>& audio = systems.audio;

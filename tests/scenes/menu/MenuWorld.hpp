@@ -44,8 +44,8 @@ struct MenuWorld : ::testing::Test {
   Engine engine{EngineConfig{.seed = 11}};
   // The engine systems but particles, from the one installer (destroyed before the engine).
   EngineSystemSet systems = InstallEngineSystems(
-      engine, {.systems = kAllEngineSystems & ~kParticleSystem,
-               .audioBackend = AudioBackend::Capture});
+      engine,
+      {.systems = kAllEngineSystems & ~kParticleSystem, .audioBackend = AudioBackend::Capture});
   PhysicsWorld& physics = *systems.physics;
   NavMesh& nav = *systems.nav;
   std::unique_ptr<InputSystem>& input = systems.input;

@@ -33,8 +33,8 @@ struct OfficerTest : ::testing::Test {
   MemoryStore store;
   Engine engine{EngineConfig{.seed = 3, .fixedDeltaTime = 0.02f}};
   // Physics, input and silent audio, from the one installer.
-  EngineSystemSet systems = InstallEngineSystems(
-      engine, {.systems = kPhysicsSystem | kInputSystem | kAudioSystem});
+  EngineSystemSet systems =
+      InstallEngineSystems(engine, {.systems = kPhysicsSystem | kInputSystem | kAudioSystem});
   PhysicsWorld& world = *systems.physics;
   std::unique_ptr<AudioSystem>& audio = systems.audio;
   std::unique_ptr<InputSystem>& input = systems.input;

@@ -52,7 +52,8 @@ class Probe : public Component {
 
 struct KarakterTriggerTest : ActionFixture {
   // Silent audio and animation, from the one installer.
-  EngineSystemSet systems = InstallEngineSystems(engine, {.systems = kAudioSystem | kAnimationSystem});
+  EngineSystemSet systems =
+      InstallEngineSystems(engine, {.systems = kAudioSystem | kAnimationSystem});
   std::unique_ptr<AudioSystem>& audio = systems.audio;
   std::unique_ptr<AnimationSystem>& animation = systems.animation;
   Journal journal;

@@ -61,7 +61,8 @@ ParticleSettings WaterJet() {
 
 struct SuFirlatTest : ActionFixture {
   // Physics and particles, from the one installer.
-  EngineSystemSet systems = InstallEngineSystems(engine, {.systems = kPhysicsSystem | kParticleSystem});
+  EngineSystemSet systems =
+      InstallEngineSystems(engine, {.systems = kPhysicsSystem | kParticleSystem});
   PhysicsWorld& world = *systems.physics;
   std::unique_ptr<ParticleSystemsUpdate>& particles = systems.particles;
   LogCapture logs;

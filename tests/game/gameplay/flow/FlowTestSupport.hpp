@@ -19,8 +19,8 @@
 #include "engine/physics/Rigidbody.hpp"
 #include "engine/store/PersistentStore.hpp"
 #include "engine/store/SqliteStore.hpp"
-#include "engine/ui/Text.hpp"
 #include "engine/systems/InstallSystems.hpp"
+#include "engine/ui/Text.hpp"
 #include "game/core/Keys.hpp"
 #include "game/gameplay/flow/FinishNew.hpp"
 #include "game/gameplay/flow/Genel.hpp"
@@ -160,7 +160,8 @@ inline void BuildOyun(Scene& s, OyunRefs& r, const OyunLayout& layout) {
 struct GameRun {
   PersistentStore* store;
   Engine engine;
-  EngineSystemSet systems = InstallEngineSystems(engine, {.systems = kPhysicsSystem});  // destroyed before the engine
+  // Physics from the one installer, destroyed before the engine.
+  EngineSystemSet systems = InstallEngineSystems(engine, {.systems = kPhysicsSystem});
   PhysicsWorld& world = *systems.physics;
   OyunRefs oyun;
   OyunLayout layout;

@@ -59,12 +59,11 @@ class GenelStandIn final : public Component {
 struct MissionFixture : ::testing::Test {
   MemoryStore store;  // outlives the engine
   Engine engine;
-  EngineSystemSet systems = InstallEngineSystems(engine, {.systems = kPhysicsSystem});  // destroyed before the engine
+  // Physics from the one installer, destroyed before the engine.
+  EngineSystemSet systems = InstallEngineSystems(engine, {.systems = kPhysicsSystem});
   PhysicsWorld& world = *systems.physics;
 
-  MissionFixture() {
-    engine.SetStore(&store);
-  }
+  MissionFixture() { engine.SetStore(&store); }
 
   void Step(int frames = 1) { engine.RunFrames(frames, kDt); }
 
