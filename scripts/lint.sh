@@ -18,7 +18,7 @@ set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
 
-fix=0 format=1 tidy=1 tests=0 jobs=$(nproc) files=()
+fix=0 format=1 tidy=1 tests=0 jobs=$(nproc) files=() named=()
 while [ $# -gt 0 ]; do
   case "$1" in
     --fix) fix=1 ;;
@@ -26,7 +26,7 @@ while [ $# -gt 0 ]; do
     --tidy-only) format=0 ;;
     --with-tests) tests=1 ;;
     -j) jobs=$2; shift ;;
-    --) shift; files=("$@"); break ;;
+    --) shift; files=("$@"); named=("$@"); break ;;
     *) echo "lint: unknown option '$1' (see the head of $0)" >&2; exit 2 ;;
   esac
   shift
@@ -74,7 +74,7 @@ if [ "$tidy" = 1 ]; then
     echo "lint: no $build/compile_commands.json; run: cmake --preset dev" >&2; exit 2; }
   # The translation units of the build that are ours (no generated files), limited to the
   # given files when some were named.
-  mapfile -t units < <(python3 - "$root" "$build/compile_commands.json" "$tests" "${files[@]}" <<'PY'
+  mapfile -t units < <(python3 - "$root" "$build/compile_commands.json" "$tests" "${named[@]}" <<'PY'
 import json, os, sys
 root, db, tests, named = sys.argv[1], sys.argv[2], sys.argv[3] == "1", set(sys.argv[4:])
 seen = set()
