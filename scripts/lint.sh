@@ -12,7 +12,7 @@
 # Sources are the tracked .cpp/.hpp/.h files outside build/ and deps/. Tidy reads
 # build/dev/compile_commands.json: configure the dev preset first (test.sh does). Without
 # --with-tests it checks the game's translation units (app, bench, engine, game, runtime,
-# scenes) and the headers they include: about 14 minutes of CPU time where the whole suite
+# scenes) and the headers they include: about 11 minutes of CPU time where the whole suite
 # with its tests takes 24, which CI's time budget does not have.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
