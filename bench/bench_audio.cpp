@@ -12,6 +12,7 @@
 #include "engine/core/Engine.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/SceneObject.hpp"
+#include "engine/systems/InstallSystems.hpp"
 
 namespace {
 
@@ -35,7 +36,8 @@ BENCHMARK(BM_GenerateAllClips)->Unit(benchmark::kMillisecond);
 void AudioFrame(benchmark::State& state, AudioBackend backend) {
   log::SetEchoToStderr(false);
   Engine engine;
-  auto audio = AudioSystem::Install(engine, backend);
+  EngineSystemSet systems =
+      InstallEngineSystems(engine, {.systems = kAudioSystem, .audioBackend = backend});
   engine.CreateObject("Camera").Add<AudioListener>();
   const char* loops[] = {"siren1", "siren2", "siren3", "engine", "rain", "radio"};
   std::vector<AudioSource*> sources;

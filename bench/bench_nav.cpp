@@ -14,6 +14,7 @@
 #include "engine/nav/NavAgent.hpp"
 #include "engine/nav/NavGeometry.hpp"
 #include "engine/nav/NavMesh.hpp"
+#include "engine/systems/InstallSystems.hpp"
 
 namespace {
 
@@ -108,9 +109,9 @@ void BM_CrowdTick(benchmark::State& state) {
   log::SetEchoToStderr(false);
   const int count = static_cast<int>(state.range(0));
   Engine engine;
-  NavMeshSettings s = Settings(false);
-  NavMesh nav(s);
-  nav.Install(engine);
+  EngineSystemSet systems =
+      InstallEngineSystems(engine, {.systems = kNavigationSystem, .navSettings = Settings(false)});
+  NavMesh& nav = *systems.nav;
   nav.Build(City(3));
   Random rng(7);
   const float size = 3.f * kBlock;

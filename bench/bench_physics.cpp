@@ -20,6 +20,7 @@
 #include "engine/physics/Collider.hpp"
 #include "engine/physics/PhysicsWorld.hpp"
 #include "engine/physics/Rigidbody.hpp"
+#include "engine/systems/InstallSystems.hpp"
 
 namespace {
 
@@ -42,7 +43,8 @@ class EventCounter final : public Component {
 
 struct Street {
   Engine engine;
-  PhysicsWorld world;  // destroyed before the engine
+  pc::EngineSystemSet systems = pc::InstallEngineSystems(engine, {.systems = pc::kPhysicsSystem});
+  PhysicsWorld& world = *systems.physics;  // destroyed before the engine
   std::vector<Rigidbody*> bodies;
   std::vector<SceneObject*> cars;
   std::vector<float> carSpeed;
@@ -50,7 +52,6 @@ struct Street {
   Random rng{11};
 
   Street() {
-    world.Install(engine);
     SceneObject& ground = engine.CreateObject("Ground");
     ground.SetPosition({0.f, -0.5f, 0.f});
     ground.Add<BoxCollider>(Vec3(2.f * kStreet, 1.f, 2.f * kStreet));

@@ -18,6 +18,7 @@
 #include "engine/core/Log.hpp"
 #include "engine/core/Math.hpp"
 #include "engine/core/SceneObject.hpp"
+#include "engine/input/InputSystem.hpp"
 #include "engine/platform/Gl.hpp"
 #include "engine/platform/Window.hpp"
 #include "engine/render/Camera.hpp"
@@ -25,7 +26,7 @@
 #include "engine/render/MeshRenderer.hpp"
 #include "engine/render/Primitives.hpp"
 #include "engine/render/Renderer.hpp"
-#include "engine/input/InputSystem.hpp"
+#include "engine/systems/InstallSystems.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/EventSystem.hpp"
 #include "engine/ui/Text.hpp"
@@ -104,11 +105,12 @@ void BM_RenderCityGrid(benchmark::State& state) {
   }
   pc::Engine engine;
   opened.window->Install(engine);
-  auto input = pc::InputSystem::Install(engine);
-  auto events = pc::EventSystem::Install(engine);
+  pc::EngineSystemSet systems =
+      pc::InstallEngineSystems(engine, {.systems = pc::kInputSystem | pc::kEventSystem});
+  pc::EventSystem& events = *systems.events;
   pc::Renderer renderer(*opened.window, {.msaaSamples = static_cast<int>(state.range(0))});
   renderer.Install(engine);
-  pc::UiRenderer ui(*events);
+  pc::UiRenderer ui(events);
   ui.Attach(renderer);
   BuildScene(engine, renderer);
   for (int i = 0; i < 5; ++i) engine.Frame(1.0 / 60.0);  // uploads and shader warm-up

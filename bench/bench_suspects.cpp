@@ -35,6 +35,7 @@
 #include "engine/render/MeshRenderer.hpp"
 #include "engine/render/Primitives.hpp"
 #include "engine/store/PersistentStore.hpp"
+#include "engine/systems/InstallSystems.hpp"
 #include "engine/ui/Slider.hpp"
 #include "game/dispatch/onfoot/KarakterHareket.hpp"
 #include "game/dispatch/onfoot/SuspectRagdoll.hpp"
@@ -62,9 +63,12 @@ using kit::VehicleLook;
 struct Street {
   MemoryStore store;
   Engine engine{EngineConfig{.seed = 11}};
-  PhysicsWorld physics;
-  NavMesh nav;
-  std::unique_ptr<AnimationSystem> animation;
+  // Physics, navigation and animation, from the one installer.
+  EngineSystemSet systems = InstallEngineSystems(
+      engine, {.systems = kPhysicsSystem | kNavigationSystem | kAnimationSystem});
+  PhysicsWorld& physics = *systems.physics;
+  NavMesh& nav = *systems.nav;
+  std::unique_ptr<AnimationSystem>& animation = systems.animation;
   std::vector<KarakterHareket*> suspects;
 
   std::vector<AICarController*> vehicles;
@@ -72,9 +76,6 @@ struct Street {
   explicit Street(int count, bool ragdolls = true, int vehicleCount = 0) {
     log::SetEchoToStderr(false);
     engine.SetStore(&store);
-    physics.Install(engine);
-    nav.Install(engine);
-    animation = AnimationSystem::Install(engine);
     engine.CreateObject("Ground").Add<NavSurface>().SetPlane({kSize, kSize});
     SceneObject& slab = engine.CreateObject("Slab");
     slab.SetPosition({0.f, -0.5f, 0.f});

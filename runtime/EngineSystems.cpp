@@ -19,18 +19,11 @@ EngineSystems::EngineSystems(Engine& engine, const EngineSystemsConfig& config)
   headlessScreen_.size = config_.headlessScreenSize;
   engine_.SetService<ScreenInfo>(&headlessScreen_);
 
-  // The systems run their hooks in the order they are added.
-  input_ = InputSystem::Install(engine_);
-  events_ = EventSystem::Install(engine_);
-  physics_ = std::make_unique<PhysicsWorld>();
-  physics_->Install(engine_);
-  animation_ = AnimationSystem::Install(engine_);
-  particles_ = ParticleSystemsUpdate::Install(engine_);
-  NavMeshSettings nav;
-  nav.cacheDirectory = config_.navCacheDirectory;
-  nav_ = std::make_unique<NavMesh>(nav);
-  nav_->Install(engine_);
-  audio_ = AudioSystem::Install(engine_, config_.audio);
+  // The frame's order comes from the systems' stages (InstallEngineSystems).
+  EngineSystemChoice choice;
+  choice.navSettings.cacheDirectory = config_.navCacheDirectory;
+  choice.audioBackend = config_.audio;
+  set_ = InstallEngineSystems(engine_, choice);
   engine_.SetService<ScreenCapture>(this);
 }
 
@@ -40,13 +33,7 @@ EngineSystems::~EngineSystems() {
   // input (its controllers closed, its listener removed) goes before the window.
   ui_.reset();
   renderer_.reset();
-  audio_.reset();
-  nav_.reset();
-  particles_.reset();
-  animation_.reset();
-  physics_.reset();
-  events_.reset();
-  input_.reset();
+  set_.Reset();
   window_.reset();
   if (engine_.service<ScreenInfo>() == &headlessScreen_) engine_.SetService<ScreenInfo>(nullptr);
 }
@@ -65,11 +52,11 @@ bool EngineSystems::StartDrawing(std::unique_ptr<Window> window) {
   }
   window_ = std::move(window);
   window_->Install(engine_);
-  input_->Listen(*window_);
-  if (!window_->offscreen()) input_->StartControllerDevices();
+  set_.input->Listen(*window_);
+  if (!window_->offscreen()) set_.input->StartControllerDevices();
   renderer_ = std::move(renderer);
   renderer_->Install(engine_);
-  ui_ = std::make_unique<UiRenderer>(*events_);
+  ui_ = std::make_unique<UiRenderer>(*set_.events);
   ui_->Attach(*renderer_);
   // The renderer registered itself as the ScreenCapture; screenshots still go through
   // this set, which knows the screenshot directory.

@@ -2,12 +2,17 @@
 // Every engine system the game runs with, installed on one engine in the order the frame
 // needs them (docs/architecture.md, "The frame"):
 //
-//   input step      InputSystem (queued SDL and automation input), then EventSystem (hit
-//                   tests and widget events, which read the applied input)
+//   input step      PhysicsWorld (interpolated bodies back on their simulated pose), then
+//                   InputSystem (queued SDL and automation input), then EventSystem (hit
+//                   tests and widget events, which read the applied input and the bodies'
+//                   simulated poses)
 //   fixed steps     PhysicsWorld (trigger, contact and particle-contact callbacks)
-//   systems' frame  AnimationSystem, ParticleSystemsUpdate, NavMesh (crowd agents),
-//                   AudioSystem
+//   systems' frame  PhysicsWorld (smoothed poses), AnimationSystem, ParticleSystemsUpdate,
+//                   NavMesh (crowd agents), AudioSystem
 //   drawing         Renderer: the 3D cameras, then the UI overlay (UiRenderer)
+//
+// The engine systems come from InstallEngineSystems (engine/systems), the one installer
+// the benchmarks and the test fixtures use too.
 //
 // Headless and windowed runs use the same set; they differ only in the audio backend and
 // in whether anything draws. Drawing starts with StartDrawing (a visible window), or, in
@@ -26,6 +31,7 @@
 #include "engine/audio/AudioOutput.hpp"
 #include "engine/core/Platform.hpp"
 #include "engine/render/Renderer.hpp"
+#include "engine/systems/InstallSystems.hpp"
 
 namespace pc {
 
@@ -79,13 +85,13 @@ class EngineSystems final : public ScreenCapture {
   std::filesystem::path ScreenshotPath(const std::filesystem::path& png) const;
 
   Engine& engine() const { return engine_; }
-  InputSystem& input() const { return *input_; }
-  EventSystem& events() const { return *events_; }
-  PhysicsWorld& physics() const { return *physics_; }
-  AnimationSystem& animation() const { return *animation_; }
-  ParticleSystemsUpdate& particles() const { return *particles_; }
-  NavMesh& nav() const { return *nav_; }
-  AudioSystem& audio() const { return *audio_; }
+  InputSystem& input() const { return *set_.input; }
+  EventSystem& events() const { return *set_.events; }
+  PhysicsWorld& physics() const { return *set_.physics; }
+  AnimationSystem& animation() const { return *set_.animation; }
+  ParticleSystemsUpdate& particles() const { return *set_.particles; }
+  NavMesh& nav() const { return *set_.nav; }
+  AudioSystem& audio() const { return *set_.audio; }
   // Null until drawing starts.
   Window* window() const { return window_.get(); }
   Renderer* renderer() const { return renderer_.get(); }
@@ -102,13 +108,7 @@ class EngineSystems final : public ScreenCapture {
   FixedScreen headlessScreen_;
   bool offscreenFailed_ = false;
 
-  std::unique_ptr<InputSystem> input_;
-  std::unique_ptr<EventSystem> events_;
-  std::unique_ptr<PhysicsWorld> physics_;
-  std::unique_ptr<AnimationSystem> animation_;
-  std::unique_ptr<ParticleSystemsUpdate> particles_;
-  std::unique_ptr<NavMesh> nav_;
-  std::unique_ptr<AudioSystem> audio_;
+  EngineSystemSet set_;
   // Drawing: the window outlives the renderer, the renderer the UI overlay.
   std::unique_ptr<Window> window_;
   std::unique_ptr<Renderer> renderer_;

@@ -34,7 +34,7 @@ std::size_t AnimationSystem::List<T>::Count() const {
 
 std::unique_ptr<AnimationSystem> AnimationSystem::Install(Engine& engine) {
   auto sys = std::make_unique<AnimationSystem>(engine);
-  engine.AddSystem(sys.get());
+  engine.AddSystem(sys.get(), SystemStage::Animation);
   engine.SetService<AnimationSystem>(sys.get());
   for (Animation* a : engine.FindAll<Animation>())
     if (a->isActiveAndEnabled()) sys->Register(*a);

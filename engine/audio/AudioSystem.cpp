@@ -92,7 +92,7 @@ std::unique_ptr<AudioSystem> AudioSystem::Install(Engine& engine, AudioBackend k
   }
   std::unique_ptr<AudioSystem> audio(new AudioSystem(engine, kind, std::move(output)));
   audio->deviceName_ = std::move(device);
-  engine.AddSystem(audio.get());
+  engine.AddSystem(audio.get(), SystemStage::Audio);
   engine.SetService<AudioSystem>(audio.get());
   for (AudioListener* l : engine.FindAll<AudioListener>())
     if (l->isActiveAndEnabled()) {

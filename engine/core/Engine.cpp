@@ -36,7 +36,21 @@ Engine::~Engine() {
   persistent_.reset();
 }
 
-void Engine::RemoveSystem(EngineSystem* s) { std::erase(systems_, s); }
+void Engine::AddSystem(EngineSystem* s, SystemStage stage) {
+  PC_ASSERT(s != nullptr, "Engine::AddSystem: no system");
+  auto at = std::upper_bound(systemStages_.begin(), systemStages_.end(), stage);
+  const auto index = at - systemStages_.begin();
+  systemStages_.insert(at, stage);
+  systems_.insert(systems_.begin() + index, s);
+}
+
+void Engine::RemoveSystem(EngineSystem* s) {
+  for (std::size_t i = systems_.size(); i-- > 0;) {
+    if (systems_[i] != s) continue;
+    systems_.erase(systems_.begin() + static_cast<std::ptrdiff_t>(i));
+    systemStages_.erase(systemStages_.begin() + static_cast<std::ptrdiff_t>(i));
+  }
+}
 
 // ---------------------------------------------------------------------------------------
 // Objects
@@ -558,7 +572,7 @@ void Engine::Frame(double realDeltaSeconds) {
   t.time += scaled;
   sequences_.BeginFrame(t.frameCount, t.time, t.unscaledTime);
 
-  // 1. Input.
+  // 1. Input (systems in stage order: physics poses back, input, widget events).
   for (EngineSystem* s : systems_) s->BeginFrame(*this);
   // 2. First-frame steps of everything created or enabled since the last frame.
   RunPendingStarts();

@@ -2,6 +2,7 @@
 // The engine: owns the scenes, the clock, the timed sequences and the services, and runs
 // the frame. The order of work in one frame is written down in docs/architecture.md and
 // implemented in Engine::Frame; keep the two in step.
+#include <cstdint>
 #include <deque>
 #include <memory>
 #include <string>
@@ -29,6 +30,24 @@ class EngineSystem {
   virtual void Frame(Engine&, float) {}          // after sequences, before late frame
   virtual void Render(Engine&) {}
   virtual void SceneUnloading(Engine&, Scene&) {}  // before the old scene's objects die
+};
+
+// Where an engine system's hooks run among the other systems'. Each hook (BeginFrame,
+// FixedStep, Frame, Render, SceneUnloading) visits the systems stage by stage in this
+// order, whatever order they were installed in; systems of one stage keep the order they
+// were added in. This is the frame's order as docs/architecture.md ("The frame") writes it
+// down; keep the two in step.
+enum class SystemStage : uint8_t {
+  Physics,     // BeginFrame: interpolated bodies back on their simulated pose, so that
+               // the input and button handlers after it see where bodies really are
+  Input,       // BeginFrame: the queued input applied
+  Events,      // BeginFrame: hit tests and widget events (button handlers) on that input
+  Animation,   // Frame: after the physics world has put the bodies' smoothed poses
+  Particles,   // Frame: particles collide with the colliders where physics left them
+  Navigation,  // Frame: the crowd moves its agents
+  Audio,       // Frame: after everything that moves a source or the listener
+  Drawing,     // Render: the 3D cameras, then the user-interface overlay
+  Game,        // the game's own systems (settings appliers, test probes), after the engine's
 };
 
 struct EngineConfig {
@@ -60,8 +79,12 @@ class Engine {
   PersistentStore* store() const { return store_; }
   void SetStore(PersistentStore* store) { store_ = store; }
 
-  void AddSystem(EngineSystem* s) { systems_.push_back(s); }
+  // Adds `s` to the frame at its stage (after the systems already at that stage). The
+  // system must outlive its place in the frame: it removes itself before it dies.
+  void AddSystem(EngineSystem* s, SystemStage stage = SystemStage::Game);
   void RemoveSystem(EngineSystem* s);
+  // The systems in the order their hooks run.
+  const std::vector<EngineSystem*>& systems() const { return systems_; }
 
   // --- Objects ---
   Scene& activeScene() { return *active_; }
@@ -158,7 +181,8 @@ class Engine {
   SequenceScheduler sequences_;
   std::unordered_map<std::type_index, void*> services_;
   PersistentStore* store_ = nullptr;
-  std::vector<EngineSystem*> systems_;
+  std::vector<EngineSystem*> systems_;     // in hook order
+  std::vector<SystemStage> systemStages_;  // the stage of each, parallel to systems_
   std::unordered_map<std::string, SceneBuilder> builders_;
 
   std::unique_ptr<Scene> persistent_;

@@ -29,7 +29,7 @@ std::unique_ptr<InputSystem> InputSystem::Install(Engine& engine) {
   engine.SetService<InputFeed>(input.get());
   engine.SetService<ControlMap>(&input->controls_);
   engine.SetService<Rumble>(&input->controllers_);
-  engine.AddSystem(input.get());
+  engine.AddSystem(input.get(), SystemStage::Input);
   return input;
 }
 

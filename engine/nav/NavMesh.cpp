@@ -94,7 +94,7 @@ void NavMesh::Install(Engine& engine) {
   Uninstall();
   engine_ = &engine;
   engine.SetService<NavMesh>(this);
-  engine.AddSystem(this);
+  engine.AddSystem(this, SystemStage::Navigation);
 }
 
 void NavMesh::Uninstall() {

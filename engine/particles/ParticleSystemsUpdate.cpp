@@ -13,7 +13,7 @@ ParticleSystemsUpdate::ParticleSystemsUpdate(Engine& engine) : engine_(engine) {
 
 std::unique_ptr<ParticleSystemsUpdate> ParticleSystemsUpdate::Install(Engine& engine) {
   auto sys = std::make_unique<ParticleSystemsUpdate>(engine);
-  engine.AddSystem(sys.get());
+  engine.AddSystem(sys.get(), SystemStage::Particles);
   engine.SetService<ParticleSystemsUpdate>(sys.get());
   for (ParticleSystem* p : engine.FindAll<ParticleSystem>())
     if (p->isActiveAndEnabled()) sys->Register(*p);

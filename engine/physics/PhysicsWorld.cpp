@@ -116,7 +116,7 @@ void PhysicsWorld::Install(Engine& engine) {
   PC_ASSERT(engine_ == nullptr, "PhysicsWorld::Install: already installed");
   engine_ = &engine;
   engine.SetService<PhysicsWorld>(this);
-  engine.AddSystem(this);
+  engine.AddSystem(this, SystemStage::Physics);
   lastDt_ = engine.time().fixedDeltaTime;
 }
 

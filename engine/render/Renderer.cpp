@@ -173,7 +173,7 @@ Renderer::~Renderer() {
 
 void Renderer::Install(Engine& engine) {
   engine_ = &engine;
-  engine.AddSystem(this);
+  engine.AddSystem(this, SystemStage::Drawing);
   engine.SetService<Renderer>(this);
   engine.SetService<ScreenCapture>(this);
   engine.SetService<RenderSettings>(&settings_);

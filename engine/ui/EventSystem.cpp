@@ -111,7 +111,7 @@ std::unique_ptr<EventSystem> EventSystem::Install(Engine& engine) {
   PC_ASSERT(input, "install the InputSystem before the EventSystem");
   auto events = std::make_unique<EventSystem>(engine, *input);
   engine.SetService<EventSystem>(events.get());
-  engine.AddSystem(events.get());
+  engine.AddSystem(events.get(), SystemStage::Events);
   // Widgets enabled before the event system existed.
   for (Canvas* c : engine.FindAll<Canvas>())
     if (c->isActiveAndEnabled()) events->AddCanvas(*c);

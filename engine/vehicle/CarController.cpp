@@ -26,13 +26,14 @@ CarController::~CarController() { Detach(); }
 void CarController::OnStart() {
   started_ = true;
   body_ = object().Get<Rigidbody>();
-  if (!body_) {
+  Rigidbody* body = body_.get();
+  if (!body) {
     log::Errorf("car '{}' has no Rigidbody; it cannot drive", object().name());
     return;
   }
   if (settings.wheels.empty()) settings.wheels = CarSettings::FourWheels(0.8f, 1.3f, -1.3f, 0.f);
-  body_->SetMass(settings.mass);
-  body_->SetCenterOfMass(settings.centerOfMass);
+  body->SetMass(settings.mass);
+  body->SetCenterOfMass(settings.centerOfMass);
   EnsureVehicle();
 }
 
@@ -43,9 +44,21 @@ void CarController::OnEnable() {
 void CarController::OnDisable() { Detach(); }
 
 void CarController::OnDestroy() {
+  DropVehicle();
+}
+
+void CarController::DropVehicle() {
   Detach();
   vehicle_.reset();
   raycaster_.reset();
+}
+
+Rigidbody* CarController::LiveBody() {
+  Rigidbody* body = body_.get();
+  // Bullet's vehicle keeps the chassis it was built on: once that body is gone (or has
+  // been rebuilt), the vehicle must leave the world before the world steps it again.
+  if (vehicle_ && (!body || vehicle_->getRigidBody() != body->bulletBody())) DropVehicle();
+  return body;
 }
 
 bool CarController::WorldAlive() const {
@@ -55,22 +68,23 @@ bool CarController::WorldAlive() const {
 void CarController::ApplySettings() {
   Detach();
   vehicle_.reset();
-  if (body_) {
-    body_->SetMass(settings.mass);
-    body_->SetCenterOfMass(settings.centerOfMass);
+  if (Rigidbody* body = body_.get()) {
+    body->SetMass(settings.mass);
+    body->SetCenterOfMass(settings.centerOfMass);
   }
   EnsureVehicle();
 }
 
 bool CarController::EnsureVehicle() {
+  Rigidbody* body = LiveBody();
   if (vehicle_) {
     Attach();
     return true;
   }
-  if (!body_ || !body_->bulletBody()) return false;
+  if (!body || !body->bulletBody()) return false;
   world_ = engine().service<PhysicsWorld>();
   if (!world_) return false;
-  btRigidBody* chassis = body_->bulletBody();
+  btRigidBody* chassis = body->bulletBody();
   raycaster_ = std::make_unique<SolidGroundRaycaster>(world_->bulletWorld(), chassis);
   btRaycastVehicle::btVehicleTuning tuning;
   tuning.m_suspensionStiffness = settings.suspensionStiffness;
@@ -84,7 +98,7 @@ bool CarController::EnsureVehicle() {
   vehicle_ = std::make_unique<btRaycastVehicle>(tuning, chassis, raycaster_.get());
   vehicle_->setCoordinateSystem(0, 1, 2);  // right X, up Y, forward Z
   // Bullet's chassis frame sits at the centre of mass; wheels are given from the object.
-  const Vec3 com = body_->centerOfMass();
+  const Vec3 com = body->centerOfMass();
   for (const WheelSettings& w : settings.wheels) {
     btWheelInfo& info = vehicle_->addWheel(ToBt(w.connection - com), btVector3(0, -1, 0),
                                            btVector3(-1, 0, 0), settings.suspensionRest,
@@ -96,7 +110,7 @@ bool CarController::EnsureVehicle() {
 }
 
 void CarController::Attach() {
-  if (attached_ || !vehicle_ || !WorldAlive() || !enabled()) return;
+  if (attached_ || !LiveBody() || !vehicle_ || !WorldAlive() || !enabled()) return;
   world_->bulletWorld()->addAction(vehicle_.get());
   attached_ = true;
 }
@@ -107,15 +121,18 @@ void CarController::Detach() {
   attached_ = false;
 }
 
-float CarController::speedKmh() const { return vehicle_ ? vehicle_->getCurrentSpeedKmHour() : 0.f; }
+float CarController::speedKmh() const {
+  return vehicle_ && body_ ? vehicle_->getCurrentSpeedKmHour() : 0.f;
+}
 
 float CarController::forwardSpeed() const {
-  if (!body_) return 0.f;
-  return glm::dot(body_->velocity(), object().forward());
+  const Rigidbody* body = body_.get();
+  if (!body) return 0.f;
+  return glm::dot(body->velocity(), object().forward());
 }
 
 int CarController::wheelsOnGround() const {
-  if (!vehicle_) return 0;
+  if (!vehicle_ || !body_) return 0;
   int n = 0;
   for (int i = 0; i < vehicle_->getNumWheels(); ++i)
     n += vehicle_->getWheelInfo(i).m_raycastInfo.m_isInContact ? 1 : 0;
@@ -123,14 +140,16 @@ int CarController::wheelsOnGround() const {
 }
 
 void CarController::OnFixedStep() {
-  if (!EnsureVehicle() || !attached_ || body_->isKinematic()) return;
+  if (!EnsureVehicle() || !attached_) return;
+  Rigidbody& body = *body_;  // EnsureVehicle holds a vehicle only on a live body
+  if (body.isKinematic()) return;
   const float dt = engine().time().fixedDeltaTime;
   const float kmh = forwardSpeed() * 3.6f;
   const float steer = std::clamp(controls.steer, -1.f, 1.f);
   const PedalOutput pedals = Pedals(settings, controls, kmh, reversing_);
   reversing_ = pedals.reversing;
   const float force = pedals.force, brakeImpulse = pedals.brakeImpulse;
-  if (force != 0.f || brakeImpulse > settings.rollingBrake || steer != 0.f) body_->WakeUp();
+  if (force != 0.f || brakeImpulse > settings.rollingBrake || steer != 0.f) body.WakeUp();
   steerDegrees_ = SteerTowards(settings, steer, kmh, steerDegrees_, dt);
 
   int driven = 0;
@@ -146,12 +165,13 @@ void CarController::OnFixedStep() {
 }
 
 void CarController::OnLateFrame() {
-  if (!vehicle_ || !body_ || wheelVisuals.empty()) return;
+  const Rigidbody* body = LiveBody();
+  if (!vehicle_ || !body || wheelVisuals.empty()) return;
   // Wheels are placed against the body as it is shown, which with interpolation trails the
   // simulation by up to a step: taken in the simulated chassis frame and put back in the
   // shown one, they stay on the body at any speed.
   const btTransform chassisInv = vehicle_->getChassisWorldTransform().inverse();
-  const Vec3 com = body_->centerOfMass();
+  const Vec3 com = body->centerOfMass();
   const Vec3 shownAt = object().position();
   const Quat shownRot = object().rotation();
   for (int i = 0; i < vehicle_->getNumWheels() && i < static_cast<int>(wheelVisuals.size()); ++i) {

@@ -9,7 +9,9 @@
 // A kinematic body (a car frozen by a mission) simply does not move.
 //
 // Needs: a Rigidbody on the object, and a PhysicsWorld installed before the car starts.
-// Without a body it logs an error and does nothing. Main thread only.
+// Without a body it logs an error and does nothing. The body is held as a handle: a car
+// whose body is destroyed later takes its vehicle out of the world at its next step and
+// then does nothing (no forces, speeds of zero), as if it had none. Main thread only.
 #include <memory>
 #include <vector>
 
@@ -64,8 +66,11 @@ class CarController final : public Component {
   void Attach();
   void Detach();
   bool WorldAlive() const;
+  // The body, when it is still there; once it is gone, the vehicle built on it is dropped.
+  Rigidbody* LiveBody();
+  void DropVehicle();
 
-  Rigidbody* body_ = nullptr;
+  Ref<Rigidbody> body_;
   PhysicsWorld* world_ = nullptr;
   std::unique_ptr<btVehicleRaycaster> raycaster_;
   std::unique_ptr<btRaycastVehicle> vehicle_;

@@ -13,6 +13,7 @@
 #include "engine/physics/Collider.hpp"
 #include "engine/physics/PhysicsWorld.hpp"
 #include "engine/physics/Rigidbody.hpp"
+#include "engine/systems/InstallSystems.hpp"
 
 namespace pc::test {
 
@@ -20,14 +21,15 @@ inline constexpr double kDt = 0.02;
 
 struct WalkFixture : ::testing::Test {
   Engine engine;
-  PhysicsWorld world;  // destroyed before the engine
+  // Physics from the one installer, destroyed before the engine.
+  EngineSystemSet systems = InstallEngineSystems(engine, {.systems = kPhysicsSystem});
+  PhysicsWorld& world = *systems.physics;
   SceneObject* walker = nullptr;
   SceneObject* model = nullptr;
   SceneObject* view = nullptr;
   WalkingCharacter* character = nullptr;
 
   WalkFixture() {
-    world.Install(engine);
     SceneObject& ground = engine.CreateObject("Ground");
     ground.SetPosition({0.f, -0.5f, 0.f});
     ground.Add<BoxCollider>(Vec3(200.f, 1.f, 200.f));

@@ -78,6 +78,81 @@ TEST_F(LifecycleTest, FrameRunsFixedThenFrameThenSequencesThenLate) {
                                                 "A.endOfFrame"}));
 }
 
+// An engine system that records every hook it receives under its name.
+struct RecordingSystem final : EngineSystem {
+  Journal& j;
+  std::string id;
+  RecordingSystem(Journal& jj, std::string name) : j(jj), id(std::move(name)) {}
+  void BeginFrame(Engine&) override { j.Add(id + ".begin"); }
+  void FixedStep(Engine&, float) override { j.Add(id + ".fixed"); }
+  void Frame(Engine&, float) override { j.Add(id + ".frame"); }
+  void Render(Engine&) override { j.Add(id + ".render"); }
+};
+
+// One recording system per stage, added in an order unlike the frame's: the frame's order
+// comes from the stages, not from who installed what first.
+struct LifecycleSystemsTest : LifecycleTest {
+  RecordingSystem physics{j, "Physics"}, input{j, "Input"}, events{j, "Events"},
+      animation{j, "Animation"}, particles{j, "Particles"}, nav{j, "Nav"}, audio{j, "Audio"},
+      drawing{j, "Drawing"}, game{j, "Game"};
+  LifecycleSystemsTest() {
+    engine.AddSystem(&game);
+    engine.AddSystem(&audio, SystemStage::Audio);
+    engine.AddSystem(&input, SystemStage::Input);
+    engine.AddSystem(&drawing, SystemStage::Drawing);
+    engine.AddSystem(&events, SystemStage::Events);
+    engine.AddSystem(&nav, SystemStage::Navigation);
+    engine.AddSystem(&physics, SystemStage::Physics);
+    engine.AddSystem(&particles, SystemStage::Particles);
+    engine.AddSystem(&animation, SystemStage::Animation);
+  }
+  ~LifecycleSystemsTest() override {
+    for (EngineSystem* s : std::vector<EngineSystem*>(engine.systems())) engine.RemoveSystem(s);
+  }
+};
+
+TEST_F(LifecycleSystemsTest, FrameRunsEverySystemHookInTheWrittenOrder) {
+  auto& r = engine.CreateObject("A").Add<Recorder>(j, "A");
+  r.StartSequence([](Journal* jj) -> Sequence {
+    for (;;) {
+      co_await NextFrame();
+      jj->Add("A.sequence");
+      co_await EndOfFrame();
+      jj->Add("A.endOfFrame");
+    }
+  }(&j));
+  engine.Frame(kDt);
+  j.calls.clear();
+  engine.Frame(kDt);  // one frame, exactly one fixed step
+  const std::vector<std::string> frame = {
+      // input: the physics world first, so that button handlers see simulated poses
+      "Physics.begin", "Input.begin", "Events.begin", "Animation.begin", "Particles.begin",
+      "Nav.begin", "Audio.begin", "Drawing.begin", "Game.begin",
+      // fixed step: the components', then the systems'
+      "A.fixed", "Physics.fixed", "Input.fixed", "Events.fixed", "Animation.fixed",
+      "Particles.fixed", "Nav.fixed", "Audio.fixed", "Drawing.fixed", "Game.fixed",
+      // per-frame steps, due sequences, then the systems' frame
+      "A.frame", "A.sequence", "Physics.frame", "Input.frame", "Events.frame", "Animation.frame",
+      "Particles.frame", "Nav.frame", "Audio.frame", "Drawing.frame", "Game.frame",
+      // after-frame steps, drawing, end-of-frame sequences
+      "A.late", "Physics.render", "Input.render", "Events.render", "Animation.render",
+      "Particles.render", "Nav.render", "Audio.render", "Drawing.render", "Game.render",
+      "A.endOfFrame"};
+  EXPECT_EQ(j.calls, frame);
+}
+
+TEST_F(LifecycleSystemsTest, SystemsOfOneStageKeepTheirOrderAndARemovedOneStops) {
+  RecordingSystem second{j, "Input2"};
+  engine.AddSystem(&second, SystemStage::Input);
+  engine.RemoveSystem(&events);
+  engine.Frame(kDt);
+  EXPECT_EQ(j.Of("I"), (std::vector<std::string>{"Input.begin", "Input2.begin", "Input.fixed",
+                                                 "Input2.fixed", "Input.frame", "Input2.frame",
+                                                 "Input.render", "Input2.render"}));
+  EXPECT_TRUE(j.Of("Events.").empty());
+  engine.RemoveSystem(&second);
+}
+
 TEST_F(LifecycleTest, FixedStepsFollowTheAccumulator) {
   engine.CreateObject("A").Add<Recorder>(j, "A", kFixedStep);
   engine.RunFrames(6, 1.0 / 60.0);  // 0.1 s of frames: five steps of 0.02 s

@@ -143,7 +143,8 @@ TEST_F(SequenceTest, ConditionWaitResumesInTheFrameItHolds) {
 }
 
 TEST_F(SequenceTest, ManyPendingWaitsResumeInDueOrder) {
-  struct Orderer : Component {
+  // clang-tidy 16 takes the local class's implicit copy constructor for a coroutine.
+  struct Orderer : Component {  // NOLINT(cppcoreguidelines-avoid-reference-coroutine-parameters)
     std::vector<int> order;
     Sequence After(float s, int id) {
       co_await WaitSeconds(s);

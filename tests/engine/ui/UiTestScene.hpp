@@ -14,6 +14,7 @@
 #include "engine/core/Platform.hpp"
 #include "engine/core/SceneObject.hpp"
 #include "engine/input/InputSystem.hpp"
+#include "engine/systems/InstallSystems.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/EventSystem.hpp"
@@ -39,22 +40,22 @@ struct FakeScreen final : ScreenInfo {
 struct UiTest : ::testing::Test {
   FakeScreen screen;
   Engine engine;
-  std::unique_ptr<InputSystem> input;
-  std::unique_ptr<EventSystem> events;
+  // Input and widget events, from the one installer (the set goes before the engine).
+  EngineSystemSet systems;
+  std::unique_ptr<InputSystem>& input = systems.input;
+  std::unique_ptr<EventSystem>& events = systems.events;
   SceneObject* canvasObject = nullptr;
   Canvas* canvas = nullptr;
 
   UiTest() {
     engine.SetService<ScreenInfo>(&screen);
-    input = InputSystem::Install(engine);
-    events = EventSystem::Install(engine);
+    systems = InstallEngineSystems(engine, {.systems = kInputSystem | kEventSystem});
     canvasObject = &engine.CreateObject("Canvas");
     canvas = &canvasObject->Add<Canvas>();
   }
   ~UiTest() override {
     // The systems go before the engine; the scene's widgets are torn down after them.
-    events.reset();
-    input.reset();
+    systems.Reset();
   }
 
   // A coloured box pinned by its centre at canvas point `centre` (y up, 1920x1080 units).

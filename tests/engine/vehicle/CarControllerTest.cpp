@@ -12,6 +12,7 @@
 #include "engine/physics/Collider.hpp"
 #include "engine/physics/PhysicsWorld.hpp"
 #include "engine/physics/Rigidbody.hpp"
+#include "engine/systems/InstallSystems.hpp"
 #include "engine/vehicle/CarController.hpp"
 
 namespace pc {
@@ -22,12 +23,12 @@ constexpr double kDt = 0.02;
 // A car on a wide flat road, with a trigger volume lying across the road ahead.
 struct CarTest : ::testing::Test {
   Engine engine;
-  PhysicsWorld world;
+  EngineSystemSet systems = InstallEngineSystems(engine, {.systems = kPhysicsSystem});
+  PhysicsWorld& world = *systems.physics;
   SceneObject* car = nullptr;
   CarController* ctl = nullptr;
 
   CarTest() {
-    world.Install(engine);
     engine.RegisterScene("Road", [this](Scene& s) {
       auto& ground = s.CreateObject("Ground");
       ground.SetPosition({0.f, -0.5f, 0.f});
@@ -172,8 +173,8 @@ TEST(CarRestHeightTest, ACarPlacedAtItsRestHeightStandsStillOnItsWheelsFromTheFi
                        Case{"mounts below the origin", 30.f, 0.25f, 0.36f, -0.2f}}) {
     SCOPED_TRACE(c.name);
     Engine engine;
-    PhysicsWorld world;
-    world.Install(engine);
+    EngineSystemSet systems = InstallEngineSystems(engine, {.systems = kPhysicsSystem});
+    PhysicsWorld& world = *systems.physics;
     SceneObject& ground = engine.CreateObject("Ground");
     ground.SetPosition({0.f, -0.5f, 0.f});
     ground.Add<BoxCollider>(Vec3(100.f, 1.f, 100.f));
@@ -259,10 +260,32 @@ TEST(CarSettingsTest, ReadsFieldsAndRejectsBadValuesWithoutHalfReading) {
   }
 }
 
+TEST_F(CarTest, ACarWhoseBodyIsGoneDoesNothingAndDoesNotCrash) {
+  ctl->controls.throttle = 1.f;
+  ctl->controls.steer = 0.5f;
+  Drive(2.0);
+  ASSERT_GT(ctl->speedKmh(), 10.f);
+  engine.Destroy(car->Get<Rigidbody>());
+  engine.Frame(kDt);  // destroyed at the end of this frame
+  ASSERT_EQ(car->Get<Rigidbody>(), nullptr);
+  const Vec3 at = car->position();
+  // Every way in: the steps, a settings change, and switching the controller off and on.
+  Drive(1.0);
+  ctl->ApplySettings();
+  ctl->SetEnabled(false);
+  ctl->SetEnabled(true);
+  Drive(1.0);
+  EXPECT_EQ(ctl->speedKmh(), 0.f);
+  EXPECT_EQ(ctl->forwardSpeed(), 0.f);
+  EXPECT_EQ(ctl->wheelsOnGround(), 0);
+  EXPECT_EQ(car->position(), at) << "nothing is left to move the car";
+  engine.Destroy(car);
+  engine.Frame(kDt);
+}
+
 TEST(CarWithoutBodyTest, LogsAndDoesNothing) {
   Engine engine;
-  PhysicsWorld world;
-  world.Install(engine);
+  EngineSystemSet systems = InstallEngineSystems(engine, {.systems = kPhysicsSystem});
   LogCapture logs;
   engine.RegisterScene("S", [](Scene& s) { s.CreateObject("Bare").Add<CarController>(); });
   engine.LoadScene("S");

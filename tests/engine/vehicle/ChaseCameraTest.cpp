@@ -9,6 +9,7 @@
 #include "engine/physics/Collider.hpp"
 #include "engine/physics/PhysicsWorld.hpp"
 #include "engine/physics/Rigidbody.hpp"
+#include "engine/systems/InstallSystems.hpp"
 #include "engine/vehicle/CarController.hpp"
 #include "engine/vehicle/ChaseCamera.hpp"
 
@@ -20,14 +21,14 @@ constexpr double kDt = 1.0 / 60.0;
 // A car on a wide flat road and a camera rig following it.
 struct ChaseCameraTest : ::testing::Test {
   Engine engine;
-  PhysicsWorld world;
+  EngineSystemSet systems = InstallEngineSystems(engine, {.systems = kPhysicsSystem});
+  PhysicsWorld& world = *systems.physics;
   SceneObject* car = nullptr;
   CarController* ctl = nullptr;
   SceneObject* cam = nullptr;
   ChaseCamera* rig = nullptr;
 
   ChaseCameraTest() {
-    world.Install(engine);
     engine.RegisterScene("Road", [this](Scene& s) {
       auto& ground = s.CreateObject("Ground");
       ground.SetPosition({0.f, -0.5f, 0.f});

@@ -12,6 +12,7 @@
 #include "engine/physics/Collider.hpp"
 #include "engine/physics/PhysicsWorld.hpp"
 #include "engine/physics/Rigidbody.hpp"
+#include "engine/systems/InstallSystems.hpp"
 #include "engine/vehicle/CarController.hpp"
 
 namespace pc {
@@ -23,14 +24,14 @@ constexpr double kDt = 0.02;
 // anticlockwise seen from above), a wall block in the middle and a 1,400 kg car.
 struct Street : ::testing::Test {
   Engine engine;
-  PhysicsWorld world;
+  EngineSystemSet systems = InstallEngineSystems(engine, {.systems = kPhysicsSystem});
+  PhysicsWorld& world = *systems.physics;
   SceneObject* car = nullptr;
   Rigidbody* body = nullptr;
   CarController* ctl = nullptr;
   CarReset* reset = nullptr;
 
   Street() {
-    world.Install(engine);
     SceneObject& ground = engine.CreateObject("Ground");
     ground.SetPosition({0.f, -0.5f, 0.f});
     ground.Add<BoxCollider>(Vec3(200.f, 1.f, 200.f));

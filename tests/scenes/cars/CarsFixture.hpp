@@ -15,6 +15,7 @@
 #include "engine/particles/ParticleSystemsUpdate.hpp"
 #include "engine/physics/Collider.hpp"
 #include "engine/physics/PhysicsWorld.hpp"
+#include "engine/systems/InstallSystems.hpp"
 #include "scenes/cars/PatrolCars.hpp"
 
 namespace pc::test {
@@ -30,20 +31,22 @@ struct Systems {
 
 struct CarsWorld {
   Engine engine;
-  PhysicsWorld world;
-  std::unique_ptr<InputSystem> input;
-  std::unique_ptr<AnimationSystem> animation;
-  std::unique_ptr<ParticleSystemsUpdate> particles;
-  std::unique_ptr<AudioSystem> audio;
+  // Physics and the systems asked for, from the one installer.
+  EngineSystemSet systems;
+  std::unique_ptr<InputSystem>& input = systems.input;
+  std::unique_ptr<AnimationSystem>& animation = systems.animation;
+  std::unique_ptr<ParticleSystemsUpdate>& particles = systems.particles;
+  std::unique_ptr<AudioSystem>& audio = systems.audio;
   PatrolCars cars;
 
   // `extra` adds more content to the scene after the cars.
   explicit CarsWorld(int chosen, Systems with = {}, std::function<void(Scene&)> extra = {}) {
-    world.Install(engine);
-    if (with.input) input = InputSystem::Install(engine);
-    if (with.animation) animation = AnimationSystem::Install(engine);
-    if (with.particles) particles = ParticleSystemsUpdate::Install(engine);
-    if (with.audio) audio = AudioSystem::Install(engine, AudioBackend::Silent);
+    unsigned wanted = kPhysicsSystem;
+    if (with.input) wanted |= kInputSystem;
+    if (with.animation) wanted |= kAnimationSystem;
+    if (with.particles) wanted |= kParticleSystem;
+    if (with.audio) wanted |= kAudioSystem;
+    systems = InstallEngineSystems(engine, {.systems = wanted});
     engine.RegisterScene("Road", [this, chosen, extra](Scene& s) {
       SceneObject& ground = s.CreateObject("Ground");
       ground.SetPosition({0.f, -0.5f, 0.f});
@@ -53,12 +56,6 @@ struct CarsWorld {
     });
     engine.LoadScene("Road");
     engine.Frame(kFrame);
-  }
-  ~CarsWorld() {
-    audio.reset();
-    particles.reset();
-    animation.reset();
-    input.reset();
   }
   void Run(double seconds) { engine.RunFrames(static_cast<int>(seconds / kFrame + 0.5), kFrame); }
   float Heading() const { return Yaw(cars.car->forward()); }  // degrees, 90 along +X

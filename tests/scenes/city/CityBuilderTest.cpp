@@ -9,6 +9,7 @@
 #include "engine/nav/NavMesh.hpp"
 #include "engine/physics/Collider.hpp"
 #include "engine/physics/PhysicsWorld.hpp"
+#include "engine/systems/InstallSystems.hpp"
 #include "scenes/city/CityBuilder.hpp"
 
 namespace pc {
@@ -25,10 +26,10 @@ CityLayout SmallCity() {
 
 struct CityTest : ::testing::Test {
   Engine engine;
-  PhysicsWorld world;
+  EngineSystemSet systems = InstallEngineSystems(engine, {.systems = kPhysicsSystem});
+  PhysicsWorld& world = *systems.physics;
   CityInfo info;
   explicit CityTest(CityLayout layout = SmallCity()) {
-    world.Install(engine);
     engine.RegisterScene("City", [this, layout](Scene& s) { info = BuildCity(s, layout); });
     engine.LoadScene("City");
     engine.Frame(0.02);

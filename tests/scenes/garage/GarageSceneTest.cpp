@@ -14,6 +14,7 @@
 #include "engine/input/InputSystem.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/store/PersistentStore.hpp"
+#include "engine/systems/InstallSystems.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/EventSystem.hpp"
 #include "engine/ui/Text.hpp"
@@ -42,23 +43,19 @@ struct GarageSceneTest : ::testing::Test {
   Screen screen;
   MemoryStore store;
   Engine engine;
-  std::unique_ptr<InputSystem> input;
-  std::unique_ptr<EventSystem> events;
-  std::unique_ptr<AudioSystem> audio;
+  // Input, widget events and audio, from the one installer.
+  EngineSystemSet systems =
+      InstallEngineSystems(engine, {.systems = kInputSystem | kEventSystem | kAudioSystem,
+                                    .audioBackend = AudioBackend::Capture});
+  std::unique_ptr<InputSystem>& input = systems.input;
+  std::unique_ptr<EventSystem>& events = systems.events;
+  std::unique_ptr<AudioSystem>& audio = systems.audio;
 
   GarageSceneTest() {
     engine.SetService<ScreenInfo>(&screen);
     engine.SetStore(&store);
-    input = InputSystem::Install(engine);
-    events = EventSystem::Install(engine);
-    audio = AudioSystem::Install(engine, AudioBackend::Capture);
     engine.RegisterScene("Garage", BuildGarageScene);
     engine.RegisterScene("Oyun", [](Scene& s) { s.CreateObject("GameplayStandIn"); });
-  }
-  ~GarageSceneTest() override {
-    audio.reset();
-    events.reset();
-    input.reset();
   }
 
   // A returning player: the first-run reset of the balance is behind them.

@@ -20,6 +20,7 @@
 #include "engine/nav/NavMesh.hpp"
 #include "engine/physics/PhysicsWorld.hpp"
 #include "engine/store/PersistentStore.hpp"
+#include "engine/systems/InstallSystems.hpp"
 #include "engine/ui/EventSystem.hpp"
 #include "engine/ui/Text.hpp"
 #include "game/core/Keys.hpp"
@@ -41,36 +42,28 @@ struct MenuWorld : ::testing::Test {
   FixedScreen screen;
   MemoryStore store;  // outlives the engine's objects
   Engine engine{EngineConfig{.seed = 11}};
-  PhysicsWorld physics;  // destroyed before the engine
-  NavMesh nav;
-  std::unique_ptr<InputSystem> input;
-  std::unique_ptr<EventSystem> events;
-  std::unique_ptr<AnimationSystem> animation;
-  std::unique_ptr<AudioSystem> audio;
+  // The engine systems but particles, from the one installer (destroyed before the engine).
+  EngineSystemSet systems = InstallEngineSystems(
+      engine,
+      {.systems = kAllEngineSystems & ~kParticleSystem, .audioBackend = AudioBackend::Capture});
+  PhysicsWorld& physics = *systems.physics;
+  NavMesh& nav = *systems.nav;
+  std::unique_ptr<InputSystem>& input = systems.input;
+  std::unique_ptr<EventSystem>& events = systems.events;
+  std::unique_ptr<AnimationSystem>& animation = systems.animation;
+  std::unique_ptr<AudioSystem>& audio = systems.audio;
   int garageLoads = 0;
 
   MenuWorld() {
     log::SetEchoToStderr(false);
     engine.SetService<ScreenInfo>(&screen);
     engine.SetStore(&store);
-    input = InputSystem::Install(engine);
-    events = EventSystem::Install(engine);
-    physics.Install(engine);
-    animation = AnimationSystem::Install(engine);
-    nav.Install(engine);
-    audio = AudioSystem::Install(engine, AudioBackend::Capture);
     engine.RegisterScene("Menu", BuildMenuScene);
     engine.RegisterScene(kMenuLevelScene, BuildMenuLevelScene);
     engine.RegisterScene("Garage", [this](Scene& s) {
       ++garageLoads;
       s.CreateObject("GarageStandIn");
     });
-  }
-  ~MenuWorld() override {
-    audio.reset();
-    animation.reset();
-    events.reset();
-    input.reset();
   }
 
   // Loads a scene at once and runs the frame of its start steps.

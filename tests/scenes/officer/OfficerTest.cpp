@@ -18,6 +18,7 @@
 #include "engine/render/Camera.hpp"
 #include "engine/render/MeshRenderer.hpp"
 #include "engine/store/PersistentStore.hpp"
+#include "engine/systems/InstallSystems.hpp"
 #include "game/core/Keys.hpp"
 #include "game/gameplay/action/KarakterTrigger.hpp"
 #include "scenes/cars/CarLook.hpp"
@@ -31,15 +32,17 @@ const Vec3 kStart{5.f, 0.f, 5.f};
 struct OfficerTest : ::testing::Test {
   MemoryStore store;
   Engine engine{EngineConfig{.seed = 3, .fixedDeltaTime = 0.02f}};
-  PhysicsWorld world;
-  std::unique_ptr<AudioSystem> audio = AudioSystem::Install(engine, AudioBackend::Silent);
-  std::unique_ptr<InputSystem> input = InputSystem::Install(engine);
+  // Physics, input and silent audio, from the one installer.
+  EngineSystemSet systems =
+      InstallEngineSystems(engine, {.systems = kPhysicsSystem | kInputSystem | kAudioSystem});
+  PhysicsWorld& world = *systems.physics;
+  std::unique_ptr<AudioSystem>& audio = systems.audio;
+  std::unique_ptr<InputSystem>& input = systems.input;
   OfficerHandles officer;
 
   OfficerTest() {
     engine.SetStore(&store);
     store.SetInt(keys::kStartGO, keys::kModeOpenWorld);
-    world.Install(engine);
     engine.RegisterScene("Street", [this](Scene& s) {
       SceneObject& ground = s.CreateObject("Ground");
       ground.SetPosition({0.f, -0.5f, 0.f});
@@ -105,8 +108,8 @@ TEST_F(OfficerTest, LooksLikeAUniformedOfficer) {
 // own colour; the one built second must not be given the first one's.
 TEST(OfficerLookTest, HisSkinIsHisOwnThoughTheCarsDriverWasDressedFirst) {
   Engine engine;
-  PhysicsWorld world;
-  world.Install(engine);
+  EngineSystemSet systems = InstallEngineSystems(engine, {.systems = kPhysicsSystem});
+  PhysicsWorld& world = *systems.physics;
   SceneObject* car = nullptr;
   OfficerHandles walking;
   engine.RegisterScene("Street", [&](Scene& s) {

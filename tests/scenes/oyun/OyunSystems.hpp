@@ -15,6 +15,7 @@
 #include "engine/particles/ParticleSystemsUpdate.hpp"
 #include "engine/physics/PhysicsWorld.hpp"
 #include "engine/store/PersistentStore.hpp"
+#include "engine/systems/InstallSystems.hpp"
 #include "engine/ui/EventSystem.hpp"
 
 namespace pc::test {
@@ -28,34 +29,22 @@ struct OyunSystems {
   OyunScreen screen;
   MemoryStore store;
   Engine engine{EngineConfig{.seed = 5}};
-  PhysicsWorld physics;
-  NavMesh nav;
-  std::unique_ptr<InputSystem> input;
-  std::unique_ptr<EventSystem> events;
-  std::unique_ptr<AnimationSystem> animation;
-  std::unique_ptr<ParticleSystemsUpdate> particles;
-  std::unique_ptr<AudioSystem> audio;
+  // Every engine system, from the one installer; the names below are the fixtures' own.
+  EngineSystemSet systems = InstallEngineSystems(engine, {.audioBackend = AudioBackend::Capture});
+  PhysicsWorld& physics = *systems.physics;
+  NavMesh& nav = *systems.nav;
+  std::unique_ptr<InputSystem>& input = systems.input;
+  std::unique_ptr<EventSystem>& events = systems.events;
+  std::unique_ptr<AnimationSystem>& animation = systems.animation;
+  std::unique_ptr<ParticleSystemsUpdate>& particles = systems.particles;
+  std::unique_ptr<AudioSystem>& audio = systems.audio;
 
   OyunSystems() {
     log::SetEchoToStderr(false);
     engine.SetService<ScreenInfo>(&screen);
     engine.SetStore(&store);
-    physics.Install(engine);
-    input = InputSystem::Install(engine);
-    events = EventSystem::Install(engine);
-    animation = AnimationSystem::Install(engine);
-    particles = ParticleSystemsUpdate::Install(engine);
-    nav.Install(engine);
-    audio = AudioSystem::Install(engine, AudioBackend::Capture);
   }
-  // The systems go before the engine, the last installed first.
-  ~OyunSystems() {
-    audio.reset();
-    particles.reset();
-    animation.reset();
-    events.reset();
-    input.reset();
-  }
+  // The systems go before the engine (the set is declared after it).
   OyunSystems(const OyunSystems&) = delete;
   OyunSystems& operator=(const OyunSystems&) = delete;
 };

@@ -25,6 +25,7 @@
 #include "engine/physics/PhysicsWorld.hpp"
 #include "engine/physics/Rigidbody.hpp"
 #include "engine/store/PersistentStore.hpp"
+#include "engine/systems/InstallSystems.hpp"
 #include "engine/ui/Text.hpp"
 #include "game/dispatch/onfoot/ArabaCrash.hpp"
 #include "game/dispatch/onfoot/KarakterHareket.hpp"
@@ -52,10 +53,6 @@ struct OnFootWorld : ::testing::Test {
   explicit OnFootWorld(uint64_t seed = 1) : engine(EngineConfig{.seed = seed}) {
     log::SetEchoToStderr(false);
     engine.SetStore(&store);
-    physics.Install(engine);
-    nav.Install(engine);
-    audio = AudioSystem::Install(engine, AudioBackend::Capture);
-    animation = AnimationSystem::Install(engine);
 
     engine.CreateObject("Ground").Add<NavSurface>().SetPlane({60.f, 60.f});
     SceneObject& slab = engine.CreateObject("Slab");
@@ -135,10 +132,15 @@ struct OnFootWorld : ::testing::Test {
 
   MemoryStore store;  // outlives the engine's objects
   Engine engine;
-  PhysicsWorld physics;  // destroyed before the engine
-  NavMesh nav;
-  std::unique_ptr<AudioSystem> audio;
-  std::unique_ptr<AnimationSystem> animation;
+  // Physics, navigation, animation and captured audio, from the one installer (destroyed
+  // before the engine).
+  EngineSystemSet systems = InstallEngineSystems(
+      engine, {.systems = kPhysicsSystem | kNavigationSystem | kAnimationSystem | kAudioSystem,
+               .audioBackend = AudioBackend::Capture});
+  PhysicsWorld& physics = *systems.physics;
+  NavMesh& nav = *systems.nav;
+  std::unique_ptr<AudioSystem>& audio = systems.audio;
+  std::unique_ptr<AnimationSystem>& animation = systems.animation;
   Animation* notice = nullptr;
   AudioSource* sound = nullptr;
   Text* label = nullptr;

@@ -14,6 +14,7 @@
 #include "engine/physics/PhysicsWorld.hpp"
 #include "engine/physics/Rigidbody.hpp"
 #include "engine/store/PersistentStore.hpp"
+#include "engine/systems/InstallSystems.hpp"
 
 namespace pc::test {
 
@@ -36,16 +37,16 @@ class ContactCounter final : public Component {
 struct VehicleWorld {
   MemoryStore store;  // outlives the engine
   Engine engine;
-  PhysicsWorld physics;          // destroyed before the engine
-  std::unique_ptr<NavMesh> nav;  // likewise
+  // Physics from the one installer; WithNavMesh adds navigation (destroyed before the
+  // engine).
+  EngineSystemSet systems = InstallEngineSystems(engine, {.systems = kPhysicsSystem});
+  EngineSystemSet navigation;
+  PhysicsWorld& physics = *systems.physics;
+  std::unique_ptr<NavMesh>& nav = navigation.nav;
 
-  explicit VehicleWorld(uint64_t seed = 1) : engine(EngineConfig{seed}) {
-    engine.SetStore(&store);
-    physics.Install(engine);
-  }
+  explicit VehicleWorld(uint64_t seed = 1) : engine(EngineConfig{seed}) { engine.SetStore(&store); }
   void WithNavMesh() {
-    nav = std::make_unique<NavMesh>();
-    nav->Install(engine);
+    navigation = InstallEngineSystems(engine, {.systems = kNavigationSystem});
     engine.CreateObject("Ground").Add<NavSurface>().SetPlane({200.f, 200.f});
   }
 

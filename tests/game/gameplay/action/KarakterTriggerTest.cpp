@@ -15,6 +15,7 @@
 #include "engine/physics/Collider.hpp"
 #include "engine/physics/PhysicsWorld.hpp"
 #include "engine/physics/Rigidbody.hpp"
+#include "engine/systems/InstallSystems.hpp"
 #include "tests/game/gameplay/action/ActionTestSupport.hpp"
 #include "tests/support/Recorder.hpp"
 
@@ -50,8 +51,11 @@ class Probe : public Component {
 };
 
 struct KarakterTriggerTest : ActionFixture {
-  std::unique_ptr<AudioSystem> audio = AudioSystem::Install(engine, AudioBackend::Silent);
-  std::unique_ptr<AnimationSystem> animation = AnimationSystem::Install(engine);
+  // Silent audio and animation, from the one installer.
+  EngineSystemSet systems =
+      InstallEngineSystems(engine, {.systems = kAudioSystem | kAnimationSystem});
+  std::unique_ptr<AudioSystem>& audio = systems.audio;
+  std::unique_ptr<AnimationSystem>& animation = systems.animation;
   Journal journal;
   std::shared_ptr<bool> recording = std::make_shared<bool>(false);
 
@@ -276,8 +280,8 @@ TEST_F(KarakterTriggerTest, SwitchesWithNothingSetDoNothingHarmful) {
 
 // The board button follows a body tagged "Player" into and out of the real trigger volume.
 struct KarakterTriggerVolumeTest : KarakterTriggerTest {
-  PhysicsWorld world;
-  KarakterTriggerVolumeTest() { world.Install(engine); }
+  EngineSystemSet physicsSet = InstallEngineSystems(engine, {.systems = kPhysicsSystem});
+  PhysicsWorld& world = *physicsSet.physics;
   ~KarakterTriggerVolumeTest() override { world.Uninstall(); }
 
   SceneObject& Body(const char* name, const char* tag, Vec3 at) {

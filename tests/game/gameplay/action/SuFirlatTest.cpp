@@ -13,6 +13,7 @@
 #include "engine/particles/ParticleSystemsUpdate.hpp"
 #include "engine/physics/Collider.hpp"
 #include "engine/physics/PhysicsWorld.hpp"
+#include "engine/systems/InstallSystems.hpp"
 #include "tests/game/gameplay/action/ActionTestSupport.hpp"
 
 namespace pc {
@@ -59,8 +60,11 @@ ParticleSettings WaterJet() {
 }
 
 struct SuFirlatTest : ActionFixture {
-  PhysicsWorld world;
-  std::unique_ptr<ParticleSystemsUpdate> particles = ParticleSystemsUpdate::Install(engine);
+  // Physics and particles, from the one installer.
+  EngineSystemSet systems =
+      InstallEngineSystems(engine, {.systems = kPhysicsSystem | kParticleSystem});
+  PhysicsWorld& world = *systems.physics;
+  std::unique_ptr<ParticleSystemsUpdate>& particles = systems.particles;
   LogCapture logs;
 
   SceneObject& nozzle = engine.CreateObject("SuAt");
@@ -73,7 +77,6 @@ struct SuFirlatTest : ActionFixture {
   ParticleSystem* jet = nullptr;
 
   SuFirlatTest() {
-    world.Install(engine);
     store.SetInt(keys::kLevels, 1);
     store.SetInt(keys::kSavedReward, 457);
     for (SceneObject* o : {&finishVolume, &targetHome, &backStation, &distancePanel})

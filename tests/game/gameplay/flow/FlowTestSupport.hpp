@@ -19,6 +19,7 @@
 #include "engine/physics/Rigidbody.hpp"
 #include "engine/store/PersistentStore.hpp"
 #include "engine/store/SqliteStore.hpp"
+#include "engine/systems/InstallSystems.hpp"
 #include "engine/ui/Text.hpp"
 #include "game/core/Keys.hpp"
 #include "game/gameplay/flow/FinishNew.hpp"
@@ -159,7 +160,9 @@ inline void BuildOyun(Scene& s, OyunRefs& r, const OyunLayout& layout) {
 struct GameRun {
   PersistentStore* store;
   Engine engine;
-  PhysicsWorld world;  // destroyed before the engine
+  // Physics from the one installer, destroyed before the engine.
+  EngineSystemSet systems = InstallEngineSystems(engine, {.systems = kPhysicsSystem});
+  PhysicsWorld& world = *systems.physics;
   OyunRefs oyun;
   OyunLayout layout;
   int oyunBuilds = 0;  // how many times "Oyun" was built (each load builds it anew)
@@ -168,7 +171,6 @@ struct GameRun {
 
   explicit GameRun(PersistentStore& s, uint64_t seed = 7) : store(&s), engine(EngineConfig{seed}) {
     engine.SetStore(store);
-    world.Install(engine);
     engine.RegisterScene("Oyun", [this](Scene& sc) {
       ++oyunBuilds;
       BuildOyun(sc, oyun, layout);

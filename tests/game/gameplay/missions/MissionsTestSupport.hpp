@@ -12,6 +12,7 @@
 #include "engine/physics/PhysicsWorld.hpp"
 #include "engine/physics/Rigidbody.hpp"
 #include "engine/store/PersistentStore.hpp"
+#include "engine/systems/InstallSystems.hpp"
 #include "game/gameplay/contracts/MissionClock.hpp"
 
 namespace pc::test {
@@ -43,12 +44,11 @@ class GenelStandIn final : public Component {
 struct MissionFixture : ::testing::Test {
   MemoryStore store;  // outlives the engine
   Engine engine;
-  PhysicsWorld world;  // destroyed before the engine
+  // Physics from the one installer, destroyed before the engine.
+  EngineSystemSet systems = InstallEngineSystems(engine, {.systems = kPhysicsSystem});
+  PhysicsWorld& world = *systems.physics;
 
-  MissionFixture() {
-    world.Install(engine);
-    engine.SetStore(&store);
-  }
+  MissionFixture() { engine.SetStore(&store); }
 
   void Step(int frames = 1) { engine.RunFrames(frames, kDt); }
 

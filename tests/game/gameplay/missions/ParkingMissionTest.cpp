@@ -11,6 +11,7 @@
 #include "engine/core/Format.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/store/SqliteStore.hpp"
+#include "engine/systems/InstallSystems.hpp"
 #include "engine/ui/Text.hpp"
 #include "game/core/Keys.hpp"
 #include "game/gameplay/missions/ParkingMission.hpp"
@@ -335,12 +336,12 @@ INSTANTIATE_TEST_SUITE_P(Levels, ParkingRewardTest,
 struct AppRun {
   std::unique_ptr<SqliteStore> store;
   Engine engine;
-  PhysicsWorld world;
+  EngineSystemSet systems = InstallEngineSystems(engine, {.systems = kPhysicsSystem});
+  PhysicsWorld& world = *systems.physics;
   int builds = 0;
 
   AppRun(const std::filesystem::path& file, uint64_t seed)
       : store(SqliteStore::Open(file)), engine(EngineConfig{seed, 0.02f}) {
-    world.Install(engine);
     engine.SetStore(store.get());
     engine.RegisterScene("Oyun", [this](Scene& s) {
       ++builds;
