@@ -43,10 +43,20 @@ void MotorbikeController::OnEnable() {
 
 void MotorbikeController::OnDisable() { Detach(); }
 
-void MotorbikeController::OnDestroy() {
+void MotorbikeController::OnDestroy() { DropVehicle(); }
+
+void MotorbikeController::DropVehicle() {
   Detach();
   vehicle_.reset();
   raycaster_.reset();
+}
+
+Rigidbody* MotorbikeController::LiveBody() {
+  Rigidbody* body = body_.get();
+  // Bullet's vehicle keeps the chassis it was built on: once that body is gone (or has
+  // been rebuilt), the vehicle must leave the world before the world steps it again.
+  if (vehicle_ && (!body || vehicle_->getRigidBody() != body->bulletBody())) DropVehicle();
+  return body;
 }
 
 bool MotorbikeController::WorldAlive() const {
@@ -64,15 +74,16 @@ void MotorbikeController::ApplySettings() {
 }
 
 bool MotorbikeController::EnsureVehicle() {
+  Rigidbody* body = LiveBody();
   if (vehicle_) {
     Attach();
     return true;
   }
-  if (!body_ || !body_->bulletBody()) return false;
+  if (!body || !body->bulletBody()) return false;
   world_ = engine().service<PhysicsWorld>();
   if (!world_) return false;
   const CarSettings& r = settings.ride;
-  btRigidBody* chassis = body_->bulletBody();
+  btRigidBody* chassis = body->bulletBody();
   raycaster_ = std::make_unique<SolidGroundRaycaster>(world_->bulletWorld(), chassis);
   btRaycastVehicle::btVehicleTuning tuning;
   tuning.m_suspensionStiffness = r.suspensionStiffness;
@@ -84,7 +95,7 @@ bool MotorbikeController::EnsureVehicle() {
   tuning.m_maxSuspensionForce = r.suspensionForceLimit * weight / static_cast<float>(r.wheels.size());
   vehicle_ = std::make_unique<btRaycastVehicle>(tuning, chassis, raycaster_.get());
   vehicle_->setCoordinateSystem(0, 1, 2);  // right X, up Y, forward Z
-  const Vec3 com = body_->centerOfMass();
+  const Vec3 com = body->centerOfMass();
   for (const WheelSettings& w : r.wheels) {
     btWheelInfo& info = vehicle_->addWheel(ToBt(w.connection - com), btVector3(0, -1, 0), btVector3(-1, 0, 0),
                                            r.suspensionRest, r.wheelRadius, tuning, w.steered);
@@ -153,7 +164,7 @@ void MotorbikeController::HoldUpright(float dt) {
 }
 
 void MotorbikeController::OnFixedStep() {
-  if (!EnsureVehicle() || !attached_ || body_->isKinematic()) return;
+  if (!EnsureVehicle() || !attached_ || body_->isKinematic()) return;  // a vehicle: a live body
   const CarSettings& r = settings.ride;
   const float dt = engine().time().fixedDeltaTime;
   if (!ridden_) {

@@ -77,12 +77,15 @@ class MotorbikeController final : public Component {
 
  private:
   bool EnsureVehicle();
+  // The body while it lives; once it is gone (or rebuilt) the vehicle leaves the world.
+  Rigidbody* LiveBody();
+  void DropVehicle();
   void Attach();
   void Detach();
   bool WorldAlive() const;
   void HoldUpright(float dt);
 
-  Rigidbody* body_ = nullptr;
+  Ref<Rigidbody> body_;  // empty once the body is destroyed
   PhysicsWorld* world_ = nullptr;
   std::unique_ptr<btVehicleRaycaster> raycaster_;
   std::unique_ptr<btRaycastVehicle> vehicle_;

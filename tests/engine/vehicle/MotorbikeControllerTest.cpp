@@ -187,6 +187,27 @@ TEST_F(BikeTest, LeftRollingItBrakesToAStopAndStandsOnItsStandUntilRiddenAgain) 
   EXPECT_GT(bike->position().z, parked.z + 3.f) << "ridden again, it goes";
 }
 
+TEST_F(BikeTest, ABikeWhoseBodyIsGoneDoesNothingAndDoesNotCrash) {
+  ctl->controls.throttle = 1.f;
+  Drive(2.0);
+  ASSERT_GT(ctl->speedKmh(), 10.f);
+  engine.Destroy(body);
+  engine.Frame(kDt);  // destroyed at the end of this frame
+  ASSERT_EQ(bike->Get<Rigidbody>(), nullptr);
+  const Vec3 at = bike->position();
+  // Every way in: the steps, a settings change, riding, and switching it off and on.
+  Drive(1.0);
+  ctl->ApplySettings();
+  ctl->SetRidden(false);
+  ctl->SetRidden(true);
+  ctl->SetEnabled(false);
+  ctl->SetEnabled(true);
+  Drive(1.0);
+  EXPECT_EQ(ctl->speedKmh(), 0.f);
+  EXPECT_EQ(ctl->wheelsOnGround(), 0);
+  EXPECT_EQ(bike->position(), at) << "nothing is left to move the bike";
+}
+
 TEST(MotorbikeSettingsTest, ReadsItsFieldsAndRefusesBadOnesWithoutHalfReading) {
   MotorbikeSettings s;
   std::string error;
