@@ -44,7 +44,7 @@ Sequence ArrestSequence::Run(Ref<Component> owner, ArrestSettings settings, Arre
   Text* label = scene.rewardLabel.get();
   Ref<Text> text = label;
   owner->StartSequence(ArrestRewardCountUp(label ? &label->object() : nullptr,
-                                           [text](const std::string& s) {
+                                           [text](std::string s) {
                                              if (Text* t = text.get()) t->SetText(s);
                                            },
                                            hedefPara));
