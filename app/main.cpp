@@ -9,7 +9,8 @@ int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
   const pc::ParsedOptions parsed = pc::ParseOptions(args);
   if (!parsed.error.empty()) {
-    std::fprintf(stderr, "patrolcity: %s\nRun with --help for more information.\n", parsed.error.c_str());
+    std::fprintf(stderr, "patrolcity: %s\nRun with --help for more information.\n",
+                 parsed.error.c_str());
     return 2;
   }
   if (parsed.exitNow) {

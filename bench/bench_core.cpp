@@ -85,9 +85,9 @@ void BM_SequenceResume(benchmark::State& state) {
   engine.Frame(kDt);
   for (auto _ : state) engine.Frame(kDt);
   state.SetItemsProcessed(state.iterations() * kCount);
-  state.counters["ns_per_resume"] = benchmark::Counter(
-      static_cast<double>(state.iterations()) * kCount,
-      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["ns_per_resume"] =
+      benchmark::Counter(static_cast<double>(state.iterations()) * kCount,
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_SequenceResume);
 

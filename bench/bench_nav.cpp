@@ -36,11 +36,12 @@ NavGeometry City(int blocks) {
     g.AddPlane(id, {at, 0.f, size * 0.5f}, {kRoad, size + kRoad}, kRoadArea);
     g.AddPlane(id, {size * 0.5f, 0.f, at}, {size + kRoad, kRoad}, kRoadArea);
   }
-  const float inner = kBlock - kRoad;          // 88 m from kerb to kerb
+  const float inner = kBlock - kRoad;  // 88 m from kerb to kerb
   const float building = inner - 2.f * kSidewalk + 1.f;
   for (int bx = 0; bx < blocks; ++bx) {
     for (int bz = 0; bz < blocks; ++bz) {
-      const Vec3 c(kBlock * (static_cast<float>(bx) + 0.5f), kKerb, kBlock * (static_cast<float>(bz) + 0.5f));
+      const Vec3 c(kBlock * (static_cast<float>(bx) + 0.5f), kKerb,
+                   kBlock * (static_cast<float>(bz) + 0.5f));
       const float edge = inner * 0.5f - kSidewalk * 0.5f;
       g.AddPlane(id, c + Vec3(0, 0, edge), {inner, kSidewalk}, kSidewalkArea);
       g.AddPlane(id, c - Vec3(0, 0, edge), {inner, kSidewalk}, kSidewalkArea);
@@ -142,12 +143,14 @@ void BM_CrowdTick(benchmark::State& state) {
     state.ResumeTiming();
   }
   state.counters["us/agent"] = benchmark::Counter(
-      static_cast<double>(count), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert,
+      static_cast<double>(count),
+      benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert,
       benchmark::Counter::kIs1000);
 }
 BENCHMARK(BM_CrowdTick)
-    ->ArgsProduct({{100, 400}, {static_cast<int>(NavAvoidance::Low), static_cast<int>(NavAvoidance::Medium),
-                                static_cast<int>(NavAvoidance::Good)}})
+    ->ArgsProduct({{100, 400},
+                   {static_cast<int>(NavAvoidance::Low), static_cast<int>(NavAvoidance::Medium),
+                    static_cast<int>(NavAvoidance::Good)}})
     ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -67,9 +67,10 @@ void BuildScene(pc::Engine& engine, pc::Renderer& renderer) {
     const float height = 2.f + static_cast<float>((i * 7919) % 13);
     o.SetPosition({(x - 25) * 4.f, height * 0.5f, z * 4.f});
     o.SetLocalScale({3.f, height, 3.f});
-    o.Add<MeshRenderer>(Primitives::Box(), looks[static_cast<std::size_t>(i % 4)],
-                        Color{0.4f + 0.6f * ((i * 37) % 100) / 100.f, 0.4f + 0.6f * ((i * 59) % 100) / 100.f,
-                              0.4f + 0.6f * ((i * 83) % 100) / 100.f, 1.f});
+    o.Add<MeshRenderer>(
+        Primitives::Box(), looks[static_cast<std::size_t>(i % 4)],
+        Color{0.4f + 0.6f * ((i * 37) % 100) / 100.f, 0.4f + 0.6f * ((i * 59) % 100) / 100.f,
+              0.4f + 0.6f * ((i * 83) % 100) / 100.f, 1.f});
   }
   renderer.settings().fog = {FogMode::Linear, {0.74f, 0.84f, 0.94f, 1.f}, 0.f, 150.f, 500.f};
 
@@ -82,7 +83,8 @@ void BuildScene(pc::Engine& engine, pc::Renderer& renderer) {
     const float x = 96.f + 192.f * static_cast<float>(i % 10);
     const float y = 54.f + 108.f * static_cast<float>(i / 10);
     o.Add<UiRect>().Place(Vec2(0.f), Vec2(x, y), Vec2(180.f, 60.f));
-    auto& t = o.Add<Text>(i % 2 ? "Sokak " + std::to_string(i) : "Çarşı İşgüzar " + std::to_string(i), 28.f);
+    auto& t = o.Add<Text>(
+        i % 2 ? "Sokak " + std::to_string(i) : "Çarşı İşgüzar " + std::to_string(i), 28.f);
     t.SetColor({1.f, 1.f, 1.f, 1.f});
   }
 }
@@ -147,7 +149,12 @@ void BM_RenderCityGrid(benchmark::State& state) {
   state.counters["median_render_cpu_ms"] = median(renderCpuMs);
   if (drawCalls > kDrawCallBudget) state.SkipWithError("over the draw-call budget of 200");
 }
-BENCHMARK(BM_RenderCityGrid)->Arg(0)->Arg(4)->Iterations(200)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderCityGrid)
+    ->Arg(0)
+    ->Arg(4)
+    ->Iterations(200)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -152,8 +152,8 @@ struct Street {
       }
       const Vec3 start = wps[0]->position(), next = wps[1]->position();
       SceneObject& v =
-          engine.Instantiate(SuspectVehicle(fmt::format("SuspectVehicle{}", i), look, wps, nullptr), start,
-                             LookRotation(next - start));
+          engine.Instantiate(SuspectVehicle(fmt::format("SuspectVehicle{}", i), look, wps, nullptr),
+                             start, LookRotation(next - start));
       vehicles.push_back(v.Get<AICarController>());
     }
   }

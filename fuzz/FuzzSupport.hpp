@@ -9,7 +9,9 @@
 
 namespace pc::fuzz {
 
-inline void Quiet() { log::SetEchoToStderr(false); }
+inline void Quiet() {
+  log::SetEchoToStderr(false);
+}
 
 inline std::string_view Text(const uint8_t* data, std::size_t size) {
   return {reinterpret_cast<const char*>(data), size};

@@ -12,7 +12,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!doc) return 0;
   if (auto m = pc::DispatchMessagesFromJson(*doc, "messages.json")) {
     for (int tur = 0; tur < pc::kSuspectCategoryCount; ++tur)
-      if (!m->List(tur, pc::DispatchLanguage::English) || !m->List(tur, pc::DispatchLanguage::Turkish))
+      if (!m->List(tur, pc::DispatchLanguage::English) ||
+          !m->List(tur, pc::DispatchLanguage::Turkish))
         std::abort();
   }
   return 0;

@@ -19,7 +19,8 @@ const fs::path& Dir() {
     // A memory file system where there is one: SQLite syncs every commit, and a disk makes
     // that the whole cost of an input.
     std::error_code ec;
-    const fs::path base = fs::is_directory("/dev/shm", ec) ? fs::path("/dev/shm") : fs::temp_directory_path();
+    const fs::path base =
+        fs::is_directory("/dev/shm", ec) ? fs::path("/dev/shm") : fs::temp_directory_path();
     std::string pattern = (base / "pc-fuzz-save-XXXXXX").string();
     if (!mkdtemp(pattern.data())) std::abort();
     std::atexit([] {

@@ -26,11 +26,14 @@ void ApplyControlSettings(const ControlSettingsConfig& s, ControlMap& controls) 
   log::Infof("Config: {} control bindings from the config file", parsed.bindings.size());
 }
 
-ConfigApplier::ConfigApplier(Engine& engine, CameraSettingsConfig camera) : engine_(engine), camera_(camera) {
+ConfigApplier::ConfigApplier(Engine& engine, CameraSettingsConfig camera)
+    : engine_(engine), camera_(camera) {
   engine_.AddSystem(this);
 }
 
-ConfigApplier::~ConfigApplier() { engine_.RemoveSystem(this); }
+ConfigApplier::~ConfigApplier() {
+  engine_.RemoveSystem(this);
+}
 
 void ConfigApplier::BeginFrame(Engine& engine) {
   if (!pending_) return;

@@ -8,12 +8,12 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/audio/ClipLibrary.hpp"
+#include "game/city/CityLayout.hpp"
 #include "game/core/CarCatalogue.hpp"
 #include "game/core/SuspectLooks.hpp"
 #include "game/gameplay/flow/LevelSetTable.hpp"
 #include "game/gameplay/flow/MissionTable.hpp"
 #include "game/gameplay/missions/ParkingCourse.hpp"
-#include "game/city/CityLayout.hpp"
 
 namespace pc {
 namespace {
@@ -38,8 +38,9 @@ void CheckMissionsOnGrid(const MissionTable& t, const CityLayout& city, std::str
                          std::vector<std::string>& problems) {
   const auto check = [&](std::size_t n, const char* what, const GridCrossing& c) {
     if (c.i > city.columns || c.j > city.rows)
-      problems.push_back(fmt::format("{}: mission {}: '{}' [{}, {}] is off the city's grid of crossings [0..{}, 0..{}]",
-                                     file, n, what, c.i, c.j, city.columns, city.rows));
+      problems.push_back(fmt::format(
+          "{}: mission {}: '{}' [{}, {}] is off the city's grid of crossings [0..{}, 0..{}]", file,
+          n, what, c.i, c.j, city.columns, city.rows));
   };
   for (std::size_t n = 0; n < t.missions.size(); ++n) {
     const MissionSpec& m = t.missions[n];
@@ -56,8 +57,9 @@ void CheckLevelSetOnGrid(const LevelSetTable& t, const CityLayout& city, std::st
   const int crossings = (city.columns + 1) * (city.rows + 1);
   for (std::size_t i = 0; i < t.levels.size(); ++i)
     if (const auto& k = t.levels[i].carCrossing; k && *k >= crossings)
-      problems.push_back(fmt::format("{}: level {}: 'carStart' {} is not one of the city's {} crossings (0 to {})",
-                                     file, i + 1, *k, crossings, crossings - 1));
+      problems.push_back(
+          fmt::format("{}: level {}: 'carStart' {} is not one of the city's {} crossings (0 to {})",
+                      file, i + 1, *k, crossings, crossings - 1));
 }
 
 }  // namespace
@@ -71,7 +73,8 @@ ContentSearch FindContentDirectory(const std::filesystem::path& binaryDirectory)
     return s;
   }
   if (!binaryDirectory.empty()) {
-    const std::filesystem::path installed = (binaryDirectory / PC_CONTENT_FROM_BIN).lexically_normal();
+    const std::filesystem::path installed =
+        (binaryDirectory / PC_CONTENT_FROM_BIN).lexically_normal();
     s.tried.push_back(installed.string());
     if (LooksLikeContent(installed)) {
       s.directory = installed;
@@ -93,12 +96,13 @@ ContentSearch FindContentDirectory(const std::filesystem::path& binaryDirectory)
 
 std::vector<std::filesystem::path> RequiredContentFiles() {
   std::vector<std::filesystem::path> files = {
-      "cars/cars.json",     "cars/motorbike.json", "city/city.json", "dispatch/messages.json",
-      "settings/links.json", "credits.json",  "fonts/fonts.json",
-      kMissionTableFile,    kParkingCourseFile, kLevelSetFile, kSuspectLooksFile,
+      "cars/cars.json",      "cars/motorbike.json", "city/city.json",   "dispatch/messages.json",
+      "settings/links.json", "credits.json",        "fonts/fonts.json", kMissionTableFile,
+      kParkingCourseFile,    kLevelSetFile,         kSuspectLooksFile,
   };
   for (std::string_view name : ClipLibrary::Names())
-    if (std::string_view file = ClipLibrary::RecordingOf(name); !file.empty()) files.emplace_back(file);
+    if (std::string_view file = ClipLibrary::RecordingOf(name); !file.empty())
+      files.emplace_back(file);
   return files;
 }
 
@@ -114,7 +118,8 @@ std::vector<std::string> CheckContent(const std::filesystem::path& directory) {
     }
     if (rel.extension() != ".json") {
       char first[4] = {};
-      if (!in.read(first, sizeof first)) problems.push_back(fmt::format("{} is empty or cut short", file.string()));
+      if (!in.read(first, sizeof first))
+        problems.push_back(fmt::format("{} is empty or cut short", file.string()));
       continue;
     }
     try {
@@ -141,8 +146,9 @@ std::vector<std::string> CheckContent(const std::filesystem::path& directory) {
         const std::string font = j.at("ui").at("file").get<std::string>();
         std::error_code ec;
         if (!std::filesystem::is_regular_file(font, ec))
-          problems.push_back(fmt::format("the UI font {} named in {} is missing (package {})", font, file.string(),
-                                         j["ui"].value("package", std::string("fonts-dejavu-core"))));
+          problems.push_back(
+              fmt::format("the UI font {} named in {} is missing (package {})", font, file.string(),
+                          j["ui"].value("package", std::string("fonts-dejavu-core"))));
       }
     } catch (const nlohmann::json::exception& e) {
       problems.push_back(fmt::format("{} is malformed: {}", file.string(), e.what()));

@@ -76,7 +76,8 @@ void WriteAll(int fd, const std::string& text) {
 
 void AppendTo(const std::string& file, const std::string& text, bool truncate) {
   if (file.empty()) return;
-  const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | (truncate ? O_TRUNC : O_APPEND), 0644);
+  const int fd =
+      ::open(file.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | (truncate ? O_TRUNC : O_APPEND), 0644);
   if (fd < 0) return;
   WriteAll(fd, text);
   ::close(fd);
@@ -99,8 +100,10 @@ void Handler(int sig, siginfo_t* info, void* context) {
   std::ostringstream trace;
   {
     backward::StackTrace st;
-    if (void* pc = FaultingInstruction(context)) st.load_from(pc, 48, context, info ? info->si_addr : nullptr);
-    else st.load_here(48, context, info ? info->si_addr : nullptr);
+    if (void* pc = FaultingInstruction(context))
+      st.load_from(pc, 48, context, info ? info->si_addr : nullptr);
+    else
+      st.load_here(48, context, info ? info->si_addr : nullptr);
     backward::Printer printer;
     printer.address = true;
     printer.snippet = false;
@@ -109,15 +112,15 @@ void Handler(int sig, siginfo_t* info, void* context) {
   }
 
   char head[512];
-  std::snprintf(head, sizeof head, "Patrol City %s crashed: signal %d, %s, at address %p\n", s.version.c_str(), sig,
-                SignalName(sig), info ? info->si_addr : nullptr);
+  std::snprintf(head, sizeof head, "Patrol City %s crashed: signal %d, %s, at address %p\n",
+                s.version.c_str(), sig, SignalName(sig), info ? info->si_addr : nullptr);
   const std::string body = std::string(head) + trace.str();
 
   AppendTo(report, std::string("Time: ") + when + "\n" + body, true);
   // The log keeps its own line format; the backtrace follows as it is.
   AppendTo(s.logFile,
-           std::string(when) + ".000 [error] Crash: " + head + std::string(when) + ".000 [error] Crash report: " +
-               report + "\n" + trace.str(),
+           std::string(when) + ".000 [error] Crash: " + head + std::string(when) +
+               ".000 [error] Crash report: " + report + "\n" + trace.str(),
            false);
   WriteAll(STDERR_FILENO, "[error] " + body + "[error] The crash report is " + report + "\n");
   AppendTo(s.reportDirectory + "/" + kCrashNoteName, report + "\n", true);
@@ -146,11 +149,12 @@ bool InstallCrashHandler(const CrashHandlerSettings& settings) {
     stack_t ss{};
     ss.ss_sp = s.altStack.data();
     ss.ss_size = s.altStack.size();
-    if (sigaltstack(&ss, nullptr) != 0) log::Warningf("Crash handler: no signal stack ({})", std::strerror(errno));
+    if (sigaltstack(&ss, nullptr) != 0)
+      log::Warningf("Crash handler: no signal stack ({})", std::strerror(errno));
   }
   bool ok = true;
   for (int sig : kSignals) {
-    struct sigaction sa{};
+    struct sigaction sa {};
     sa.sa_sigaction = &Handler;
     sa.sa_flags = SA_SIGINFO | SA_ONSTACK | SA_NODEFER;
     sigemptyset(&sa.sa_mask);
@@ -160,7 +164,8 @@ bool InstallCrashHandler(const CrashHandlerSettings& settings) {
   return ok;
 }
 
-std::optional<std::filesystem::path> TakeLastCrashReport(const std::filesystem::path& reportDirectory) {
+std::optional<std::filesystem::path> TakeLastCrashReport(
+    const std::filesystem::path& reportDirectory) {
   const std::filesystem::path note = reportDirectory / kCrashNoteName;
   std::ifstream in(note);
   if (!in) return std::nullopt;

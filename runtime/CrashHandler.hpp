@@ -25,7 +25,8 @@ bool InstallCrashHandler(const CrashHandlerSettings& settings);
 
 // The report the last run left, if it crashed; the note is removed, so each report is
 // told of once.
-std::optional<std::filesystem::path> TakeLastCrashReport(const std::filesystem::path& reportDirectory);
+std::optional<std::filesystem::path> TakeLastCrashReport(
+    const std::filesystem::path& reportDirectory);
 
 inline constexpr const char* kCrashNoteName = "last-crash.txt";
 

@@ -31,8 +31,8 @@
 #include "runtime/CrashHandler.hpp"
 #include "runtime/EngineSystems.hpp"
 #include "runtime/FakeDeviceSetup.hpp"
-#include "runtime/SaveNotice.hpp"
 #include "runtime/GameConfig.hpp"
+#include "runtime/SaveNotice.hpp"
 #include "runtime/StartupReport.hpp"
 #include "scenes/Scenes.hpp"
 #include "scenes/kit/Ui.hpp"
@@ -66,7 +66,9 @@ struct Game::Parts {
   std::string windowError;
 };
 
-const char* StartSceneName() { return "Intro"; }
+const char* StartSceneName() {
+  return "Intro";
+}
 
 namespace {
 
@@ -77,7 +79,8 @@ void ShowStartupError(const Options& o, const std::string& text) {
   if (o.quiet) std::cerr << "patrolcity: " << text << "\n";
   const bool display = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
   if (!o.headless && o.frames < 0 && display)
-    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Patrol City cannot start", text.c_str(), nullptr);
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Patrol City cannot start", text.c_str(),
+                             nullptr);
 }
 
 std::filesystem::path BinaryDirectory() {
@@ -100,7 +103,8 @@ bool SetUpContent(const Options& o) {
   }
   const std::vector<std::string> problems = CheckContent(found.directory);
   if (!problems.empty()) {
-    std::string text = fmt::format("The game's content in {} is incomplete or damaged:", found.directory.string());
+    std::string text =
+        fmt::format("The game's content in {} is incomplete or damaged:", found.directory.string());
     for (const std::string& p : problems) text += "\n  " + p;
     text += "\nReinstall the game to restore it.";
     ShowStartupError(o, text);
@@ -141,8 +145,8 @@ NoticeBanner* BuildNoticeBanner(Engine& e) {
   SceneObject& canvas = kit::ScreenCanvas(s, "NoticeCanvas", 1000);
   canvas.Get<Canvas>()->scaler.referenceResolution = Vec2(1920.f, 1080.f);
   canvas.Get<Canvas>()->scaler.matchWidthOrHeight = 0.5f;
-  SceneObject& banner = kit::Panel(s, canvas, "Notice", Vec2(0.5f, 1.f), Vec2(0.f, -300.f), Vec2(1000.f, 100.f),
-                                   Color{0.55f, 0.12f, 0.1f, 0.94f});
+  SceneObject& banner = kit::Panel(s, canvas, "Notice", Vec2(0.5f, 1.f), Vec2(0.f, -300.f),
+                                   Vec2(1000.f, 100.f), Color{0.55f, 0.12f, 0.1f, 0.94f});
   banner.Get<UiImage>()->raycastTarget = false;  // it never blocks what lies below
   Text& text = kit::Label(s, banner, "Text", "", Vec2(0.5f), Vec2(0.f), Vec2(960.f, 90.f), 36.f);
   NoticeBanner& n = banner.Add<NoticeBanner>();
@@ -169,7 +173,8 @@ Game::Game(Options options) : options_(std::move(options)), parts_(std::make_uni
   p.paths = ResolvePaths(options_);
   std::error_code ec;
   std::filesystem::create_directories(p.paths.data, ec);
-  if (ec) log::Errorf("cannot create the data directory {}: {}", p.paths.data.string(), ec.message());
+  if (ec)
+    log::Errorf("cannot create the data directory {}: {}", p.paths.data.string(), ec.message());
   // One game per data directory: a second one would write over the first one's progress.
   DataDirectoryLock::Result held = DataDirectoryLock::Acquire(p.paths.data);
   if (held.heldByOther) {
@@ -181,14 +186,16 @@ Game::Game(Options options) : options_(std::move(options)), parts_(std::make_uni
   }
   p.lock = std::move(held.lock);
   log::OpenLogFile(p.paths.logFile());
-  if (!p.lock) log::Warningf("{}; a second game on this directory could not be refused", held.error);
+  if (!p.lock)
+    log::Warningf("{}; a second game on this directory could not be refused", held.error);
   LogStartupReport();
-  log::Infof("Data directory {}; config {}; cache {}", p.paths.data.string(), p.paths.configFile().string(),
-             p.paths.navCache().string());
+  log::Infof("Data directory {}; config {}; cache {}", p.paths.data.string(),
+             p.paths.configFile().string(), p.paths.navCache().string());
   InstallCrashHandler({p.paths.data, p.paths.logFile(), GameVersion()});
   if (auto report = TakeLastCrashReport(p.paths.data)) {
     log::Warningf("The last run crashed; its report is {}", report->string());
-    if (options_.quiet) std::cerr << "patrolcity: the last run crashed; its report is " << report->string() << "\n";
+    if (options_.quiet)
+      std::cerr << "patrolcity: the last run crashed; its report is " << report->string() << "\n";
   }
   if (!SetUpContent(options_)) return;
 
@@ -202,13 +209,14 @@ Game::Game(Options options) : options_(std::move(options)), parts_(std::make_uni
     p.fakeDevice = std::make_unique<HeadlessDevice>(HeadlessDevice::kDefaultClockStart, [parts] {
       return parts->engine ? parts->engine->time().unscaledTime : 0.0;
     });
-    p.setupError = ApplyFakeDeviceEnvironment(*p.fakeDevice, [](const char* n) { return std::getenv(n); });
+    p.setupError =
+        ApplyFakeDeviceEnvironment(*p.fakeDevice, [](const char* n) { return std::getenv(n); });
   } else {
     p.realDevice = MakeRealDevice();
   }
 
-  const uint64_t seed = options_.seed.value_or(static_cast<uint64_t>(
-      std::chrono::steady_clock::now().time_since_epoch().count()));
+  const uint64_t seed = options_.seed.value_or(
+      static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
   p.engine = std::make_unique<Engine>(EngineConfig{.seed = seed});
   Engine& e = *p.engine;
   e.SetStore(p.store.get());
@@ -236,7 +244,8 @@ Game::Game(Options options) : options_(std::move(options)), parts_(std::make_uni
     } else {
       log::Warningf("The window icon could not be read: {}", icon.error);
     }
-    if (p.config.window.x && p.config.window.y) wc.position = glm::ivec2(*p.config.window.x, *p.config.window.y);
+    if (p.config.window.x && p.config.window.y)
+      wc.position = glm::ivec2(*p.config.window.x, *p.config.window.y);
     WindowOpenResult opened = Window::Open(wc);
     p.window = std::move(opened.window);
     p.windowError = std::move(opened.error);
@@ -252,7 +261,8 @@ Game::Game(Options options) : options_(std::move(options)), parts_(std::make_uni
   sc.navCacheDirectory = p.paths.navCache();
   sc.headlessScreenSize = kHeadlessScreenSize;
   if (options_.headless && options_.sizeGiven)
-    sc.headlessScreenSize = Vec2(static_cast<float>(options_.width), static_cast<float>(options_.height));
+    sc.headlessScreenSize =
+        Vec2(static_cast<float>(options_.width), static_cast<float>(options_.height));
   p.systems = std::make_unique<EngineSystems>(e, sc);
   e.time().vSyncCount = options_.vsync ? 1 : 0;
   ApplyControlSettings(p.config.controls, p.systems->input().controls());
@@ -270,7 +280,9 @@ Game::~Game() {
   Close();
 }
 
-const std::string& Game::refused() const { return parts_->refused; }
+const std::string& Game::refused() const {
+  return parts_->refused;
+}
 
 int Game::Close() {
   Parts& p = *parts_;
@@ -286,7 +298,8 @@ int Game::Close() {
     for (int attempt = 1; attempt <= kQuitSaveAttempts && !saved; ++attempt) {
       saved = p.store->Save();
       // A full disk or a busy file may clear in a moment; the player is leaving, so briefly.
-      if (!saved && attempt < kQuitSaveAttempts) std::this_thread::sleep_for(std::chrono::milliseconds(200));
+      if (!saved && attempt < kQuitSaveAttempts)
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
     }
     if (!saved) {
       const std::string why = "progress could not be saved at quit: " + p.store->status().detail;
@@ -301,9 +314,15 @@ int Game::Close() {
   return rc;
 }
 
-bool Game::ready() const { return parts_->ready; }
-Engine& Game::engine() { return *parts_->engine; }
-const GamePaths& Game::paths() const { return parts_->paths; }
+bool Game::ready() const {
+  return parts_->ready;
+}
+Engine& Game::engine() {
+  return *parts_->engine;
+}
+const GamePaths& Game::paths() const {
+  return parts_->paths;
+}
 
 int Game::RunHeadless() {
   if (!parts_->refused.empty()) return 2;
@@ -340,7 +359,9 @@ int Game::RunHeadless() {
   return runner.Run(in) > 0 ? 1 : 0;
 }
 
-EngineSystems& Game::systems() { return *parts_->systems; }
+EngineSystems& Game::systems() {
+  return *parts_->systems;
+}
 
 int Game::RunWindowed() {
   Parts& p = *parts_;

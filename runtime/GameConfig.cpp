@@ -16,22 +16,25 @@ using nlohmann::json;
 
 // Reads `key` of `section` into `out` when it is a number within [lo, hi].
 template <class T>
-void Number(const json& section, const char* key, T lo, T hi, std::optional<T>& out, std::vector<std::string>& warnings,
-            const char* where) {
+void Number(const json& section, const char* key, T lo, T hi, std::optional<T>& out,
+            std::vector<std::string>& warnings, const char* where) {
   if (!section.contains(key)) return;
   const json& v = section[key];
-  if (!v.is_number() || v.get<double>() < static_cast<double>(lo) || v.get<double>() > static_cast<double>(hi)) {
-    warnings.push_back(fmt::format("{}.{} = {} is not a number from {} to {}; it is left out", where, key, v.dump(),
-                                   lo, hi));
+  if (!v.is_number() || v.get<double>() < static_cast<double>(lo) ||
+      v.get<double>() > static_cast<double>(hi)) {
+    warnings.push_back(fmt::format("{}.{} = {} is not a number from {} to {}; it is left out",
+                                   where, key, v.dump(), lo, hi));
     return;
   }
   out = v.get<T>();
 }
 
-void Flag(const json& section, const char* key, bool& out, std::vector<std::string>& warnings, const char* where) {
+void Flag(const json& section, const char* key, bool& out, std::vector<std::string>& warnings,
+          const char* where) {
   if (!section.contains(key)) return;
   if (!section[key].is_boolean()) {
-    warnings.push_back(fmt::format("{}.{} = {} is not true or false; it is left out", where, key, section[key].dump()));
+    warnings.push_back(fmt::format("{}.{} = {} is not true or false; it is left out", where, key,
+                                   section[key].dump()));
     return;
   }
   out = section[key].get<bool>();
@@ -77,8 +80,10 @@ GameConfig FromJson(const json& j, std::vector<std::string>& w) {
       }
       lines.push_back(line.get<std::string>());
     }
-    if (ok) c.controls.bindings = std::move(lines);
-    else w.push_back("controls.bindings is not a list of texts; the default bindings are used");
+    if (ok)
+      c.controls.bindings = std::move(lines);
+    else
+      w.push_back("controls.bindings is not a list of texts; the default bindings are used");
   }
 
   const json& cam = Section(j, "camera", w);
@@ -100,7 +105,8 @@ std::filesystem::path AsideName(const std::filesystem::path& file) {
   const std::string base = file.filename().string() + ".damaged-" + stamp;
   std::filesystem::path aside = file.parent_path() / base;
   std::error_code ec;
-  for (int n = 2; std::filesystem::exists(aside, ec); ++n) aside = file.parent_path() / fmt::format("{}-{}", base, n);
+  for (int n = 2; std::filesystem::exists(aside, ec); ++n)
+    aside = file.parent_path() / fmt::format("{}-{}", base, n);
   return aside;
 }
 
@@ -117,11 +123,13 @@ ConfigLoad LoadConfig(const std::filesystem::path& file) {
   } else {
     try {
       j = json::parse(in);
-      if (!j.is_object()) r.problem = "it is not a JSON object";
+      if (!j.is_object())
+        r.problem = "it is not a JSON object";
       else if (!j.contains("version") || !j["version"].is_number_integer())
         r.problem = "it has no \"version\"";
       else if (j["version"].get<int>() != kConfigVersion)
-        r.problem = fmt::format("it is version {}, this game reads version {}", j["version"].dump(), kConfigVersion);
+        r.problem = fmt::format("it is version {}, this game reads version {}", j["version"].dump(),
+                                kConfigVersion);
     } catch (const json::exception& e) {
       r.problem = fmt::format("it is not JSON ({})", e.what());
     }

@@ -46,9 +46,9 @@ struct ControlSettingsConfig {
 };
 
 struct CameraSettingsConfig {
-  std::optional<float> chaseDistance, chaseHeight;   // m, the car's chase camera: [1, 50], [0, 20]
-  std::optional<float> walkDistance, walkHeight;     // m, the officer's camera: [0.5, 30], [0, 20]
-  std::optional<float> walkTurnSpeed;                // deg/s at full look input: [10, 720]
+  std::optional<float> chaseDistance, chaseHeight;  // m, the car's chase camera: [1, 50], [0, 20]
+  std::optional<float> walkDistance, walkHeight;    // m, the officer's camera: [0.5, 30], [0, 20]
+  std::optional<float> walkTurnSpeed;               // deg/s at full look input: [10, 720]
 };
 
 struct GameConfig {

@@ -10,7 +10,9 @@
 
 namespace pc {
 
-const char* GameVersion() { return PC_VERSION; }
+const char* GameVersion() {
+  return PC_VERSION;
+}
 
 namespace {
 
@@ -24,12 +26,17 @@ std::unique_ptr<CLI::App> MakeApp(Options& o, std::string& dataDir, uint64_t& se
                         "print the game's version and exit");
   app->get_formatter()->column_width(30);
 
-  app->add_flag("--headless", o.headless, "run without a window, with a fixed frame time; needs --script or --frames");
-  app->add_option("--script", o.script,
-                  "automation script, one command a line ('-' reads standard input); see docs/automation.md")
+  app->add_flag("--headless", o.headless,
+                "run without a window, with a fixed frame time; needs --script or --frames");
+  app->add_option(
+         "--script", o.script,
+         "automation script, one command a line ('-' reads standard input); see docs/automation.md")
       ->type_name("FILE")
-      ->check([](const std::string& s) { return s.empty() ? std::string("needs a file name or -") : std::string(); });
-  app->add_option("--frames", o.frames, "run N frames and quit (headless without a script, or in a window)")
+      ->check([](const std::string& s) {
+        return s.empty() ? std::string("needs a file name or -") : std::string();
+      });
+  app->add_option("--frames", o.frames,
+                  "run N frames and quit (headless without a script, or in a window)")
       ->type_name("N")
       ->check(CLI::Range(0LL, kMaxFrames));
   app->add_option("--frame-time", o.frameTime, "real seconds per headless frame (default 1/60)")
@@ -37,7 +44,8 @@ std::unique_ptr<CLI::App> MakeApp(Options& o, std::string& dataDir, uint64_t& se
       ->check(CLI::Range(kMinFrameTime, kMaxFrameTime))
       ->check([](const std::string& s) {
         // Range lets a NaN through: no comparison with it is false.
-        return std::isfinite(std::strtod(s.c_str(), nullptr)) ? std::string() : std::string("needs a number");
+        return std::isfinite(std::strtod(s.c_str(), nullptr)) ? std::string()
+                                                              : std::string("needs a number");
       });
   app->add_option("--seed", seed, "seed of the game's random numbers (default: from the clock)")
       ->type_name("N")
@@ -49,26 +57,35 @@ std::unique_ptr<CLI::App> MakeApp(Options& o, std::string& dataDir, uint64_t& se
                    ? std::string()
                    : std::string("needs a whole number from 0 to 18446744073709551615");
       });
-  app->add_option("--data-dir", dataDir,
-                  "where the save, the log, the config and the caches live (default: $PATROLCITY_DATA_DIR, "
-                  "else $XDG_DATA_HOME/patrolcity or ~/.local/share/patrolcity for the save and log, "
-                  "$XDG_CONFIG_HOME/patrolcity for the config, $XDG_CACHE_HOME/patrolcity for the caches)")
+  app->add_option(
+         "--data-dir", dataDir,
+         "where the save, the log, the config and the caches live (default: $PATROLCITY_DATA_DIR, "
+         "else $XDG_DATA_HOME/patrolcity or ~/.local/share/patrolcity for the save and log, "
+         "$XDG_CONFIG_HOME/patrolcity for the config, $XDG_CACHE_HOME/patrolcity for the caches)")
       ->type_name("DIR")
-      ->check([](const std::string& s) { return s.empty() ? std::string("needs a directory") : std::string(); });
+      ->check([](const std::string& s) {
+        return s.empty() ? std::string("needs a directory") : std::string();
+      });
   app->add_option("--scene", o.scene, "start in this scene")
       ->type_name("NAME")
-      ->check([](const std::string& s) { return s.empty() ? std::string("needs a scene name") : std::string(); });
+      ->check([](const std::string& s) {
+        return s.empty() ? std::string("needs a scene name") : std::string();
+      });
   app->add_option("--width", o.width,
-                  "window width (default 1280, or the remembered one); headless: the off-screen screen's (1920)")
+                  "window width (default 1280, or the remembered one); headless: the off-screen "
+                  "screen's (1920)")
       ->type_name("W")
       ->check(CLI::Range(kMinWindowSide, kMaxWindowSide));
   app->add_option("--height", o.height,
-                  "window height (default 720, or the remembered one); headless: the off-screen screen's (1080)")
+                  "window height (default 720, or the remembered one); headless: the off-screen "
+                  "screen's (1080)")
       ->type_name("H")
       ->check(CLI::Range(kMinWindowSide, kMaxWindowSide));
   app->add_flag("--fullscreen", o.fullscreen, "fill the screen at that resolution");
-  app->add_flag_callback("--no-vsync", [&o] { o.vsync = false; }, "do not wait for the vertical blank");
-  app->add_flag("--pause-on-focus-loss", o.pauseOnFocusLoss, "stop the game while the window is in the background");
+  app->add_flag_callback(
+      "--no-vsync", [&o] { o.vsync = false; }, "do not wait for the vertical blank");
+  app->add_flag("--pause-on-focus-loss", o.pauseOnFocusLoss,
+                "stop the game while the window is in the background");
   app->add_flag("--quiet", o.quiet, "do not echo the log on standard error");
   // Tests only: proves the crash handler in a real run.
   app->add_flag("--crash-test", o.crashTest, "raise a segmentation fault once started")->group("");

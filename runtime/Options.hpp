@@ -18,24 +18,24 @@ const char* GameVersion();
 
 struct Options {
   bool headless = false;
-  double frameTime = 1.0 / 60.0;   // seconds of real time per frame in headless runs
-  std::optional<uint64_t> seed;    // none: drawn from the clock
-  std::filesystem::path dataDir;   // empty: DefaultDataDirectory()
-  std::string script;              // headless automation script; "-" reads standard input
-  std::string scene;               // first scene; empty: the game's own start scene
-  long long frames = -1;           // headless without a script: frames to run
+  double frameTime = 1.0 / 60.0;  // seconds of real time per frame in headless runs
+  std::optional<uint64_t> seed;   // none: drawn from the clock
+  std::filesystem::path dataDir;  // empty: DefaultDataDirectory()
+  std::string script;             // headless automation script; "-" reads standard input
+  std::string scene;              // first scene; empty: the game's own start scene
+  long long frames = -1;          // headless without a script: frames to run
   int width = 1280, height = 720;
-  bool sizeGiven = false;          // --width or --height given: a headless run draws at that size
+  bool sizeGiven = false;  // --width or --height given: a headless run draws at that size
   bool fullscreen = false;
   bool vsync = true;
   bool pauseOnFocusLoss = false;
-  bool quiet = false;              // no log echo on stderr
+  bool quiet = false;  // no log echo on stderr
   // Which window settings are fixed for this run; the config file fills in the others.
   // ParseOptions sets them for what the command line gave; Options made in code are taken
   // as they stand.
   bool widthGiven = true, heightGiven = true, fullscreenGiven = true, vsyncGiven = true,
        pauseOnFocusLossGiven = true;
-  bool crashTest = false;          // hidden: raise SIGSEGV once the game is up (tests)
+  bool crashTest = false;  // hidden: raise SIGSEGV once the game is up (tests)
 };
 
 // Limits of the range checks, shared with the help text and the tests (the frame time's are
@@ -45,7 +45,7 @@ inline constexpr int kMinWindowSide = 64, kMaxWindowSide = 16384;  // pixels
 
 struct ParsedOptions {
   Options options;
-  std::string error;   // empty when the command line was good
+  std::string error;  // empty when the command line was good
   // --help or --version: print `output` on standard output and exit 0 without starting.
   bool exitNow = false;
   std::string output;

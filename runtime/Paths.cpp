@@ -24,8 +24,10 @@ std::filesystem::path Home() {
 }
 
 // $variable/patrolcity when it is an absolute path, else ~/fallback/patrolcity.
-std::filesystem::path XdgDirectory(const char* variable, const char* fallback, const std::filesystem::path& orElse) {
-  if (std::string_view v = Env(variable); !v.empty() && v.front() == '/') return std::filesystem::path(v) / "patrolcity";
+std::filesystem::path XdgDirectory(const char* variable, const char* fallback,
+                                   const std::filesystem::path& orElse) {
+  if (std::string_view v = Env(variable); !v.empty() && v.front() == '/')
+    return std::filesystem::path(v) / "patrolcity";
   const std::filesystem::path home = Home();
   return home.empty() ? orElse : home / fallback / "patrolcity";
 }

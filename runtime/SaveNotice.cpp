@@ -18,7 +18,8 @@ std::string SaveNoticeText(const SaveStatus& status, NoticeLanguage language) {
   std::string what;
   switch (status.problem) {
     case SaveProblem::DiskFull:
-      what = tr ? "İlerleme kaydedilmiyor: disk dolu." : "Progress is not being saved: the disk is full.";
+      what = tr ? "İlerleme kaydedilmiyor: disk dolu."
+                : "Progress is not being saved: the disk is full.";
       break;
     case SaveProblem::ReadOnly:
       what = tr ? "İlerleme kaydedilmiyor: kayıt klasörü salt okunur."
@@ -30,10 +31,11 @@ std::string SaveNoticeText(const SaveStatus& status, NoticeLanguage language) {
                 : "Progress is not being saved: the save file cannot be written.";
       break;
   }
-  const char* then = status.saveUnread
-                         ? (tr ? "Kayıtlı oyununuz okunamadı; okunabilene kadar olduğu gibi korunuyor."
-                               : "Your saved game could not be read; it is kept as it is until it can be.")
-                         : (tr ? "Oyun denemeye devam ediyor." : "The game keeps trying.");
+  const char* then =
+      status.saveUnread
+          ? (tr ? "Kayıtlı oyununuz okunamadı; okunabilene kadar olduğu gibi korunuyor."
+                : "Your saved game could not be read; it is kept as it is until it can be.")
+          : (tr ? "Oyun denemeye devam ediyor." : "The game keeps trying.");
   return what + "\n" + then;
 }
 
@@ -43,7 +45,8 @@ void SaveNotice::OnCreate() {
   c.Add<Canvas>().sortOrder = 10000;
   SceneObject& panel = engine().CreateObject("Panel", &c);
   // Below the scenes' top bars, clear of their side panels.
-  panel.Add<UiRect>().Place(Vec2(0.5f, 1.f), Vec2(0.f, -124.f), Vec2(1060.f, 104.f), Vec2(0.5f, 1.f));
+  panel.Add<UiRect>().Place(Vec2(0.5f, 1.f), Vec2(0.f, -124.f), Vec2(1060.f, 104.f),
+                            Vec2(0.5f, 1.f));
   UiImage& back = panel.Add<UiImage>(Color{0.55f, 0.08f, 0.06f, 0.92f});
   back.raycastTarget = false;
   SceneObject& label = engine().CreateObject("Text", &panel);

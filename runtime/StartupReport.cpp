@@ -20,8 +20,8 @@ std::string SdlVersionLine() {
   SDL_version built, running;
   SDL_VERSION(&built);
   SDL_GetVersion(&running);
-  return fmt::format("SDL {}.{}.{} (built with {}.{}.{})", running.major, running.minor, running.patch, built.major,
-                     built.minor, built.patch);
+  return fmt::format("SDL {}.{}.{} (built with {}.{}.{})", running.major, running.minor,
+                     running.patch, built.major, built.minor, built.patch);
 }
 
 std::string VideoDriverName() {

@@ -1,10 +1,10 @@
 #include "scenes/Scenes.hpp"
 
 #include "engine/core/Engine.hpp"
+#include "game/menu/LevelSetMenu.hpp"
 #include "scenes/DemoScene.hpp"
 #include "scenes/garage/GarageScene.hpp"
 #include "scenes/intro/IntroScene.hpp"
-#include "game/menu/LevelSetMenu.hpp"
 #include "scenes/menu/MenuLevelScene.hpp"
 #include "scenes/menu/MenuScene.hpp"
 #include "scenes/oyun/OyunScene.hpp"

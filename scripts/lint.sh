@@ -52,9 +52,11 @@ if [ "$format" = 1 ]; then
     printf '%s\0' "${files[@]}" | xargs -0 -P "$jobs" -n 16 "$clang_format" -i
     echo "lint: formatted ${#files[@]} files"
   else
-    out=$(mktemp)
-    printf '%s\0' "${files[@]}" | xargs -0 -P "$jobs" -n 16 "$clang_format" --dry-run 2>"$out" || true
-    bad=$(grep -oE '^[^:]+:[0-9]+:[0-9]+: (warning|error)' "$out" | cut -d: -f1 | sort -u || true)
+    # One short line per unformatted file: lines that short are written whole even from
+    # parallel jobs (clang-format's own multi-line reports interleave and lose files).
+    bad=$(printf '%s\0' "${files[@]}" |
+      xargs -0 -P "$jobs" -n 16 sh -c 'for f; do "$0" --dry-run --Werror "$f" >/dev/null 2>&1 || echo "$f"; done' \
+        "$clang_format" | sort -u || true)
     if [ -n "$bad" ]; then
       n=$(printf '%s\n' "$bad" | wc -l)
       echo "lint: $n of ${#files[@]} files are not formatted (scripts/lint.sh --fix formats them):"
@@ -64,7 +66,6 @@ if [ "$format" = 1 ]; then
     else
       echo "lint: all ${#files[@]} files are formatted"
     fi
-    rm -f "$out"
   fi
 fi
 

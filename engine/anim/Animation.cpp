@@ -45,7 +45,8 @@ const Animation::State* Animation::Find(std::string_view name) const {
 
 Animation::State* Animation::FindOrWarn(std::string_view name, std::string_view action) {
   State* s = Find(name);
-  if (!s) log::Warningf("Animation on '{}': {} of unknown clip '{}'", object().Path(), action, name);
+  if (!s)
+    log::Warningf("Animation on '{}': {} of unknown clip '{}'", object().Path(), action, name);
   return s;
 }
 

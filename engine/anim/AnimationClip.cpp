@@ -81,17 +81,21 @@ AnimationTrack MakeTrack(std::string path, TrackProperty p, std::vector<std::pai
   for (const auto& [time, v] : keys) t.keys.push_back({time, toKey(v)});
   return t;
 }
-Vec4 FromVec3(const Vec3& v) { return Vec4(v, 0.f); }
+Vec4 FromVec3(const Vec3& v) {
+  return Vec4(v, 0.f);
+}
 }  // namespace
 
 AnimationClip& AnimationClip::Position(std::string path, std::vector<std::pair<float, Vec3>> keys) {
-  return AddTrack(MakeTrack(std::move(path), TrackProperty::LocalPosition, std::move(keys), FromVec3));
+  return AddTrack(
+      MakeTrack(std::move(path), TrackProperty::LocalPosition, std::move(keys), FromVec3));
 }
 AnimationClip& AnimationClip::Euler(std::string path, std::vector<std::pair<float, Vec3>> keys) {
   return AddTrack(MakeTrack(std::move(path), TrackProperty::LocalEuler, std::move(keys), FromVec3));
 }
 AnimationClip& AnimationClip::Rotation(std::string path, std::vector<std::pair<float, Quat>> keys) {
-  return AddTrack(MakeTrack(std::move(path), TrackProperty::LocalRotation, std::move(keys), QuatToKey));
+  return AddTrack(
+      MakeTrack(std::move(path), TrackProperty::LocalRotation, std::move(keys), QuatToKey));
 }
 AnimationClip& AnimationClip::Scale(std::string path, std::vector<std::pair<float, Vec3>> keys) {
   return AddTrack(MakeTrack(std::move(path), TrackProperty::LocalScale, std::move(keys), FromVec3));

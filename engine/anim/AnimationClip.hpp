@@ -22,7 +22,7 @@ enum class WrapMode : uint8_t {
 
 enum class TrackProperty : uint8_t {
   LocalPosition,  // value xyz
-  LocalEuler,     // local rotation as Euler degrees (pitch, yaw, roll) in xyz, interpolated per angle
+  LocalEuler,  // local rotation as Euler degrees (pitch, yaw, roll) in xyz, interpolated per angle
   LocalRotation,  // local rotation as a quaternion (x, y, z, w), interpolated along the shorter arc
   LocalScale,     // value xyz
   Color,          // rgba, applied through the target's Tinted component
@@ -88,9 +88,17 @@ class AnimationClip {
 };
 
 // Conversions between the key layout and the engine's types.
-inline Vec4 QuatToKey(const Quat& q) { return Vec4(q.x, q.y, q.z, q.w); }
-inline Quat KeyToQuat(const Vec4& v) { return Quat(v.w, v.x, v.y, v.z); }
-inline Vec4 ColorToKey(const Color& c) { return Vec4(c.r, c.g, c.b, c.a); }
-inline Color KeyToColor(const Vec4& v) { return Color{v.x, v.y, v.z, v.w}; }
+inline Vec4 QuatToKey(const Quat& q) {
+  return Vec4(q.x, q.y, q.z, q.w);
+}
+inline Quat KeyToQuat(const Vec4& v) {
+  return Quat(v.w, v.x, v.y, v.z);
+}
+inline Vec4 ColorToKey(const Color& c) {
+  return Vec4(c.r, c.g, c.b, c.a);
+}
+inline Color KeyToColor(const Vec4& v) {
+  return Color{v.x, v.y, v.z, v.w};
+}
 
 }  // namespace pc

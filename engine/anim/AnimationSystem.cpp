@@ -29,7 +29,8 @@ void AnimationSystem::List<T>::Compact() {
 
 template <class T>
 std::size_t AnimationSystem::List<T>::Count() const {
-  return static_cast<std::size_t>(std::count_if(items.begin(), items.end(), [](T* t) { return t; }));
+  return static_cast<std::size_t>(
+      std::count_if(items.begin(), items.end(), [](T* t) { return t; }));
 }
 
 std::unique_ptr<AnimationSystem> AnimationSystem::Install(Engine& engine) {
@@ -61,11 +62,23 @@ void AnimationSystem::Frame(Engine& engine, float dt) {
   animators_.Compact();
 }
 
-void AnimationSystem::Register(Animation& a) { animations_.Add(&a); }
-void AnimationSystem::Unregister(Animation& a) { animations_.Remove(&a); }
-void AnimationSystem::Register(Animator& a) { animators_.Add(&a); }
-void AnimationSystem::Unregister(Animator& a) { animators_.Remove(&a); }
-std::size_t AnimationSystem::animationCount() const { return animations_.Count(); }
-std::size_t AnimationSystem::animatorCount() const { return animators_.Count(); }
+void AnimationSystem::Register(Animation& a) {
+  animations_.Add(&a);
+}
+void AnimationSystem::Unregister(Animation& a) {
+  animations_.Remove(&a);
+}
+void AnimationSystem::Register(Animator& a) {
+  animators_.Add(&a);
+}
+void AnimationSystem::Unregister(Animator& a) {
+  animators_.Remove(&a);
+}
+std::size_t AnimationSystem::animationCount() const {
+  return animations_.Count();
+}
+std::size_t AnimationSystem::animatorCount() const {
+  return animators_.Count();
+}
 
 }  // namespace pc

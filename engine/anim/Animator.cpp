@@ -25,7 +25,8 @@ bool ModeFits(ConditionMode m, AnimatorParameterType t) {
   switch (t) {
     case AnimatorParameterType::Bool: return m == ConditionMode::If || m == ConditionMode::IfNot;
     case AnimatorParameterType::Trigger: return m == ConditionMode::If;
-    case AnimatorParameterType::Float: return m == ConditionMode::Greater || m == ConditionMode::Less;
+    case AnimatorParameterType::Float:
+      return m == ConditionMode::Greater || m == ConditionMode::Less;
     case AnimatorParameterType::Int: return m != ConditionMode::If && m != ConditionMode::IfNot;
   }
   return false;
@@ -33,7 +34,8 @@ bool ModeFits(ConditionMode m, AnimatorParameterType t) {
 }  // namespace
 
 Animator::Animator(std::shared_ptr<const AnimatorController> controller)
-    : controller_(controller ? std::move(controller) : std::make_shared<const AnimatorController>()) {
+    : controller_(controller ? std::move(controller)
+                             : std::make_shared<const AnimatorController>()) {
   Compile();
 }
 
@@ -64,8 +66,9 @@ void Animator::Compile() {
       if (!ok) break;
       const int p = ParameterIndex(cond.parameter);
       if (p < 0 || !ModeFits(cond.mode, c.parameters[static_cast<std::size_t>(p)].type)) {
-        log::Errorf("animator transition '{}' -> '{}': condition on '{}' does not fit a parameter; dropped",
-                    t.from, t.to, cond.parameter);
+        log::Errorf(
+            "animator transition '{}' -> '{}': condition on '{}' does not fit a parameter; dropped",
+            t.from, t.to, cond.parameter);
         ok = false;
         break;
       }
@@ -73,8 +76,9 @@ void Animator::Compile() {
     }
     if (ok && out.conditions.empty() && !out.exitTime) {
       // It would be taken on every step.
-      log::Errorf("animator transition '{}' -> '{}' has neither conditions nor an exit time; dropped",
-                  t.from, t.to);
+      log::Errorf(
+          "animator transition '{}' -> '{}' has neither conditions nor an exit time; dropped",
+          t.from, t.to);
       ok = false;
     }
     if (ok) transitions_.push_back(std::move(out));
@@ -109,7 +113,8 @@ const Animator::Value* Animator::Param(std::string_view name, AnimatorParameterT
   }
   const AnimatorParameterType actual = controller_->parameters[static_cast<std::size_t>(i)].type;
   if (actual != type) {
-    WarnOnce(name, fmt::format("used as a {} but is a {}:", ParameterTypeName(type), ParameterTypeName(actual)));
+    WarnOnce(name, fmt::format("used as a {} but is a {}:", ParameterTypeName(type),
+                               ParameterTypeName(actual)));
     return nullptr;
   }
   return &values_[static_cast<std::size_t>(i)];
@@ -147,7 +152,9 @@ void Animator::SetTrigger(std::string_view name) {
 void Animator::ResetTrigger(std::string_view name) {
   if (Value* v = Param(name, AnimatorParameterType::Trigger, "ResetTrigger")) v->b = false;
 }
-bool Animator::HasParameter(std::string_view name) const { return ParameterIndex(name) >= 0; }
+bool Animator::HasParameter(std::string_view name) const {
+  return ParameterIndex(name) >= 0;
+}
 
 bool Animator::Play(std::string_view stateName) {
   const int s = StateIndex(stateName);
@@ -204,8 +211,9 @@ void Animator::Advance(float scaledDt, float unscaledDt) {
   if (states.empty()) return;
   if (current_ < 0) {
     const int d = controller_->defaultState.empty() ? 0 : StateIndex(controller_->defaultState);
-    if (d < 0) log::Errorf("Animator: unknown default state '{}'; the first state is used",
-                           controller_->defaultState);
+    if (d < 0)
+      log::Errorf("Animator: unknown default state '{}'; the first state is used",
+                  controller_->defaultState);
     Enter(std::max(d, 0));
   }
   if (fresh_) {
@@ -247,7 +255,8 @@ void Animator::Inspect(Inspection& out) const {
   out.Add("state", currentState());
   out.Add("stateTime", static_cast<double>(stateTime_));
   out.Add("speed", static_cast<double>(speed));
-  out.Add("updateMode", std::string(updateMode == AnimatorUpdateMode::Normal ? "Normal" : "UnscaledTime"));
+  out.Add("updateMode",
+          std::string(updateMode == AnimatorUpdateMode::Normal ? "Normal" : "UnscaledTime"));
   const auto& ps = controller_->parameters;
   for (std::size_t i = 0; i < ps.size(); ++i) {
     const Value& v = values_[i];

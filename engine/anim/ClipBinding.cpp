@@ -28,8 +28,9 @@ void ClipBinding::Bind(const AnimationClip& clip, SceneObject& root) {
           }
         }
         if (!t.tint)
-          log::Warningf("clip '{}': '{}' has no colour-carrying component; its colour track is skipped",
-                        clip.name(), o->Path());
+          log::Warningf(
+              "clip '{}': '{}' has no colour-carrying component; its colour track is skipped",
+              clip.name(), o->Path());
       }
     }
     targets_.push_back(t);

@@ -19,7 +19,10 @@ class ClipBinding {
   // Resolves every track of `clip` below `root`. The clip must outlive the binding's use.
   void Bind(const AnimationClip& clip, SceneObject& root);
   bool boundTo(const AnimationClip& clip) const { return clip_ == &clip; }
-  void Reset() { clip_ = nullptr; targets_.clear(); }
+  void Reset() {
+    clip_ = nullptr;
+    targets_.clear();
+  }
 
   // Applies the clip's pose at `clipTime` (already wrapped) to the bound targets.
   void Apply(float clipTime) const;

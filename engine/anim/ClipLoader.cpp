@@ -26,9 +26,9 @@ struct Context {
 };
 
 std::optional<TrackProperty> ParseProperty(const std::string& s) {
-  for (TrackProperty p : {TrackProperty::LocalPosition, TrackProperty::LocalEuler,
-                          TrackProperty::LocalRotation, TrackProperty::LocalScale,
-                          TrackProperty::Color, TrackProperty::Active})
+  for (TrackProperty p :
+       {TrackProperty::LocalPosition, TrackProperty::LocalEuler, TrackProperty::LocalRotation,
+        TrackProperty::LocalScale, TrackProperty::Color, TrackProperty::Active})
     if (TrackPropertyName(p) == s) return p;
   return std::nullopt;
 }
@@ -47,15 +47,11 @@ bool ReadValue(const json& v, TrackProperty p, Vec4& out) {
   switch (p) {
     case TrackProperty::LocalPosition:
     case TrackProperty::LocalEuler:
-    case TrackProperty::LocalScale:
-      out = Vec4(0.f);
-      return ReadNumbers(v, 3, 3, out);
+    case TrackProperty::LocalScale: out = Vec4(0.f); return ReadNumbers(v, 3, 3, out);
     case TrackProperty::LocalRotation:
       out = Vec4(0.f);
       return ReadNumbers(v, 4, 4, out) && glm::dot(out, out) > 1e-12f;
-    case TrackProperty::Color:
-      out = Vec4(1.f);
-      return ReadNumbers(v, 3, 4, out);
+    case TrackProperty::Color: out = Vec4(1.f); return ReadNumbers(v, 3, 4, out);
     case TrackProperty::Active:
       if (!v.is_boolean()) return false;
       out = Vec4(v.get<bool>() ? 1.f : 0.f, 0.f, 0.f, 0.f);
@@ -74,7 +70,8 @@ bool ParseTrack(const json& j, std::size_t ti, const Context& ctx, AnimationTrac
   if (!j.contains("property") || !j["property"].is_string())
     return ctx.Fail(where + ": \"property\" is missing");
   const auto prop = ParseProperty(j["property"].get<std::string>());
-  if (!prop) return ctx.Fail(where + ": unknown property '" + j["property"].get<std::string>() + "'");
+  if (!prop)
+    return ctx.Fail(where + ": unknown property '" + j["property"].get<std::string>() + "'");
   out.property = *prop;
   if (!j.contains("keys") || !j["keys"].is_array() || j["keys"].empty())
     return ctx.Fail(where + ": \"keys\" must be a non-empty list");
@@ -90,7 +87,8 @@ bool ParseTrack(const json& j, std::size_t ti, const Context& ctx, AnimationTrac
     last = t;
     Keyframe kf{t, Vec4(0.f)};
     if (!ReadValue(key["v"], out.property, kf.value))
-      return ctx.Fail(fmt::format("{}: bad value for a {} track", kw, TrackPropertyName(out.property)));
+      return ctx.Fail(
+          fmt::format("{}: bad value for a {} track", kw, TrackPropertyName(out.property)));
     out.keys.push_back(kf);
   }
   return true;
@@ -109,9 +107,12 @@ std::optional<AnimationClip> ParseClip(const json& j, const Context& ctx) {
   if (j.contains("wrap")) {
     const json& w = j["wrap"];
     const std::string s = w.is_string() ? w.get<std::string>() : std::string();
-    if (s == "once") clip.SetWrapMode(WrapMode::Once);
-    else if (s == "loop") clip.SetWrapMode(WrapMode::Loop);
-    else if (s == "pingpong") clip.SetWrapMode(WrapMode::PingPong);
+    if (s == "once")
+      clip.SetWrapMode(WrapMode::Once);
+    else if (s == "loop")
+      clip.SetWrapMode(WrapMode::Loop);
+    else if (s == "pingpong")
+      clip.SetWrapMode(WrapMode::PingPong);
     else {
       ctx.Fail("\"wrap\" must be \"once\", \"loop\" or \"pingpong\"");
       return std::nullopt;
@@ -141,7 +142,8 @@ std::optional<AnimationClip> ParseClip(const json& j, const Context& ctx) {
 
 std::vector<AnimationClip> LoadClipsFromText(std::string_view jsonText, std::string_view source) {
   std::vector<AnimationClip> out;
-  const json doc = json::parse(jsonText.begin(), jsonText.end(), nullptr, /*allow_exceptions=*/false);
+  const json doc =
+      json::parse(jsonText.begin(), jsonText.end(), nullptr, /*allow_exceptions=*/false);
   if (doc.is_discarded()) {
     log::Errorf("animation clips '{}': not valid JSON; nothing loaded", source);
     return out;

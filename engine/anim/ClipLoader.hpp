@@ -9,8 +9,8 @@
 //     "length": 1.0,                seconds, optional; default: the time of the latest key
 //     "tracks": [                   at least one
 //       { "path": "Lamps/Left",     optional; "" (default) is the animated object itself
-//         "property": "position",   "position" | "euler" | "rotation" | "scale" | "color" | "active"
-//         "keys": [ { "t": 0.0, "v": [0, 0, 0] },
+//         "property": "position",   "position" | "euler" | "rotation" | "scale" | "color" |
+//         "active" "keys": [ { "t": 0.0, "v": [0, 0, 0] },
 //                   { "t": 0.5, "v": [0, 1, 0] } ] }
 //     ]
 //   }

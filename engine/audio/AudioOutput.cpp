@@ -6,12 +6,9 @@ namespace pc {
 
 const char* BackendName(AudioBackend b) {
   switch (b) {
-    case AudioBackend::OpenAl:
-      return "OpenAL";
-    case AudioBackend::Silent:
-      return "silent";
-    case AudioBackend::Capture:
-      return "capture";
+    case AudioBackend::OpenAl: return "OpenAL";
+    case AudioBackend::Silent: return "silent";
+    case AudioBackend::Capture: return "capture";
   }
   return "?";
 }

@@ -35,8 +35,8 @@ struct VoiceParams {
   // A 2D sound is relative to the listener, at its ear, and never moves; a 3D one is
   // placed in the world.
   bool relative = true;
-  Vec3 position{0.f};  // output space, metres
-  Vec3 velocity{0.f};  // output space, m/s
+  Vec3 position{0.f};             // output space, metres
+  Vec3 velocity{0.f};             // output space, m/s
   float referenceDistance = 1.f;  // AL_REFERENCE_DISTANCE: full volume within it
   float maxDistance = 500.f;      // AL_MAX_DISTANCE: no further fade beyond it
   float rolloff = 0.f;            // AL_ROLLOFF_FACTOR: 0 no fade, 1 the full inverse law

@@ -32,7 +32,7 @@ class AudioSource : public Component {
   float volume = 1.f;  // [0, 1]
   float pitch = 1.f;   // playback rate, clamped to [0.05, 4]; 2 is an octave up and twice as fast
   bool loop = false;   // the main clip repeats (one-shots never do)
-  bool playOnAwake = true;    // Play() each time the source is enabled (if it has a clip)
+  bool playOnAwake = true;  // Play() each time the source is enabled (if it has a clip)
   // 0: 2D, heard as is at the listener's ear; above 0: 3D, placed at the object, panned,
   // shifted by the Doppler effect and faded with distance, the fade's rolloff being the
   // blend (1: the full inverse-distance law, OpenAL's AL_ROLLOFF_FACTOR).

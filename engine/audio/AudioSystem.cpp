@@ -28,7 +28,9 @@ float PlaybackRate(float pitch) {
 
 // The engine's world has +Z ahead and is left-handed; OpenAL's is right-handed with -Z
 // ahead. Negating Z maps one onto the other and keeps every distance and dot product.
-Vec3 ToAl(const Vec3& v) { return Vec3(v.x, v.y, -v.z); }
+Vec3 ToAl(const Vec3& v) {
+  return Vec3(v.x, v.y, -v.z);
+}
 
 // Motion measured between two frames; a jump is a teleport, not speed.
 Vec3 MeasuredVelocity(const Vec3& from, const Vec3& to, float dt) {
@@ -43,18 +45,12 @@ const std::vector<float> kNoMix;
 
 const char* EventKindName(AudioEventKind k) {
   switch (k) {
-    case AudioEventKind::Play:
-      return "play";
-    case AudioEventKind::Pause:
-      return "pause";
-    case AudioEventKind::UnPause:
-      return "unpause";
-    case AudioEventKind::Stop:
-      return "stop";
-    case AudioEventKind::OneShot:
-      return "oneshot";
-    case AudioEventKind::End:
-      return "end";
+    case AudioEventKind::Play: return "play";
+    case AudioEventKind::Pause: return "pause";
+    case AudioEventKind::UnPause: return "unpause";
+    case AudioEventKind::Stop: return "stop";
+    case AudioEventKind::OneShot: return "oneshot";
+    case AudioEventKind::End: return "end";
   }
   return "?";
 }
@@ -77,9 +73,7 @@ std::unique_ptr<AudioSystem> AudioSystem::Install(Engine& engine, AudioBackend k
         output = std::make_unique<SilentOutput>(AudioBackend::Silent);
       }
       break;
-    case AudioBackend::Silent:
-      output = std::make_unique<SilentOutput>(AudioBackend::Silent);
-      break;
+    case AudioBackend::Silent: output = std::make_unique<SilentOutput>(AudioBackend::Silent); break;
     case AudioBackend::Capture:
       if (auto al = OpenAlOutput::OpenLoopback(config.captureSampleRate, config.captureMix)) {
         device = al->deviceName();
@@ -175,7 +169,8 @@ void AudioSystem::TrackMotion(float dt) {
   const AudioListener* l = listener();
   const Vec3 earAt = l ? l->object().position() : Vec3(0.f);
   // Another listener (or none) is a new ear: it has no speed yet.
-  earVelocity_ = l && l == trackedListener_ ? MeasuredVelocity(lastEarPosition_, earAt, dt) : Vec3(0.f);
+  earVelocity_ =
+      l && l == trackedListener_ ? MeasuredVelocity(lastEarPosition_, earAt, dt) : Vec3(0.f);
   trackedListener_ = l;
   lastEarPosition_ = earAt;
   for (const Ref<AudioSource>& r : sources_) {

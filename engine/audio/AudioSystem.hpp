@@ -147,7 +147,7 @@ class AudioSystem final : public EngineSystem {
   float master_ = 1.f;
   double lastRealTime_ = 0.0;  // the engine's unscaled time at the last frame, seconds
   std::vector<Ref<AudioSource>> sources_;
-  std::vector<Ref<AudioListener>> listeners_;  // enabled ones, the last enabled at the back
+  std::vector<Ref<AudioListener>> listeners_;       // enabled ones, the last enabled at the back
   const AudioListener* trackedListener_ = nullptr;  // whose motion earVelocity_ measures
   Vec3 lastEarPosition_{0.f};
   Vec3 earVelocity_{0.f};

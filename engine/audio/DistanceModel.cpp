@@ -9,8 +9,8 @@ float InverseDistanceClampedGain(float distance, float referenceDistance, float 
                                  float rolloff) {
   if (!(referenceDistance > 0.f) || !(maxDistance >= referenceDistance) || !(rolloff >= 0.f))
     return 1.f;
-  const float d = std::clamp(std::isfinite(distance) ? distance : maxDistance, referenceDistance,
-                             maxDistance);
+  const float d =
+      std::clamp(std::isfinite(distance) ? distance : maxDistance, referenceDistance, maxDistance);
   const float denominator = referenceDistance + rolloff * (d - referenceDistance);
   return denominator > 0.f ? std::min(1.f, referenceDistance / denominator) : 1.f;
 }

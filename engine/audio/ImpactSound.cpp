@@ -23,10 +23,13 @@ void ImpactSound::OnContact(const ContactEvent& e) {
   if (now - last_ < cooldown) return;
   last_ = now;
   ++hits_;
-  const float share = std::clamp((speed - minSpeed) / std::max(fullSpeed - minSpeed, 0.01f), 0.f, 1.f);
+  const float share =
+      std::clamp((speed - minSpeed) / std::max(fullSpeed - minSpeed, 0.01f), 0.f, 1.f);
   s->PlayOneShot(clip, quietest + (1.f - quietest) * share);
 }
 
-void ImpactSound::Inspect(Inspection& out) const { out.Add("hits", static_cast<int64_t>(hits_)); }
+void ImpactSound::Inspect(Inspection& out) const {
+  out.Add("hits", static_cast<int64_t>(hits_));
+}
 
 }  // namespace pc

@@ -28,7 +28,9 @@ namespace {
 constexpr float kOpaqueAlpha = 0.98f;
 
 // Pixels to one decimal: enough to aim a finger, short to read.
-double Px(float v) { return std::round(static_cast<double>(v) * 10.0) / 10.0; }
+double Px(float v) {
+  return std::round(static_cast<double>(v) * 10.0) / 10.0;
+}
 
 struct Drawn {
   Graphic* graphic;
@@ -38,7 +40,8 @@ struct Drawn {
 bool Seen(const Graphic& g) {
   if (g.drawnColor().a <= 0.f) return false;
   if (const auto* t = dynamic_cast<const Text*>(&g)) return !t->text().empty();
-  if (const auto* i = dynamic_cast<const UiImage*>(&g)) return i->fillMethod == FillMethod::None || i->fillAmount() > 0.f;
+  if (const auto* i = dynamic_cast<const UiImage*>(&g))
+    return i->fillMethod == FillMethod::None || i->fillAmount() > 0.f;
   return true;
 }
 
@@ -54,8 +57,8 @@ bool Covers(const UiBox& outer, const UiBox& inner) {
 }
 
 bool OnScreen(const UiBox& b, Vec2 screen) {
-  return b.max.x > 0.f && b.max.y > 0.f && b.min.x < screen.x && b.min.y < screen.y && b.max.x > b.min.x &&
-         b.max.y > b.min.y;
+  return b.max.x > 0.f && b.max.y > 0.f && b.min.x < screen.x && b.min.y < screen.y &&
+         b.max.x > b.min.x && b.max.y > b.min.y;
 }
 
 std::string PathOf(const SceneObject& o) {
@@ -70,7 +73,9 @@ bool Wanted(const std::string& path, const std::vector<std::string>& prefixes) {
     std::string_view want = p;
     if (!want.empty() && want.front() == '/') want.remove_prefix(1);
     if (path == want) return true;
-    if (path.size() > want.size() && path.compare(0, want.size(), want) == 0 && path[want.size()] == '/') return true;
+    if (path.size() > want.size() && path.compare(0, want.size(), want) == 0 &&
+        path[want.size()] == '/')
+      return true;
     // A prefix may also start below a root, as object paths do.
     const std::string below = "/" + std::string(want);
     const std::size_t at = path.find(below);
@@ -122,7 +127,8 @@ json DescribeScreen(Engine& engine, const std::vector<std::string>& prefixes) {
   for (std::size_t j = 0; j < drawn.size(); ++j) {
     if (!Opaque(*drawn[j].graphic)) continue;
     for (std::size_t i = 0; i < j; ++i)
-      if (&drawn[i].graphic->object() != &drawn[j].graphic->object() && Covers(drawn[j].box, drawn[i].box))
+      if (&drawn[i].graphic->object() != &drawn[j].graphic->object() &&
+          Covers(drawn[j].box, drawn[i].box))
         hidden[i] = true;
   }
 
@@ -136,7 +142,8 @@ json DescribeScreen(Engine& engine, const std::vector<std::string>& prefixes) {
     const auto seen = std::find(listed.begin(), listed.end(), &o);
     if (seen != listed.end()) {
       json& w = widgets[entryOf[static_cast<std::size_t>(seen - listed.begin())]];
-      if (const auto* t = dynamic_cast<const Text*>(drawn[i].graphic); t && !w.contains("text")) w["text"] = t->text();
+      if (const auto* t = dynamic_cast<const Text*>(drawn[i].graphic); t && !w.contains("text"))
+        w["text"] = t->text();
       continue;
     }
     const std::string path = PathOf(o);

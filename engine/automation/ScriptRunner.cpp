@@ -22,10 +22,16 @@ using nlohmann::json;
 
 namespace {
 
-json Fail(std::string message) { return json{{"ok", false}, {"error", std::move(message)}}; }
-json Ok() { return json{{"ok", true}}; }
+json Fail(std::string message) {
+  return json{{"ok", false}, {"error", std::move(message)}};
+}
+json Ok() {
+  return json{{"ok", true}};
+}
 
-json ToJson(const Vec3& v) { return json::array({v.x, v.y, v.z}); }
+json ToJson(const Vec3& v) {
+  return json::array({v.x, v.y, v.z});
+}
 
 json ToJson(const InspectValue& v) {
   return std::visit(
@@ -300,10 +306,12 @@ json ScriptRunner::WaitFor(const Args& a) {
   const bool field = a.size() >= 2 && a[1] == "field";
   const std::size_t fixed = field ? 5 : 3;
   if (a.size() < fixed || a.size() > fixed + 1)
-    return Fail("usage: wait active|inactive|scene <path> [timeout] | wait field <path> <field> <value> [timeout]");
+    return Fail(
+        "usage: wait active|inactive|scene <path> [timeout] | wait field <path> <field> <value> "
+        "[timeout]");
   double timeout = 60.0;
-  if (a.size() == fixed + 1 && (!ParseDouble(a[fixed], timeout) || timeout < 0 ||
-                                timeout > kMaxWaitSeconds))
+  if (a.size() == fixed + 1 &&
+      (!ParseDouble(a[fixed], timeout) || timeout < 0 || timeout > kMaxWaitSeconds))
     return Fail(fmt::format("bad timeout: seconds from 0 to {}", kMaxWaitSeconds));
   const std::string& what = a[1];
   if (what != "active" && what != "inactive" && what != "scene" && !field)
@@ -390,10 +398,14 @@ json ScriptRunner::Pointer(const Args& a) {
   if (!feed) return Fail("no input service in this run");
   const Vec2 p(static_cast<float>(x), static_cast<float>(y));
   const int pid = static_cast<int>(id);
-  if (a[1] == "down") feed->PointerDown(pid, p);
-  else if (a[1] == "move") feed->PointerMove(pid, p);
-  else if (a[1] == "up") feed->PointerUp(pid, p);
-  else return Fail("usage: pointer down|move|up <x> <y> [id]");
+  if (a[1] == "down")
+    feed->PointerDown(pid, p);
+  else if (a[1] == "move")
+    feed->PointerMove(pid, p);
+  else if (a[1] == "up")
+    feed->PointerUp(pid, p);
+  else
+    return Fail("usage: pointer down|move|up <x> <y> [id]");
   return Ok();
 }
 
@@ -432,8 +444,10 @@ json ScriptRunner::Place(const Args& a) {
   }
   if (a.size() != 5 || !ParseDouble(a[2], x) || !ParseDouble(a[3], y) || !ParseDouble(a[4], z))
     return Fail(kUsage);
-  if (std::fabs(x) > kMaxCoordinate || std::fabs(y) > kMaxCoordinate || std::fabs(z) > kMaxCoordinate)
-    return Fail(fmt::format("place: coordinates are metres within {} of the origin", kMaxCoordinate));
+  if (std::fabs(x) > kMaxCoordinate || std::fabs(y) > kMaxCoordinate ||
+      std::fabs(z) > kMaxCoordinate)
+    return Fail(
+        fmt::format("place: coordinates are metres within {} of the origin", kMaxCoordinate));
   SceneObject* o = Resolve(engine_, a[1]);
   if (!o) return Fail("no object at '" + a[1] + "'");
   o->SetPosition(Vec3(static_cast<float>(x), static_cast<float>(y), static_cast<float>(z)));
@@ -446,8 +460,10 @@ json ScriptRunner::Key(const Args& a) {
   if (a.size() != 3 || (a[1] != "down" && a[1] != "up")) return Fail("usage: key down|up <name>");
   auto* feed = engine_.service<InputFeed>();
   if (!feed) return Fail("no input service in this run");
-  if (a[1] == "down") feed->KeyDown(a[2]);
-  else feed->KeyUp(a[2]);
+  if (a[1] == "down")
+    feed->KeyDown(a[2]);
+  else
+    feed->KeyUp(a[2]);
   return Ok();
 }
 
@@ -484,10 +500,14 @@ json ScriptRunner::Store(const Args& a) {
     json j = Ok();
     j["key"] = key;
     j["has"] = s->HasKey(key);
-    if (type == "int") j["value"] = s->GetInt(key, 0);
-    else if (type == "float") j["value"] = s->GetFloat(key, 0.f);
-    else if (type == "string") j["value"] = s->GetString(key);
-    else return Fail("type must be int, float or string");
+    if (type == "int")
+      j["value"] = s->GetInt(key, 0);
+    else if (type == "float")
+      j["value"] = s->GetFloat(key, 0.f);
+    else if (type == "string")
+      j["value"] = s->GetString(key);
+    else
+      return Fail("type must be int, float or string");
     return j;
   }
   if (op == "set" && a.size() == 5) {
@@ -576,8 +596,10 @@ json ScriptRunner::Hash() {
       std::visit(
           [&](const auto& x) {
             using T = std::decay_t<decltype(x)>;
-            if constexpr (std::is_same_v<T, std::string>) store.Text(x);
-            else store.Value(x);
+            if constexpr (std::is_same_v<T, std::string>)
+              store.Text(x);
+            else
+              store.Value(x);
           },
           v);
     });

@@ -22,13 +22,13 @@ class LogCapture;
 // The ranges a script may ask for; a value outside is refused with an error, so that no
 // command runs for ever (a huge time scale makes every frame run countless fixed steps, a
 // tiny frame time makes a wait run countless frames).
-inline constexpr double kMinFrameTime = 0.001;       // real seconds of one frame
+inline constexpr double kMinFrameTime = 0.001;  // real seconds of one frame
 inline constexpr double kMaxFrameTime = 1.0;
 inline constexpr double kMaxTimeScale = 100.0;
 inline constexpr double kMaxAdvanceSeconds = 3600.0;  // game seconds in one advance
 inline constexpr double kMaxWaitSeconds = 3600.0;     // real seconds in one wait
 inline constexpr long long kMaxFramesPerCommand = 1000000;
-inline constexpr double kMaxCoordinate = 1.0e6;       // metres from the origin, for place
+inline constexpr double kMaxCoordinate = 1.0e6;  // metres from the origin, for place
 
 // True for a frame time the runner accepts (finite, within the range above).
 bool FrameTimeInRange(double seconds);

@@ -11,5 +11,7 @@ AssertHandler SetAssertHandler(AssertHandler h);
 void AssertFailed(std::string_view expr, std::string_view msg, std::string_view file, int line);
 }  // namespace pc
 
-#define PC_ASSERT(expr, msg) \
-  do { if (!(expr)) ::pc::AssertFailed(#expr, (msg), __FILE__, __LINE__); } while (0)
+#define PC_ASSERT(expr, msg)                                           \
+  do {                                                                 \
+    if (!(expr)) ::pc::AssertFailed(#expr, (msg), __FILE__, __LINE__); \
+  } while (0)

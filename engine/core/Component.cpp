@@ -10,7 +10,9 @@ namespace pc {
 
 Component::~Component() = default;
 
-Engine& Component::engine() const { return object_->engine(); }
+Engine& Component::engine() const {
+  return object_->engine();
+}
 
 bool Component::isActiveAndEnabled() const {
   return enabled_ && object_ && object_->live() && object_->activeInHierarchy();

@@ -98,11 +98,11 @@ class Component : public Tracked {
 
   SceneObject* object_ = nullptr;
   bool enabled_ = true;
-  bool created_ = false;     // OnCreate ran
-  bool live_ = false;        // OnEnable ran without a matching OnDisable
-  bool started_ = false;     // OnStart ran
+  bool created_ = false;  // OnCreate ran
+  bool live_ = false;     // OnEnable ran without a matching OnDisable
+  bool started_ = false;  // OnStart ran
   bool startQueued_ = false;
-  bool destroyed_ = false;   // OnDestroy ran or is queued
+  bool destroyed_ = false;  // OnDestroy ran or is queued
   uint8_t steps_ = 0;
   // Kept out of line so that the base stays small: the frame walk touches the vtable
   // pointer and the derived component's own data, nothing else.
@@ -119,7 +119,9 @@ class Component : public Tracked {
 };
 
 // Declares TypeName for a component class.
-#define PC_COMPONENT(Name) \
-  std::string_view TypeName() const override { return #Name; }
+#define PC_COMPONENT(Name)                     \
+  std::string_view TypeName() const override { \
+    return #Name;                              \
+  }
 
 }  // namespace pc

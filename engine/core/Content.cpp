@@ -19,7 +19,9 @@ std::filesystem::path& ChosenDirectory() {
 }
 }  // namespace
 
-void SetContentDirectory(std::filesystem::path directory) { ChosenDirectory() = std::move(directory); }
+void SetContentDirectory(std::filesystem::path directory) {
+  ChosenDirectory() = std::move(directory);
+}
 
 std::filesystem::path ContentDirectory() {
   if (!ChosenDirectory().empty()) return ChosenDirectory();

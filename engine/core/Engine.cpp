@@ -12,7 +12,9 @@ constexpr int kMaxStartPasses = 16;
 constexpr int kMaxDestroyPasses = 64;
 constexpr double kStepEpsilon = 1e-7;
 
-int StepSlot(Step s) { return s == kFrameStep ? 0 : s == kFixedStep ? 1 : 2; }
+int StepSlot(Step s) {
+  return s == kFrameStep ? 0 : s == kFixedStep ? 1 : 2;
+}
 }  // namespace
 
 Engine::Engine(EngineConfig config)
@@ -120,7 +122,9 @@ void Engine::KeepAcrossLoads(SceneObject& o) {
   persistent_->roots_.push_back(std::move(owned));
 }
 
-std::vector<Scene*> Engine::LiveScenes() const { return {active_.get(), persistent_.get()}; }
+std::vector<Scene*> Engine::LiveScenes() const {
+  return {active_.get(), persistent_.get()};
+}
 
 namespace {
 
@@ -164,9 +168,8 @@ SceneObject* Engine::Find(std::string_view nameOrPath) const {
   if (nameOrPath.empty()) return nullptr;
   if (nameOrPath.find('/') == std::string_view::npos) {
     for (Scene* s : LiveScenes())
-      if (SceneObject* f = FirstActive(s->roots(), [&](const SceneObject& o) {
-            return o.name() == nameOrPath;
-          }))
+      if (SceneObject* f =
+              FirstActive(s->roots(), [&](const SceneObject& o) { return o.name() == nameOrPath; }))
         return f;
     return nullptr;
   }
@@ -179,7 +182,8 @@ SceneObject* Engine::Find(std::string_view nameOrPath) const {
   const std::string_view head = path.substr(0, path.find('/'));
   for (Scene* s : LiveScenes()) {
     std::vector<SceneObject*> starts;
-    AllActive(s->roots(), [&](const SceneObject& o) { return o.name() == head; }, starts);
+    AllActive(
+        s->roots(), [&](const SceneObject& o) { return o.name() == head; }, starts);
     for (SceneObject* st : starts) {
       const std::string_view rest = path.substr(head.size() + 1);
       if (SceneObject* f = FindPathFrom(st->children(), rest)) return f;
@@ -214,7 +218,8 @@ Component* Engine::FindFirstByTypeName(std::string_view typeName, bool includeIn
         const SceneObject* o = stack.back();
         stack.pop_back();
         if (has(*o)) return found;
-        for (auto it = o->children().rbegin(); it != o->children().rend(); ++it) stack.push_back(it->get());
+        for (auto it = o->children().rbegin(); it != o->children().rend(); ++it)
+          stack.push_back(it->get());
       }
     } else if (FirstActive(s->roots(), has)) {
       return found;
@@ -234,7 +239,8 @@ SceneObject* Engine::FindWithTag(std::string_view tag) const {
 std::vector<SceneObject*> Engine::FindAllWithTag(std::string_view tag) const {
   std::vector<SceneObject*> out;
   for (Scene* s : LiveScenes())
-    AllActive(s->roots(), [&](const SceneObject& o) { return o.tag() == tag; }, out);
+    AllActive(
+        s->roots(), [&](const SceneObject& o) { return o.tag() == tag; }, out);
   return out;
 }
 
@@ -302,7 +308,9 @@ void Engine::ComponentDisabled(Component& c) {
   c.OnDisable();
 }
 
-void Engine::Awaken(SceneObject& root) { Awaken(std::vector<SceneObject*>{&root}); }
+void Engine::Awaken(SceneObject& root) {
+  Awaken(std::vector<SceneObject*>{&root});
+}
 
 void Engine::Awaken(const std::vector<SceneObject*>& roots) {
   // Two passes over what is active now, over every root given before any is enabled; a

@@ -25,9 +25,9 @@ class PersistentStore;
 class EngineSystem {
  public:
   virtual ~EngineSystem() = default;
-  virtual void BeginFrame(Engine&) {}            // input is read here
-  virtual void FixedStep(Engine&, float) {}      // after components' fixed steps
-  virtual void Frame(Engine&, float) {}          // after sequences, before late frame
+  virtual void BeginFrame(Engine&) {}        // input is read here
+  virtual void FixedStep(Engine&, float) {}  // after components' fixed steps
+  virtual void Frame(Engine&, float) {}      // after sequences, before late frame
   virtual void Render(Engine&) {}
   virtual void SceneUnloading(Engine&, Scene&) {}  // before the old scene's objects die
 };
@@ -69,7 +69,9 @@ class Engine {
 
   // Services by type, set up by the application or a test; lookups belong at start-up.
   template <class T>
-  void SetService(T* service) { services_[std::type_index(typeid(T))] = service; }
+  void SetService(T* service) {
+    services_[std::type_index(typeid(T))] = service;
+  }
   template <class T>
   T* service() const {
     auto it = services_.find(std::type_index(typeid(T)));

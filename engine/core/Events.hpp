@@ -10,25 +10,25 @@ class SceneObject;
 class Component;
 
 struct TriggerEvent {
-  Ref<SceneObject> other;     // the object that carries the other collider
+  Ref<SceneObject> other;  // the object that carries the other collider
   Ref<Component> otherCollider;
 };
 
 struct ContactEvent {
   Ref<SceneObject> other;
   Ref<Component> otherCollider;
-  Ref<Component> otherBody;   // the other rigid body, empty for static geometry
-  Vec3 point{0.f};            // first contact point, world space
+  Ref<Component> otherBody;  // the other rigid body, empty for static geometry
+  Vec3 point{0.f};           // first contact point, world space
   Vec3 normal{0.f, 1.f, 0.f};
   Vec3 relativeVelocity{0.f};
-  float impulse = 0.f;        // total impulse of the contact (N*s)
+  float impulse = 0.f;  // total impulse of the contact (N*s)
 };
 
 struct ParticleContactEvent {
-  Ref<SceneObject> other;     // the object hit by the particles
+  Ref<SceneObject> other;  // the object hit by the particles
   Ref<Component> emitter;
   Vec3 point{0.f};
-  int count = 1;              // particles that hit during the step
+  int count = 1;  // particles that hit during the step
 };
 
 }  // namespace pc

@@ -47,7 +47,8 @@ Culture& Current() {
 }
 
 std::string FixedPattern(int decimals) {
-  return decimals == 0 ? std::string("0") : "0." + std::string(static_cast<std::size_t>(decimals), '0');
+  return decimals == 0 ? std::string("0")
+                       : "0." + std::string(static_cast<std::size_t>(decimals), '0');
 }
 
 std::unique_ptr<icu::DecimalFormat> MakeFormat(const std::string& cultureName,
@@ -64,8 +65,8 @@ std::unique_ptr<icu::DecimalFormat> MakeFormat(const std::string& cultureName,
     log::Errorf("Number format: no symbols for culture '{}': {}", cultureName, u_errorName(status));
     return nullptr;
   }
-  auto format = std::make_unique<icu::DecimalFormat>(
-      icu::UnicodeString::fromUTF8(pattern), symbols.release(), status);
+  auto format = std::make_unique<icu::DecimalFormat>(icu::UnicodeString::fromUTF8(pattern),
+                                                     symbols.release(), status);
   if (U_FAILURE(status)) {
     log::Errorf("Number format: pattern '{}' for culture '{}' failed: {}", pattern, cultureName,
                 u_errorName(status));
@@ -82,7 +83,8 @@ std::string WithFormat(const Culture& culture, int decimals, Use use) {
   std::lock_guard lock(cache.mutex);
   auto it = cache.byCulture.find(culture.Name());
   if (it == cache.byCulture.end()) it = cache.byCulture.try_emplace(culture.Name()).first;
-  Slot& slot = decimals < 0 ? it->second.grouped : it->second.fixed[static_cast<std::size_t>(decimals)];
+  Slot& slot =
+      decimals < 0 ? it->second.grouped : it->second.fixed[static_cast<std::size_t>(decimals)];
   if (!slot.tried) {
     slot.tried = true;
     slot.format = MakeFormat(culture.Name(), decimals < 0 ? "#,##0" : FixedPattern(decimals));
@@ -98,8 +100,12 @@ std::string ToUtf8(const icu::UnicodeString& text) {
 
 }  // namespace
 
-void SetCurrentCulture(const Culture& culture) { Current() = culture; }
-const Culture& CurrentCulture() { return Current(); }
+void SetCurrentCulture(const Culture& culture) {
+  Current() = culture;
+}
+const Culture& CurrentCulture() {
+  return Current();
+}
 
 std::string FormatGrouped(long long value, const Culture& culture) {
   return WithFormat(culture, -1, [&](const icu::DecimalFormat* format) {
@@ -135,6 +141,8 @@ std::string TwoDigits(int value) {
   return fmt::format("{:02}", value);
 }
 
-std::string PlainNumber(float value) { return fmt::format("{}", value); }
+std::string PlainNumber(float value) {
+  return fmt::format("{}", value);
+}
 
 }  // namespace pc

@@ -30,7 +30,9 @@ const Culture& CurrentCulture();
 
 // "#,##0": whole number with the culture's grouping (12500 -> "12,500" en_US, "12.500" tr_TR).
 std::string FormatGrouped(long long value, const Culture& culture);
-inline std::string FormatGrouped(long long value) { return FormatGrouped(value, CurrentCulture()); }
+inline std::string FormatGrouped(long long value) {
+  return FormatGrouped(value, CurrentCulture());
+}
 
 // Fixed decimals without grouping, rounded half to even: FormatFixed(59.8, 1) is "59.8" in
 // en_US and "59,8" in tr_TR. `decimals` is clamped to [0, 15].

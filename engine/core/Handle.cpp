@@ -54,7 +54,9 @@ Tracked* Resolve(SlotId id) {
   const Slot& s = t.slots[id.index];
   return s.generation == id.generation ? s.ptr : nullptr;
 }
-std::size_t LiveCount() { return Table().live; }
+std::size_t LiveCount() {
+  return Table().live;
+}
 }  // namespace slots
 
 }  // namespace pc

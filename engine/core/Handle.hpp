@@ -38,7 +38,8 @@ template <class T>
 class Ref {
  public:
   Ref() = default;
-  Ref(T* target) : id_(target ? static_cast<const Tracked*>(target)->slotId() : SlotId{}) {}  // NOLINT
+  Ref(T* target)
+      : id_(target ? static_cast<const Tracked*>(target)->slotId() : SlotId{}) {}  // NOLINT
 
   T* get() const { return static_cast<T*>(slots::Resolve(id_)); }
   T* operator->() const { return get(); }
@@ -49,7 +50,9 @@ class Ref {
   SlotId id() const { return id_; }
 
   template <class U>
-  friend bool operator==(const Ref& a, const Ref<U>& b) { return a.id() == b.id(); }
+  friend bool operator==(const Ref& a, const Ref<U>& b) {
+    return a.id() == b.id();
+  }
 
  private:
   SlotId id_;

@@ -11,14 +11,10 @@ namespace pc {
 
 const char* SettableKindName(SettableFields::Kind kind) {
   switch (kind) {
-    case SettableFields::Kind::Bool:
-      return "bool";
-    case SettableFields::Kind::Int:
-      return "int";
-    case SettableFields::Kind::Number:
-      return "number";
-    case SettableFields::Kind::Text:
-      return "text";
+    case SettableFields::Kind::Bool: return "bool";
+    case SettableFields::Kind::Int: return "int";
+    case SettableFields::Kind::Number: return "number";
+    case SettableFields::Kind::Text: return "text";
   }
   return "bool";
 }
@@ -56,9 +52,7 @@ std::string AssignField(const SettableFields::Field& field, std::string_view tex
       field.setNumber(v);
       return {};
     }
-    case Kind::Text:
-      field.setText(text);
-      return {};
+    case Kind::Text: field.setText(text); return {};
   }
   return "unknown field kind";
 }

@@ -46,7 +46,8 @@ bool OpenLogFile(const std::filesystem::path& file, std::size_t maxBytes, std::s
     if (!file.parent_path().empty()) std::filesystem::create_directories(file.parent_path());
     // Appends to the current file; at maxBytes it becomes file.1 (file.1 becomes file.2 ...)
     // and the oldest beyond keptFiles goes.
-    auto sink = std::make_shared<spdlog::sinks::rotating_file_sink_mt>(file.string(), maxBytes, keptFiles, false);
+    auto sink = std::make_shared<spdlog::sinks::rotating_file_sink_mt>(file.string(), maxBytes,
+                                                                       keptFiles, false);
     auto logger = std::make_shared<spdlog::logger>("patrolcity", sink);
     logger->set_pattern("%Y-%m-%d %H:%M:%S.%e [%l] %v");
     logger->set_level(spdlog::level::info);
@@ -59,8 +60,12 @@ bool OpenLogFile(const std::filesystem::path& file, std::size_t maxBytes, std::s
   }
 }
 
-void CloseLogFile() { State().file.reset(); }
-void SetEchoToStderr(bool on) { State().echo = on; }
+void CloseLogFile() {
+  State().file.reset();
+}
+void SetEchoToStderr(bool on) {
+  State().echo = on;
+}
 
 const char* LevelName(LogLevel level) {
   switch (level) {
@@ -73,7 +78,9 @@ const char* LevelName(LogLevel level) {
 
 }  // namespace log
 
-LogCapture::LogCapture() { State().captures.push_back(this); }
+LogCapture::LogCapture() {
+  State().captures.push_back(this);
+}
 LogCapture::~LogCapture() {
   auto& c = State().captures;
   c.erase(std::remove(c.begin(), c.end(), this), c.end());
@@ -85,11 +92,13 @@ std::vector<LogLine> LogCapture::TakeNew() {
   return out;
 }
 
-bool LogCapture::Contains(std::string_view text) const { return Count(text) > 0; }
+bool LogCapture::Contains(std::string_view text) const {
+  return Count(text) > 0;
+}
 
 std::size_t LogCapture::Count(std::string_view text) const {
   return static_cast<std::size_t>(std::count_if(lines_.begin(), lines_.end(),
-      [&](const LogLine& l) { return l.text == text; }));
+                                                [&](const LogLine& l) { return l.text == text; }));
 }
 
 }  // namespace pc

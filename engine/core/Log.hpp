@@ -21,15 +21,27 @@ struct LogLine {
 
 namespace log {
 void Write(LogLevel level, std::string_view text);
-inline void Info(std::string_view text) { Write(LogLevel::Info, text); }
-inline void Warning(std::string_view text) { Write(LogLevel::Warning, text); }
-inline void Error(std::string_view text) { Write(LogLevel::Error, text); }
+inline void Info(std::string_view text) {
+  Write(LogLevel::Info, text);
+}
+inline void Warning(std::string_view text) {
+  Write(LogLevel::Warning, text);
+}
+inline void Error(std::string_view text) {
+  Write(LogLevel::Error, text);
+}
 template <class... A>
-void Infof(fmt::format_string<A...> f, A&&... a) { Write(LogLevel::Info, fmt::format(f, std::forward<A>(a)...)); }
+void Infof(fmt::format_string<A...> f, A&&... a) {
+  Write(LogLevel::Info, fmt::format(f, std::forward<A>(a)...));
+}
 template <class... A>
-void Warningf(fmt::format_string<A...> f, A&&... a) { Write(LogLevel::Warning, fmt::format(f, std::forward<A>(a)...)); }
+void Warningf(fmt::format_string<A...> f, A&&... a) {
+  Write(LogLevel::Warning, fmt::format(f, std::forward<A>(a)...));
+}
 template <class... A>
-void Errorf(fmt::format_string<A...> f, A&&... a) { Write(LogLevel::Error, fmt::format(f, std::forward<A>(a)...)); }
+void Errorf(fmt::format_string<A...> f, A&&... a) {
+  Write(LogLevel::Error, fmt::format(f, std::forward<A>(a)...));
+}
 
 // The log rotates: past kLogFileBytes the file is renamed patrolcity.1.log (the older ones
 // move up one) and a new one starts; kLogFilesKept old files are kept.
@@ -57,7 +69,10 @@ class LogCapture {
   std::vector<LogLine> TakeNew();
   bool Contains(std::string_view text) const;
   std::size_t Count(std::string_view text) const;
-  void Clear() { lines_.clear(); taken_ = 0; }
+  void Clear() {
+    lines_.clear();
+    taken_ = 0;
+  }
 
  private:
   friend void log::Write(LogLevel, std::string_view);

@@ -10,7 +10,9 @@ namespace {
 // Below this squared length a direction is treated as zero.
 constexpr float kTinySq = 1e-12f;
 
-float Wrap360(double deg) { return Repeat(static_cast<float>(deg), 360.0f); }
+float Wrap360(double deg) {
+  return Repeat(static_cast<float>(deg), 360.0f);
+}
 
 int SaturatingToInt(float v) {
   if (std::isnan(v)) return 0;
@@ -88,7 +90,9 @@ float Yaw(const Vec3& direction) {
 
 // glm::degrees multiplies by 180/pi rounded once to float (57.29578f); kRad2Deg is the
 // quotient of two floats, an ulp below. Placements built from headings keep this factor.
-float Heading(const Vec3& direction) { return glm::degrees(std::atan2(direction.x, direction.z)); }
+float Heading(const Vec3& direction) {
+  return glm::degrees(std::atan2(direction.x, direction.z));
+}
 
 float Angle(const Quat& a, const Quat& b) {
   const float d = std::min(std::abs(glm::dot(a, b)), 1.0f);
@@ -101,7 +105,9 @@ Quat SlerpUnclamped(const Quat& a, const Quat& b, float t) {
   return glm::normalize(glm::slerp(a, b, t));
 }
 
-Quat Slerp(const Quat& a, const Quat& b, float t) { return SlerpUnclamped(a, b, Clamp01(t)); }
+Quat Slerp(const Quat& a, const Quat& b, float t) {
+  return SlerpUnclamped(a, b, Clamp01(t));
+}
 
 Quat Lerp(const Quat& a, const Quat& b, float t) {
   t = Clamp01(t);
@@ -194,8 +200,8 @@ float SmoothDamp(float current, float target, float& velocity, float smoothTime,
   return out;
 }
 
-Vec3 SmoothDamp(const Vec3& current, const Vec3& target, Vec3& velocity, float smoothTime,
-                float dt, float maxSpeed) {
+Vec3 SmoothDamp(const Vec3& current, const Vec3& target, Vec3& velocity, float smoothTime, float dt,
+                float maxSpeed) {
   const DampStep s = MakeDampStep(smoothTime, dt);
   const float maxChange = std::max(0.0f, maxSpeed) * smoothTime;
   Vec3 change = current - target;
@@ -229,8 +235,14 @@ float RoundHalfEven(float v) {
   return std::fmod(lower, 2.0f) == 0.0f ? lower : lower + 1.0f;
 }
 
-int RoundToInt(float v) { return SaturatingToInt(RoundHalfEven(v)); }
-int FloorToInt(float v) { return SaturatingToInt(std::floor(v)); }
-int CeilToInt(float v) { return SaturatingToInt(std::ceil(v)); }
+int RoundToInt(float v) {
+  return SaturatingToInt(RoundHalfEven(v));
+}
+int FloorToInt(float v) {
+  return SaturatingToInt(std::floor(v));
+}
+int CeilToInt(float v) {
+  return SaturatingToInt(std::ceil(v));
+}
 
 }  // namespace pc

@@ -24,13 +24,27 @@ inline constexpr float kDeg2Rad = kPi / 180.0f;
 inline constexpr float kRad2Deg = 180.0f / kPi;
 inline constexpr float kInfinity = std::numeric_limits<float>::infinity();
 
-constexpr Vec3 Forward() { return {0.0f, 0.0f, 1.0f}; }
-constexpr Vec3 Back() { return {0.0f, 0.0f, -1.0f}; }
-constexpr Vec3 Up() { return {0.0f, 1.0f, 0.0f}; }
-constexpr Vec3 Down() { return {0.0f, -1.0f, 0.0f}; }
-constexpr Vec3 Right() { return {1.0f, 0.0f, 0.0f}; }
-constexpr Vec3 Left() { return {-1.0f, 0.0f, 0.0f}; }
-inline Quat QuatIdentity() { return Quat(1.0f, 0.0f, 0.0f, 0.0f); }
+constexpr Vec3 Forward() {
+  return {0.0f, 0.0f, 1.0f};
+}
+constexpr Vec3 Back() {
+  return {0.0f, 0.0f, -1.0f};
+}
+constexpr Vec3 Up() {
+  return {0.0f, 1.0f, 0.0f};
+}
+constexpr Vec3 Down() {
+  return {0.0f, -1.0f, 0.0f};
+}
+constexpr Vec3 Right() {
+  return {1.0f, 0.0f, 0.0f};
+}
+constexpr Vec3 Left() {
+  return {-1.0f, 0.0f, 0.0f};
+}
+inline Quat QuatIdentity() {
+  return Quat(1.0f, 0.0f, 0.0f, 0.0f);
+}
 
 // ---- Rotations -------------------------------------------------------------------
 Quat Euler(float pitchDeg, float yawDeg, float rollDeg);
@@ -48,7 +62,9 @@ Quat AngleAxis(float angleDeg, const Vec3& axis);
 Quat LookRotation(const Vec3& forward, const Vec3& up = Up());
 // Shortest rotation that turns direction `from` onto `to` (identity when either is zero).
 Quat FromToRotation(const Vec3& from, const Vec3& to);
-inline Vec3 Rotate(const Quat& q, const Vec3& v) { return q * v; }
+inline Vec3 Rotate(const Quat& q, const Vec3& v) {
+  return q * v;
+}
 // Heading of a direction about Y in degrees, in [0, 360): 0 along +Z, 90 along +X.
 // The Y component is ignored; 0 for a vertical or zero direction.
 float Yaw(const Vec3& direction);
@@ -66,16 +82,34 @@ Quat SlerpUnclamped(const Quat& a, const Quat& b, float t);
 Quat Lerp(const Quat& a, const Quat& b, float t);
 
 // ---- Scalars and vectors ------------------------------------------------------------
-inline float Clamp(float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v); }
-inline int Clamp(int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); }
-inline float Clamp01(float v) { return Clamp(v, 0.0f, 1.0f); }
+inline float Clamp(float v, float lo, float hi) {
+  return v < lo ? lo : (v > hi ? hi : v);
+}
+inline int Clamp(int v, int lo, int hi) {
+  return v < lo ? lo : (v > hi ? hi : v);
+}
+inline float Clamp01(float v) {
+  return Clamp(v, 0.0f, 1.0f);
+}
 
-inline float LerpUnclamped(float a, float b, float t) { return a + (b - a) * t; }
-inline Vec2 LerpUnclamped(const Vec2& a, const Vec2& b, float t) { return a + (b - a) * t; }
-inline Vec3 LerpUnclamped(const Vec3& a, const Vec3& b, float t) { return a + (b - a) * t; }
-inline float Lerp(float a, float b, float t) { return LerpUnclamped(a, b, Clamp01(t)); }
-inline Vec2 Lerp(const Vec2& a, const Vec2& b, float t) { return LerpUnclamped(a, b, Clamp01(t)); }
-inline Vec3 Lerp(const Vec3& a, const Vec3& b, float t) { return LerpUnclamped(a, b, Clamp01(t)); }
+inline float LerpUnclamped(float a, float b, float t) {
+  return a + (b - a) * t;
+}
+inline Vec2 LerpUnclamped(const Vec2& a, const Vec2& b, float t) {
+  return a + (b - a) * t;
+}
+inline Vec3 LerpUnclamped(const Vec3& a, const Vec3& b, float t) {
+  return a + (b - a) * t;
+}
+inline float Lerp(float a, float b, float t) {
+  return LerpUnclamped(a, b, Clamp01(t));
+}
+inline Vec2 Lerp(const Vec2& a, const Vec2& b, float t) {
+  return LerpUnclamped(a, b, Clamp01(t));
+}
+inline Vec3 Lerp(const Vec3& a, const Vec3& b, float t) {
+  return LerpUnclamped(a, b, Clamp01(t));
+}
 // The vector on the ground plane: its Y set to 0.
 inline Vec3 Flatten(Vec3 v) {
   v.y = 0.0f;
@@ -110,8 +144,8 @@ bool Approximately(float a, float b);
 // Never overshoots: on passing the target it lands on it with zero velocity.
 float SmoothDamp(float current, float target, float& velocity, float smoothTime, float dt,
                  float maxSpeed = kInfinity);
-Vec3 SmoothDamp(const Vec3& current, const Vec3& target, Vec3& velocity, float smoothTime,
-                float dt, float maxSpeed = kInfinity);
+Vec3 SmoothDamp(const Vec3& current, const Vec3& target, Vec3& velocity, float smoothTime, float dt,
+                float maxSpeed = kInfinity);
 // SmoothDamp for angles in degrees, following the shorter turn. The result is not wrapped.
 float SmoothDampAngle(float currentDeg, float targetDeg, float& velocity, float smoothTime,
                       float dt, float maxSpeed = kInfinity);

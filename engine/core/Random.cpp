@@ -45,7 +45,9 @@ float Random::ScaleStep(std::uint32_t step, float a, float b) {
   return std::clamp(a + (b - a) * u, std::min(a, b), std::max(a, b));
 }
 
-float Random::Range(float a, float b) { return ScaleStep(Below(kRealSteps + 1), a, b); }
+float Random::Range(float a, float b) {
+  return ScaleStep(Below(kRealSteps + 1), a, b);
+}
 
 std::size_t Random::Index(std::size_t n) {
   PC_ASSERT(n > 0, "Random::Index needs a positive count");

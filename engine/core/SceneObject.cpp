@@ -19,7 +19,9 @@ SceneObject::~SceneObject() {
   components_.clear();
 }
 
-bool SceneObject::live() const { return scene_->live(); }
+bool SceneObject::live() const {
+  return scene_->live();
+}
 
 bool SceneObject::activeInHierarchy() const {
   for (const SceneObject* o = this; o; o = o->parent_)
@@ -190,9 +192,15 @@ void SceneObject::SetPositionAndRotation(const Vec3& p, const Quat& q) {
   SetRotation(q);
 }
 
-Vec3 SceneObject::forward() const { return rotation() * Vec3(0.f, 0.f, 1.f); }
-Vec3 SceneObject::right() const { return rotation() * Vec3(1.f, 0.f, 0.f); }
-Vec3 SceneObject::up() const { return rotation() * Vec3(0.f, 1.f, 0.f); }
+Vec3 SceneObject::forward() const {
+  return rotation() * Vec3(0.f, 0.f, 1.f);
+}
+Vec3 SceneObject::right() const {
+  return rotation() * Vec3(1.f, 0.f, 0.f);
+}
+Vec3 SceneObject::up() const {
+  return rotation() * Vec3(0.f, 1.f, 0.f);
+}
 
 Vec3 SceneObject::TransformPoint(const Vec3& local) const {
   return Vec3(localToWorld() * Vec4(local, 1.f));

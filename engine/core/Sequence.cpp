@@ -42,7 +42,9 @@ void WaitUntil::await_suspend(Sequence::Handle h) {
   SchedulerOf(h).WaitCondition(h.promise().slot, std::move(condition));
 }
 
-SequenceScheduler::~SequenceScheduler() { StopAll(); }
+SequenceScheduler::~SequenceScheduler() {
+  StopAll();
+}
 
 SequenceHandle SequenceScheduler::Start(Sequence seq, Component* owner) {
   Sequence::Handle h = seq.release();
@@ -75,7 +77,9 @@ bool SequenceScheduler::Live(uint32_t slot, uint32_t generation) const {
          entries_[slot].generation == generation && !entries_[slot].stopRequested;
 }
 
-bool SequenceScheduler::Running(SequenceHandle h) const { return Live(h.index, h.generation); }
+bool SequenceScheduler::Running(SequenceHandle h) const {
+  return Live(h.index, h.generation);
+}
 
 void SequenceScheduler::Stop(SequenceHandle h) {
   if (!Live(h.index, h.generation)) return;
@@ -121,7 +125,9 @@ bool SequenceScheduler::Waiting(const Waiter& w, WaitKind kind) const {
   return Live(w.slot, w.generation) && entries_[w.slot].wait == kind;
 }
 
-bool SequenceScheduler::OwnerGone(const Entry& e) const { return e.hasOwner && !e.owner.alive(); }
+bool SequenceScheduler::OwnerGone(const Entry& e) const {
+  return e.hasOwner && !e.owner.alive();
+}
 
 void SequenceScheduler::Resume(uint32_t slot) {
   entries_[slot].wait = WaitKind::None;

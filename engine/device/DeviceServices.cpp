@@ -2,7 +2,11 @@
 
 namespace pc {
 
-std::unique_ptr<RealDevice> MakeRealDevice() { return std::make_unique<RealDevice>(); }
-std::unique_ptr<FakeDevice> MakeFakeDevice() { return std::make_unique<FakeDevice>(); }
+std::unique_ptr<RealDevice> MakeRealDevice() {
+  return std::make_unique<RealDevice>();
+}
+std::unique_ptr<FakeDevice> MakeFakeDevice() {
+  return std::make_unique<FakeDevice>();
+}
 
 }  // namespace pc

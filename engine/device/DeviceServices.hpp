@@ -61,7 +61,8 @@ class HeadlessDevice {
   // stamp it saves never holds a later windowed run back. Midday keeps the date the same
   // in every time zone.
   static constexpr UtcClock::TimePoint kDefaultClockStart =
-      std::chrono::sys_days{std::chrono::year{2026} / std::chrono::January / 1} + std::chrono::hours{12};
+      std::chrono::sys_days{std::chrono::year{2026} / std::chrono::January / 1} +
+      std::chrono::hours{12};
 
   // `realSeconds`: the run's real time so far (the engine's unscaled time).
   HeadlessDevice(UtcClock::TimePoint clockStart, std::function<double()> realSeconds)

@@ -63,9 +63,10 @@ bool IsOpenableLink(std::string_view url) {
 
 bool AcceptLink(std::string_view url) {
   if (IsOpenableLink(url)) return true;
-  log::Warningf("Refused to open link \"{}\": only http(s) links without spaces or control "
-                "characters are opened",
-                Escaped(url));
+  log::Warningf(
+      "Refused to open link \"{}\": only http(s) links without spaces or control "
+      "characters are opened",
+      Escaped(url));
   return false;
 }
 
@@ -88,8 +89,8 @@ bool XdgLinkOpener::Open(std::string_view url) {
   sigemptyset(&mask);
   posix_spawnattr_setsigmask(&attr, &mask);
   posix_spawnattr_setpgroup(&attr, 0);
-  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK |
-                                      POSIX_SPAWN_SETPGROUP);
+  posix_spawnattr_setflags(&attr,
+                           POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETPGROUP);
 
   std::string program = program_;
   std::string link(url);

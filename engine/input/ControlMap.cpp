@@ -21,7 +21,9 @@ float ApplyDeadZone(float v, float deadZone) {
   return std::copysign((m - deadZone) / (1.f - deadZone), v);
 }
 
-float Stronger(float a, float b) { return std::fabs(b) > std::fabs(a) ? b : a; }
+float Stronger(float a, float b) {
+  return std::fabs(b) > std::fabs(a) ? b : a;
+}
 
 }  // namespace
 
@@ -105,7 +107,8 @@ float ControlMap::KeyboardValue(const Control& c) const {
 float ControlMap::ControllerValue(const Control& c) const {
   float best = 0.f;
   for (std::size_t i : c.bindings)
-    if (bindings_[i].source != BindingSource::Key) best = Stronger(best, BindingValue(bindings_[i]));
+    if (bindings_[i].source != BindingSource::Key)
+      best = Stronger(best, BindingValue(bindings_[i]));
   return std::clamp(best, -1.f, 1.f);
 }
 
@@ -137,7 +140,8 @@ bool ControlMap::DevicePressed(ControlId id) const {
   if (!c) return false;
   for (std::size_t i : c->bindings) {
     const ControlBinding& b = bindings_[i];
-    if (b.source == BindingSource::Key && !keyboardBlocked && input_.KeyPressed(b.code)) return true;
+    if (b.source == BindingSource::Key && !keyboardBlocked && input_.KeyPressed(b.code))
+      return true;
     if (b.source == BindingSource::ControllerButton &&
         input_.controllers().Pressed(static_cast<SDL_GameControllerButton>(b.code)))
       return true;
@@ -177,7 +181,8 @@ bool ControlMap::Released(ControlId id) const {
   if (!c->heldNow && c->heldBefore) return true;
   for (std::size_t i : c->bindings) {
     const ControlBinding& b = bindings_[i];
-    if (b.source == BindingSource::Key && !keyboardBlocked && input_.KeyReleased(b.code)) return true;
+    if (b.source == BindingSource::Key && !keyboardBlocked && input_.KeyReleased(b.code))
+      return true;
     if (b.source == BindingSource::ControllerButton &&
         input_.controllers().Released(static_cast<SDL_GameControllerButton>(b.code)))
       return true;

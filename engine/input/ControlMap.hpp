@@ -26,9 +26,9 @@ inline constexpr ControlId kNoControl = -1;
 enum class ControlSource : uint8_t { None, Keyboard, Controller, Screen };
 
 struct ControlSettings {
-  float stickDeadZone = 0.15f;    // worn sticks rest a little off centre
+  float stickDeadZone = 0.15f;  // worn sticks rest a little off centre
   float triggerDeadZone = 0.05f;
-  float heldThreshold = 0.5f;     // |value| at or above this counts as held
+  float heldThreshold = 0.5f;  // |value| at or above this counts as held
 };
 
 class ControlMap {
@@ -45,7 +45,7 @@ class ControlMap {
   bool keyboardBlocked = false;
 
   // Ids for the per-frame reads; look them up once.
-  ControlId Declare(std::string_view name);    // finds or adds
+  ControlId Declare(std::string_view name);     // finds or adds
   ControlId Find(std::string_view name) const;  // kNoControl when unknown
   std::vector<std::string> names() const;
 
@@ -92,7 +92,7 @@ class ControlMap {
     float screen = 0.f;
     bool heldBefore = false;
     bool heldNow = false;
-    bool pressTaken = false;           // this frame's press went to a widget
+    bool pressTaken = false;             // this frame's press went to a widget
     bool holdTaken[2] = {false, false};  // this frame's hold, negative / positive direction
   };
   Control* GetMutable(ControlId id);

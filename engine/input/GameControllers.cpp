@@ -10,11 +10,17 @@
 namespace pc {
 
 namespace {
-bool ValidButton(int b) { return b >= 0 && b < SDL_CONTROLLER_BUTTON_MAX; }
-bool ValidAxis(int a) { return a >= 0 && a < SDL_CONTROLLER_AXIS_MAX; }
+bool ValidButton(int b) {
+  return b >= 0 && b < SDL_CONTROLLER_BUTTON_MAX;
+}
+bool ValidAxis(int a) {
+  return a >= 0 && a < SDL_CONTROLLER_AXIS_MAX;
+}
 }  // namespace
 
-GameControllers::~GameControllers() { StopDevices(); }
+GameControllers::~GameControllers() {
+  StopDevices();
+}
 
 bool GameControllers::StartDevices() {
   if (devicesStarted_) return true;
@@ -139,9 +145,7 @@ bool GameControllers::Released(SDL_GameControllerButton b) const {
 }
 
 bool GameControllers::Play(float low, float high, uint32_t milliseconds) {
-  auto motor = [](float v) {
-    return static_cast<Uint16>(std::clamp(v, 0.f, 1.f) * 65535.f);
-  };
+  auto motor = [](float v) { return static_cast<Uint16>(std::clamp(v, 0.f, 1.f) * 65535.f); };
   bool felt = false;
   for (SDL_GameController* h : handles_)
     if (h && SDL_GameControllerRumble(h, motor(low), motor(high), milliseconds) == 0) felt = true;

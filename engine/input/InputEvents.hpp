@@ -41,9 +41,9 @@ enum class KeyboardEventKind : uint8_t { KeyDown, KeyUp, Text };
 
 struct KeyboardEvent {
   KeyboardEventKind kind = KeyboardEventKind::KeyDown;
-  int32_t key = 0;       // SDL_Keycode, for KeyDown/KeyUp
-  bool repeat = false;   // a KeyDown produced by holding the key
-  std::string text;      // UTF-8, for Text (validated: no broken sequences, no controls)
+  int32_t key = 0;      // SDL_Keycode, for KeyDown/KeyUp
+  bool repeat = false;  // a KeyDown produced by holding the key
+  std::string text;     // UTF-8, for Text (validated: no broken sequences, no controls)
 };
 
 }  // namespace pc

@@ -67,9 +67,15 @@ void InputSystem::HandleSdlEvent(const SDL_Event& e) {
   }
 }
 
-void InputSystem::PointerDown(int id, Vec2 p) { queue_.emplace_back(QueuedPointer{id, PointerPhase::Down, p}); }
-void InputSystem::PointerMove(int id, Vec2 p) { queue_.emplace_back(QueuedPointer{id, PointerPhase::Move, p}); }
-void InputSystem::PointerUp(int id, Vec2 p) { queue_.emplace_back(QueuedPointer{id, PointerPhase::Up, p}); }
+void InputSystem::PointerDown(int id, Vec2 p) {
+  queue_.emplace_back(QueuedPointer{id, PointerPhase::Down, p});
+}
+void InputSystem::PointerMove(int id, Vec2 p) {
+  queue_.emplace_back(QueuedPointer{id, PointerPhase::Move, p});
+}
+void InputSystem::PointerUp(int id, Vec2 p) {
+  queue_.emplace_back(QueuedPointer{id, PointerPhase::Up, p});
+}
 
 void InputSystem::KeyDown(std::string_view key) {
   const int32_t code = KeyFromName(key);
@@ -89,7 +95,9 @@ void InputSystem::KeyUp(std::string_view key) {
   queue_.emplace_back(QueuedKey{code, false, false});
 }
 
-void InputSystem::TextInput(std::string_view utf8) { queue_.emplace_back(QueuedText{std::string(utf8)}); }
+void InputSystem::TextInput(std::string_view utf8) {
+  queue_.emplace_back(QueuedText{std::string(utf8)});
+}
 
 // ---------------------------------------------------------------------------------------
 // The input step
@@ -124,7 +132,8 @@ void InputSystem::Apply(const Queued& q) {
     ApplyKey(k->key, k->down, k->repeat);
   } else if (const auto* t = std::get_if<QueuedText>(&q)) {
     std::string clean = SanitizeTypedText(t->utf8);
-    if (!clean.empty()) keyboardEvents_.push_back({KeyboardEventKind::Text, 0, false, std::move(clean)});
+    if (!clean.empty())
+      keyboardEvents_.push_back({KeyboardEventKind::Text, 0, false, std::move(clean)});
   } else if (std::holds_alternative<QueuedFocusLoss>(q)) {
     ApplyFocusLoss();
   } else {
@@ -139,15 +148,16 @@ void InputSystem::ApplySdl(const SDL_Event& e) {
     // made up from touches are skipped (the touches count).
     case SDL_MOUSEMOTION:
       if (e.motion.which == SDL_TOUCH_MOUSEID) return;
-      ApplyPointer(kMousePointerId, PointerPhase::Move,
-                   Vec2(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)) * mouseScale_);
+      ApplyPointer(
+          kMousePointerId, PointerPhase::Move,
+          Vec2(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)) * mouseScale_);
       return;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
       if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return;
-      ApplyPointer(kMousePointerId,
-                   e.type == SDL_MOUSEBUTTONDOWN ? PointerPhase::Down : PointerPhase::Up,
-                   Vec2(static_cast<float>(e.button.x), static_cast<float>(e.button.y)) * mouseScale_);
+      ApplyPointer(
+          kMousePointerId, e.type == SDL_MOUSEBUTTONDOWN ? PointerPhase::Down : PointerPhase::Up,
+          Vec2(static_cast<float>(e.button.x), static_cast<float>(e.button.y)) * mouseScale_);
       return;
     // Finger positions are 0..1 across the window.
     case SDL_FINGERDOWN:
@@ -155,7 +165,8 @@ void InputSystem::ApplySdl(const SDL_Event& e) {
     case SDL_FINGERUP: {
       if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) return;  // touches made up from the mouse
       const Vec2 pos(e.tfinger.x * screen.x, e.tfinger.y * screen.y);
-      const int id = PointerForFinger(e.tfinger.touchId, e.tfinger.fingerId, e.type == SDL_FINGERDOWN);
+      const int id =
+          PointerForFinger(e.tfinger.touchId, e.tfinger.fingerId, e.type == SDL_FINGERDOWN);
       if (id < 0) return;  // a finger we never saw land
       const PointerPhase phase = e.type == SDL_FINGERDOWN ? PointerPhase::Down
                                  : e.type == SDL_FINGERUP ? PointerPhase::Up
@@ -165,12 +176,11 @@ void InputSystem::ApplySdl(const SDL_Event& e) {
       return;
     }
     case SDL_KEYDOWN:
-    case SDL_KEYUP:
-      ApplyKey(e.key.keysym.sym, e.type == SDL_KEYDOWN, e.key.repeat != 0);
-      return;
+    case SDL_KEYUP: ApplyKey(e.key.keysym.sym, e.type == SDL_KEYDOWN, e.key.repeat != 0); return;
     case SDL_TEXTINPUT: {
       std::string clean = SanitizeTypedText(e.text.text);
-      if (!clean.empty()) keyboardEvents_.push_back({KeyboardEventKind::Text, 0, false, std::move(clean)});
+      if (!clean.empty())
+        keyboardEvents_.push_back({KeyboardEventKind::Text, 0, false, std::move(clean)});
       return;
     }
     default: controllers_.Apply(e); return;
@@ -238,14 +248,16 @@ int InputSystem::PointerForFinger(int64_t touchId, int64_t fingerId, bool create
     if (f.touchId == touchId && f.fingerId == fingerId) return f.pointerId;
   if (!create) return -1;
   int id = 0;
-  while (std::any_of(fingers_.begin(), fingers_.end(), [id](const Finger& f) { return f.pointerId == id; }))
+  while (std::any_of(fingers_.begin(), fingers_.end(),
+                     [id](const Finger& f) { return f.pointerId == id; }))
     ++id;
   fingers_.push_back(Finger{touchId, fingerId, id});
   return id;
 }
 
 void InputSystem::ReleaseFinger(int64_t touchId, int64_t fingerId) {
-  std::erase_if(fingers_, [&](const Finger& f) { return f.touchId == touchId && f.fingerId == fingerId; });
+  std::erase_if(fingers_,
+                [&](const Finger& f) { return f.touchId == touchId && f.fingerId == fingerId; });
 }
 
 void InputSystem::ApplyKey(int32_t key, bool down, bool repeat) {
@@ -259,7 +271,8 @@ void InputSystem::ApplyKey(int32_t key, bool down, bool repeat) {
     k.held = false;
     k.released = true;
   }
-  keyboardEvents_.push_back({down ? KeyboardEventKind::KeyDown : KeyboardEventKind::KeyUp, key, repeat, {}});
+  keyboardEvents_.push_back(
+      {down ? KeyboardEventKind::KeyDown : KeyboardEventKind::KeyUp, key, repeat, {}});
 }
 
 // Keys and presses held when the window loses focus would never see their release.
@@ -296,9 +309,15 @@ bool InputSystem::KeyReleased(int32_t key) const {
   const KeyState* k = FindKey(key);
   return k && k->released;
 }
-bool InputSystem::KeyHeld(std::string_view name) const { return KeyHeld(KeyFromName(name)); }
-bool InputSystem::KeyPressed(std::string_view name) const { return KeyPressed(KeyFromName(name)); }
-bool InputSystem::KeyReleased(std::string_view name) const { return KeyReleased(KeyFromName(name)); }
+bool InputSystem::KeyHeld(std::string_view name) const {
+  return KeyHeld(KeyFromName(name));
+}
+bool InputSystem::KeyPressed(std::string_view name) const {
+  return KeyPressed(KeyFromName(name));
+}
+bool InputSystem::KeyReleased(std::string_view name) const {
+  return KeyReleased(KeyFromName(name));
+}
 
 void InputSystem::SetTextEntry(bool on) {
   if (on == textEntry_) return;

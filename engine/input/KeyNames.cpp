@@ -10,6 +10,8 @@ int32_t KeyFromName(std::string_view name) {
   return SDL_GetKeyFromName(z.c_str());
 }
 
-std::string KeyName(int32_t key) { return SDL_GetKeyName(static_cast<SDL_Keycode>(key)); }
+std::string KeyName(int32_t key) {
+  return SDL_GetKeyName(static_cast<SDL_Keycode>(key));
+}
 
 }  // namespace pc

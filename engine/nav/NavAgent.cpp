@@ -39,10 +39,16 @@ void NavAgent::ResetPath() {
   hasDestination_ = false;
 }
 
-bool NavAgent::Warp(const Vec3& p) { return nav_ && nav_->WarpAgent(*this, p); }
+bool NavAgent::Warp(const Vec3& p) {
+  return nav_ && nav_->WarpAgent(*this, p);
+}
 
-bool NavAgent::pathPending() const { return nav_ && nav_->AgentPathPending(*this); }
-bool NavAgent::hasPath() const { return nav_ && nav_->AgentHasPath(*this); }
+bool NavAgent::pathPending() const {
+  return nav_ && nav_->AgentPathPending(*this);
+}
+bool NavAgent::hasPath() const {
+  return nav_ && nav_->AgentHasPath(*this);
+}
 NavPathStatus NavAgent::pathStatus() const {
   return nav_ ? nav_->AgentPathStatus(*this) : NavPathStatus::Invalid;
 }
@@ -50,7 +56,9 @@ float NavAgent::remainingDistance() const {
   if (!hasDestination_) return 0.f;
   return nav_ ? nav_->AgentRemainingDistance(*this) : kInfinity;
 }
-Vec3 NavAgent::velocity() const { return nav_ ? nav_->AgentVelocity(*this) : Vec3(0.f); }
+Vec3 NavAgent::velocity() const {
+  return nav_ ? nav_->AgentVelocity(*this) : Vec3(0.f);
+}
 Vec3 NavAgent::desiredVelocity() const {
   return nav_ ? nav_->AgentDesiredVelocity(*this) : Vec3(0.f);
 }

@@ -23,15 +23,15 @@ class NavAgent : public Component {
   ~NavAgent() override;
 
   // Tuning; read every frame.
-  float speed = 3.5f;             // m/s, the most the agent walks at
-  float angularSpeed = 120.f;     // deg/s, how fast the heading follows the velocity
-  float acceleration = 8.f;       // m/s², also the braking towards the stop
-  float stoppingDistance = 0.f;   // m along the path from the destination where it halts
-  bool updateRotation = true;     // false: the object's rotation is left alone
-  bool isStopped = false;         // true: brakes to a halt, keeping its path
+  float speed = 3.5f;            // m/s, the most the agent walks at
+  float angularSpeed = 120.f;    // deg/s, how fast the heading follows the velocity
+  float acceleration = 8.f;      // m/s², also the braking towards the stop
+  float stoppingDistance = 0.f;  // m along the path from the destination where it halts
+  bool updateRotation = true;    // false: the object's rotation is left alone
+  bool isStopped = false;        // true: brakes to a halt, keeping its path
   NavAvoidance avoidance = NavAvoidance::Medium;  // steering around other agents
   int agentType = 0;  // index into NavMeshSettings::agentTypes; read when enabled (pass it
-                     // to the constructor: Add<> enables at once)
+                      // to the constructor: Add<> enables at once)
 
   // Asks for a path to the mesh point nearest `target`. False, and nothing changes, when
   // the agent is not on the mesh or no mesh point lies within placementDistance of

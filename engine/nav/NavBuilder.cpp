@@ -46,11 +46,21 @@ class Context : public rcContext {
   }
 };
 
-struct HeightfieldFree { void operator()(rcHeightfield* p) const { rcFreeHeightField(p); } };
-struct CompactFree { void operator()(rcCompactHeightfield* p) const { rcFreeCompactHeightfield(p); } };
-struct ContoursFree { void operator()(rcContourSet* p) const { rcFreeContourSet(p); } };
-struct PolyMeshFree { void operator()(rcPolyMesh* p) const { rcFreePolyMesh(p); } };
-struct DetailFree { void operator()(rcPolyMeshDetail* p) const { rcFreePolyMeshDetail(p); } };
+struct HeightfieldFree {
+  void operator()(rcHeightfield* p) const { rcFreeHeightField(p); }
+};
+struct CompactFree {
+  void operator()(rcCompactHeightfield* p) const { rcFreeCompactHeightfield(p); }
+};
+struct ContoursFree {
+  void operator()(rcContourSet* p) const { rcFreeContourSet(p); }
+};
+struct PolyMeshFree {
+  void operator()(rcPolyMesh* p) const { rcFreePolyMesh(p); }
+};
+struct DetailFree {
+  void operator()(rcPolyMeshDetail* p) const { rcFreePolyMeshDetail(p); }
+};
 
 struct LayerInput {
   const NavGeometry* geometry = nullptr;
@@ -94,7 +104,8 @@ void BuildTile(const LayerInput& in, int tx, int ty, TileResult& out) {
   };
 
   std::unique_ptr<rcHeightfield, HeightfieldFree> solid(rcAllocHeightfield());
-  if (!solid || !rcCreateHeightfield(&ctx, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch))
+  if (!solid ||
+      !rcCreateHeightfield(&ctx, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch))
     return fail("heightfield");
 
   const std::vector<int>& triList = in.tileTriangles[tileIndex];
@@ -137,11 +148,13 @@ void BuildTile(const LayerInput& in, int tx, int ty, TileResult& out) {
   bool partitioned = false;
   switch (s.partition) {
     case NavPartition::Watershed:
-      partitioned = rcBuildDistanceField(&ctx, *chf) &&
-                    rcBuildRegions(&ctx, *chf, cfg.borderSize, cfg.minRegionArea, cfg.mergeRegionArea);
+      partitioned =
+          rcBuildDistanceField(&ctx, *chf) &&
+          rcBuildRegions(&ctx, *chf, cfg.borderSize, cfg.minRegionArea, cfg.mergeRegionArea);
       break;
     case NavPartition::Monotone:
-      partitioned = rcBuildRegionsMonotone(&ctx, *chf, cfg.borderSize, cfg.minRegionArea, cfg.mergeRegionArea);
+      partitioned = rcBuildRegionsMonotone(&ctx, *chf, cfg.borderSize, cfg.minRegionArea,
+                                           cfg.mergeRegionArea);
       break;
     case NavPartition::Layers:
       partitioned = rcBuildLayerRegions(&ctx, *chf, cfg.borderSize, cfg.minRegionArea);
@@ -166,7 +179,8 @@ void BuildTile(const LayerInput& in, int tx, int ty, TileResult& out) {
   if (pmesh->nverts >= 0xffff || pmesh->npolys > in.maxPolys) {
     out.errors.push_back(fmt::format(
         "tile ({}, {}) of '{}' has {} polygons and {} vertices, more than a tile holds ({}); "
-        "use smaller tiles", tx, ty, type.name, pmesh->npolys, pmesh->nverts, in.maxPolys));
+        "use smaller tiles",
+        tx, ty, type.name, pmesh->npolys, pmesh->nverts, in.maxPolys));
     return;
   }
   // A polygon's flags are its area's bit, so that a filter's include mask is an area mask.
@@ -212,8 +226,10 @@ bool PrepareLayer(const NavGeometry& g, const NavMeshSettings& s, const NavAgent
   in.type = &type;
   if (!(type.cellSize > 0.f) || !(type.cellHeight > 0.f) || !(type.radius >= 0.f) ||
       !(type.height > 0.f) || s.tileSizeCells < 16) {
-    log::Errorf("Navigation agent type '{}' has a bad cell size, radius, height or tile size; "
-                "its mesh is not built", type.name);
+    log::Errorf(
+        "Navigation agent type '{}' has a bad cell size, radius, height or tile size; "
+        "its mesh is not built",
+        type.name);
     return false;
   }
   Vec3 bmin, bmax;
@@ -242,9 +258,10 @@ bool PrepareLayer(const NavGeometry& g, const NavMeshSettings& s, const NavAgent
   const double tilesX = std::ceil((static_cast<double>(bmax.x) - bmin.x) / in.tileWorld);
   const double tilesY = std::ceil((static_cast<double>(bmax.z) - bmin.z) / in.tileWorld);
   if (std::max(tilesX, 1.0) * std::max(tilesY, 1.0) > kMaxTiles) {
-    log::Errorf("Navigation geometry spans {:.0f} x {:.0f} m: {:.0f} tiles of '{}', more than {}; "
-                "not built (use larger tiles or check for a stray vertex)",
-                bmax.x - bmin.x, bmax.z - bmin.z, tilesX * tilesY, type.name, kMaxTiles);
+    log::Errorf(
+        "Navigation geometry spans {:.0f} x {:.0f} m: {:.0f} tiles of '{}', more than {}; "
+        "not built (use larger tiles or check for a stray vertex)",
+        bmax.x - bmin.x, bmax.z - bmin.z, tilesX * tilesY, type.name, kMaxTiles);
     return false;
   }
   in.tilesX = std::max(1, static_cast<int>(tilesX));
@@ -265,10 +282,14 @@ bool PrepareLayer(const NavGeometry& g, const NavMeshSettings& s, const NavAgent
   in.tileObstacles.assign(tileCount, {});
   const float border = static_cast<float>(c.borderSize) * c.cs;
   auto forTiles = [&](float x0, float z0, float x1, float z1, auto&& fn) {
-    const int ax = std::max(0, static_cast<int>(std::floor((x0 - border - in.origin[0]) / in.tileWorld)));
-    const int az = std::max(0, static_cast<int>(std::floor((z0 - border - in.origin[2]) / in.tileWorld)));
-    const int bx = std::min(in.tilesX - 1, static_cast<int>(std::floor((x1 + border - in.origin[0]) / in.tileWorld)));
-    const int bz = std::min(in.tilesY - 1, static_cast<int>(std::floor((z1 + border - in.origin[2]) / in.tileWorld)));
+    const int ax =
+        std::max(0, static_cast<int>(std::floor((x0 - border - in.origin[0]) / in.tileWorld)));
+    const int az =
+        std::max(0, static_cast<int>(std::floor((z0 - border - in.origin[2]) / in.tileWorld)));
+    const int bx = std::min(
+        in.tilesX - 1, static_cast<int>(std::floor((x1 + border - in.origin[0]) / in.tileWorld)));
+    const int bz = std::min(
+        in.tilesY - 1, static_cast<int>(std::floor((z1 + border - in.origin[2]) / in.tileWorld)));
     for (int z = az; z <= bz; ++z)
       for (int x = ax; x <= bx; ++x) fn(z * in.tilesX + x);
   };

@@ -26,12 +26,12 @@ struct LayerBlob {
   float tileWidth = 0.f;   // m
   float tileHeight = 0.f;  // m
   int maxTiles = 0;
-  int maxPolys = 0;        // per tile
+  int maxPolys = 0;             // per tile
   std::vector<TileBlob> tiles;  // row by row (y, then x); empty tiles left out
 };
 
 struct BuildStats {
-  int tiles = 0;     // non-empty tiles over all layers
+  int tiles = 0;  // non-empty tiles over all layers
   int polygons = 0;
 };
 

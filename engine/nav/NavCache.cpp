@@ -29,7 +29,9 @@ struct Header {
 class Writer {
  public:
   template <class T>
-  void Put(const T& v) { Bytes(&v, sizeof v); }
+  void Put(const T& v) {
+    Bytes(&v, sizeof v);
+  }
   void Bytes(const void* p, std::size_t n) {
     const auto* b = static_cast<const unsigned char*>(p);
     buf.insert(buf.end(), b, b + n);
@@ -67,7 +69,9 @@ uint64_t Checksum(const unsigned char* p, std::size_t n) {
   return h.value();
 }
 
-std::size_t Align4(std::size_t v) { return (v + 3) & ~std::size_t{3}; }
+std::size_t Align4(std::size_t v) {
+  return (v + 3) & ~std::size_t{3};
+}
 
 }  // namespace
 
@@ -87,11 +91,14 @@ bool TileLooksSound(const unsigned char* data, std::size_t size, int x, int y) {
   const std::size_t expected =
       Align4(sizeof(dtMeshHeader)) + Align4(sizeof(float) * 3 * h.vertCount) +
       Align4(sizeof(dtPoly) * h.polyCount) + Align4(sizeof(dtLink) * h.maxLinkCount) +
-      Align4(sizeof(dtPolyDetail) * h.detailMeshCount) + Align4(sizeof(float) * 3 * h.detailVertCount) +
-      Align4(4 * static_cast<std::size_t>(h.detailTriCount)) + Align4(sizeof(dtBVNode) * h.bvNodeCount);
+      Align4(sizeof(dtPolyDetail) * h.detailMeshCount) +
+      Align4(sizeof(float) * 3 * h.detailVertCount) +
+      Align4(4 * static_cast<std::size_t>(h.detailTriCount)) +
+      Align4(sizeof(dtBVNode) * h.bvNodeCount);
   if (expected != size) return false;
 
-  const unsigned char* at = data + Align4(sizeof(dtMeshHeader)) + Align4(sizeof(float) * 3 * h.vertCount);
+  const unsigned char* at =
+      data + Align4(sizeof(dtMeshHeader)) + Align4(sizeof(float) * 3 * h.vertCount);
   std::vector<dtPoly> polys(h.polyCount);
   std::memcpy(polys.data(), at, sizeof(dtPoly) * h.polyCount);
   at += Align4(sizeof(dtPoly) * h.polyCount) + Align4(sizeof(dtLink) * h.maxLinkCount);
@@ -106,7 +113,8 @@ bool TileLooksSound(const unsigned char* data, std::size_t size, int x, int y) {
   }
   std::vector<dtPolyDetail> details(h.detailMeshCount);
   std::memcpy(details.data(), at, sizeof(dtPolyDetail) * h.detailMeshCount);
-  at += Align4(sizeof(dtPolyDetail) * h.detailMeshCount) + Align4(sizeof(float) * 3 * h.detailVertCount);
+  at += Align4(sizeof(dtPolyDetail) * h.detailMeshCount) +
+        Align4(sizeof(float) * 3 * h.detailVertCount);
   const unsigned char* tris = at;
   for (int i = 0; i < h.detailMeshCount; ++i) {
     const dtPolyDetail& d = details[i];
@@ -143,7 +151,8 @@ CacheRead ReadCache(const std::filesystem::path& file, uint64_t key, std::size_t
   };
   const uint64_t fileBytes = std::filesystem::file_size(file, ec);
   if (ec) return damaged("the file size cannot be read");
-  if (fileBytes < sizeof(Header) || fileBytes > kMaxFileBytes) return damaged("the file is too short or too long");
+  if (fileBytes < sizeof(Header) || fileBytes > kMaxFileBytes)
+    return damaged("the file is too short or too long");
   std::ifstream in(file, std::ios::binary);
   std::vector<unsigned char> bytes(static_cast<std::size_t>(fileBytes));
   if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size())))
@@ -151,7 +160,8 @@ CacheRead ReadCache(const std::filesystem::path& file, uint64_t key, std::size_t
 
   Header h;
   std::memcpy(&h, bytes.data(), sizeof h);
-  if (std::memcmp(h.magic, kMagic, sizeof kMagic) != 0) return damaged("it is not a navigation cache");
+  if (std::memcmp(h.magic, kMagic, sizeof kMagic) != 0)
+    return damaged("it is not a navigation cache");
   if (h.version != kFileVersion) {
     reason = "it was written by another version";
     return CacheRead::Stale;
@@ -160,9 +170,11 @@ CacheRead ReadCache(const std::filesystem::path& file, uint64_t key, std::size_t
     reason = "it was built from other geometry or settings";
     return CacheRead::Stale;
   }
-  if (h.payloadBytes != fileBytes - sizeof(Header)) return damaged("its length does not match its header");
+  if (h.payloadBytes != fileBytes - sizeof(Header))
+    return damaged("its length does not match its header");
   const unsigned char* payload = bytes.data() + sizeof(Header);
-  if (Checksum(payload, h.payloadBytes) != h.checksum) return damaged("its checksum does not match");
+  if (Checksum(payload, h.payloadBytes) != h.checksum)
+    return damaged("its checksum does not match");
   if (h.layerCount != expectedLayers) return damaged("it holds another number of agent types");
 
   Reader r(payload, h.payloadBytes);
@@ -189,7 +201,8 @@ CacheRead ReadCache(const std::filesystem::path& file, uint64_t key, std::size_t
   return CacheRead::Loaded;
 }
 
-bool WriteCache(const std::filesystem::path& file, uint64_t key, const std::vector<LayerBlob>& layers) {
+bool WriteCache(const std::filesystem::path& file, uint64_t key,
+                const std::vector<LayerBlob>& layers) {
   Writer w;
   for (const LayerBlob& l : layers) {
     w.Put(l.origin);
@@ -220,7 +233,8 @@ bool WriteCache(const std::filesystem::path& file, uint64_t key, const std::vect
   {
     std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(&h), sizeof h);
-    out.write(reinterpret_cast<const char*>(w.buf.data()), static_cast<std::streamsize>(w.buf.size()));
+    out.write(reinterpret_cast<const char*>(w.buf.data()),
+              static_cast<std::streamsize>(w.buf.size()));
     if (!out.flush()) {
       out.close();
       std::filesystem::remove(tmp, ec);

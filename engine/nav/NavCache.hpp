@@ -22,7 +22,8 @@ CacheRead ReadCache(const std::filesystem::path& file, uint64_t key, std::size_t
                     std::vector<LayerBlob>& layers, std::string& reason);
 
 // Writes through a temporary file and a rename, so a reader never sees half a file.
-bool WriteCache(const std::filesystem::path& file, uint64_t key, const std::vector<LayerBlob>& layers);
+bool WriteCache(const std::filesystem::path& file, uint64_t key,
+                const std::vector<LayerBlob>& layers);
 
 // Checks that a Detour tile's counts agree with its size and that its polygons address
 // only its own vertices: what Detour would otherwise read past the end of.

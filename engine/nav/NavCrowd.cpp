@@ -42,7 +42,8 @@ dtCrowdAgentParams ParamsFor(const NavAgent& a, const NavAgentType& type) {
 }
 
 bool Waiting(unsigned char state) {
-  return state == DT_CROWDAGENT_TARGET_REQUESTING || state == DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE ||
+  return state == DT_CROWDAGENT_TARGET_REQUESTING ||
+         state == DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE ||
          state == DT_CROWDAGENT_TARGET_WAITING_FOR_PATH;
 }
 
@@ -97,8 +98,10 @@ void NavMesh::PlaceAgent(NavAgent& a) {
   const Vec3 at = a.object().position();
   Vec3 onMesh;
   if (!l || !nav::Nearest(*l->query, l->walk, at, settings_.placementDistance, onMesh)) {
-    log::Warningf("NavAgent on '{}' at ({:.2f}, {:.2f}, {:.2f}) is not on the navigation mesh "
-                  "(none within {} m)", a.object().Path(), at.x, at.y, at.z, settings_.placementDistance);
+    log::Warningf(
+        "NavAgent on '{}' at ({:.2f}, {:.2f}, {:.2f}) is not on the navigation mesh "
+        "(none within {} m)",
+        a.object().Path(), at.x, at.y, at.z, settings_.placementDistance);
     return;
   }
   const dtCrowdAgentParams p = ParamsFor(a, l->type);
@@ -119,11 +122,13 @@ void NavMesh::PlaceAgent(NavAgent& a) {
 bool NavMesh::RequestDestination(NavAgent& a, const Vec3& target) {
   Layer* l = LayerFor(a.layer_);
   if (!l || a.crowdIndex_ < 0) {
-    log::Warningf("SetDestination on '{}': the agent is not on the navigation mesh", a.object().Path());
+    log::Warningf("SetDestination on '{}': the agent is not on the navigation mesh",
+                  a.object().Path());
     return false;
   }
   Vec3 onMesh;
-  const dtPolyRef ref = nav::Nearest(*l->query, l->walk, target, settings_.placementDistance, onMesh);
+  const dtPolyRef ref =
+      nav::Nearest(*l->query, l->walk, target, settings_.placementDistance, onMesh);
   if (!ref) return false;
   if (!l->crowd->requestMoveTarget(a.crowdIndex_, ref, nav::Ptr(onMesh))) return false;
   a.destination_ = onMesh;
@@ -144,7 +149,8 @@ bool NavMesh::WarpAgent(NavAgent& a, const Vec3& p) {
 
 void NavMesh::ResetAgentPath(NavAgent& a) {
   a.hasDestination_ = false;
-  if (Layer* l = LayerFor(a.layer_); l && a.crowdIndex_ >= 0) l->crowd->resetMoveTarget(a.crowdIndex_);
+  if (Layer* l = LayerFor(a.layer_); l && a.crowdIndex_ >= 0)
+    l->crowd->resetMoveTarget(a.crowdIndex_);
 }
 
 bool NavMesh::AgentPathPending(const NavAgent& a) const {
@@ -158,13 +164,15 @@ bool NavMesh::AgentHasPath(const NavAgent& a) const {
   if (!l || a.crowdIndex_ < 0 || !a.hasDestination_) return false;
   const dtCrowdAgent* ag = l->crowd->getAgent(a.crowdIndex_);
   // While a path is re-planned the agent keeps following the old one.
-  return ag->targetState == DT_CROWDAGENT_TARGET_VALID || (ag->targetReplan && Waiting(ag->targetState));
+  return ag->targetState == DT_CROWDAGENT_TARGET_VALID ||
+         (ag->targetReplan && Waiting(ag->targetState));
 }
 
 NavPathStatus NavMesh::AgentPathStatus(const NavAgent& a) const {
   if (!AgentHasPath(a)) return NavPathStatus::Invalid;
   const dtCrowdAgent* ag = LayerFor(a.layer_)->crowd->getAgent(a.crowdIndex_);
-  return ag->corridor.getLastPoly() == ag->targetRef ? NavPathStatus::Complete : NavPathStatus::Partial;
+  return ag->corridor.getLastPoly() == ag->targetRef ? NavPathStatus::Complete
+                                                     : NavPathStatus::Partial;
 }
 
 float NavMesh::AgentRemainingDistance(const NavAgent& a) const {
@@ -175,8 +183,8 @@ float NavMesh::AgentRemainingDistance(const NavAgent& a) const {
   const dtPathCorridor& c = ag->corridor;
   float pts[3 * kMaxStraightPath];
   int n = 0;
-  l->query->findStraightPath(ag->npos, c.getTarget(), c.getPath(), c.getPathCount(), pts, nullptr, nullptr,
-                             &n, kMaxStraightPath);
+  l->query->findStraightPath(ag->npos, c.getTarget(), c.getPath(), c.getPathCount(), pts, nullptr,
+                             nullptr, &n, kMaxStraightPath);
   float d = 0.f;
   const float* prev = ag->npos;
   for (int i = 0; i < n; ++i) {
@@ -217,7 +225,9 @@ void NavMesh::Frame(Engine&, float dt) {
         ag->corridor.getLastPoly() == ag->targetRef) {
       bool reachesEnd = false;
       const float ahead = CornerDistance(*ag, reachesEnd) - std::max(0.f, a->stoppingDistance);
-      if (reachesEnd) p.maxSpeed = std::min(p.maxSpeed, std::sqrt(2.f * p.maxAcceleration * std::max(0.f, ahead)));
+      if (reachesEnd)
+        p.maxSpeed =
+            std::min(p.maxSpeed, std::sqrt(2.f * p.maxAcceleration * std::max(0.f, ahead)));
     }
     l->crowd->updateAgentParameters(a->crowdIndex_, &p);
   }
@@ -232,10 +242,12 @@ void NavMesh::Frame(Engine&, float dt) {
     const dtCrowdAgent* ag = l->crowd->getAgent(a->crowdIndex_);
     SceneObject& o = a->object();
     o.SetPosition(nav::ToVec3(ag->npos));
-    if (a->updateRotation && ag->vel[0] * ag->vel[0] + ag->vel[2] * ag->vel[2] > kTurnMinSpeed * kTurnMinSpeed) {
+    if (a->updateRotation &&
+        ag->vel[0] * ag->vel[0] + ag->vel[2] * ag->vel[2] > kTurnMinSpeed * kTurnMinSpeed) {
       const float current = Yaw(o.forward());
       const float target = Yaw(nav::ToVec3(ag->vel));
-      o.SetRotation(AngleAxis(MoveTowardsAngle(current, target, std::max(0.f, a->angularSpeed) * dt), Up()));
+      o.SetRotation(
+          AngleAxis(MoveTowardsAngle(current, target, std::max(0.f, a->angularSpeed) * dt), Up()));
     }
   }
 }

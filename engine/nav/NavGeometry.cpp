@@ -15,9 +15,13 @@ namespace pc {
 
 namespace {
 
-bool Finite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool Finite(const Vec3& v) {
+  return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 
-Vec3 ToWorld(const Mat4& m, const Vec3& p) { return Vec3(m * Vec4(p, 1.f)); }
+Vec3 ToWorld(const Mat4& m, const Vec3& p) {
+  return Vec3(m * Vec4(p, 1.f));
+}
 
 bool ValidArea(uint8_t area) {
   if (area >= 1 && area < kNavAreaCount) return true;
@@ -33,9 +37,8 @@ float Cross2(const Vec2& o, const Vec2& a, const Vec2& b) {
 
 // Convex hull (Andrew's monotone chain); collinear points dropped.
 std::vector<Vec2> ConvexHull(std::vector<Vec2> p) {
-  std::sort(p.begin(), p.end(), [](const Vec2& a, const Vec2& b) {
-    return a.x < b.x || (a.x == b.x && a.y < b.y);
-  });
+  std::sort(p.begin(), p.end(),
+            [](const Vec2& a, const Vec2& b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
   if (p.size() < 3) return p;
   std::vector<Vec2> h(2 * p.size());
   std::size_t k = 0;
@@ -95,7 +98,8 @@ void Quad(const Mat4& m, const std::array<Vec3, 4>& q, const Vec3& localFacing,
   if (glm::dot(facing, facing) < 1e-12f) facing = Vec3(0.f, 1.f, 0.f);
   const uint32_t base = static_cast<uint32_t>(verts.size());
   for (const Vec3& p : q) verts.push_back(p);
-  for (std::array<uint32_t, 3> t : {std::array<uint32_t, 3>{0, 1, 2}, std::array<uint32_t, 3>{0, 2, 3}}) {
+  for (std::array<uint32_t, 3> t :
+       {std::array<uint32_t, 3>{0, 1, 2}, std::array<uint32_t, 3>{0, 2, 3}}) {
     const Vec3 a = ToWorld(m, q[t[0]]), b = ToWorld(m, q[t[1]]), c = ToWorld(m, q[t[2]]);
     // Recast's up is cross(b - a, c - a).
     if (glm::dot(glm::cross(b - a, c - a), facing) < 0.f) std::swap(t[1], t[2]);
@@ -105,7 +109,8 @@ void Quad(const Mat4& m, const std::array<Vec3, 4>& q, const Vec3& localFacing,
 
 }  // namespace
 
-bool NavGeometry::AddPlane(const Mat4& toWorld, const Vec3& center, const Vec2& size, uint8_t area) {
+bool NavGeometry::AddPlane(const Mat4& toWorld, const Vec3& center, const Vec2& size,
+                           uint8_t area) {
   const float hx = size.x * 0.5f, hz = size.y * 0.5f;
   std::vector<Vec3> v;
   std::vector<uint32_t> idx;
@@ -118,7 +123,9 @@ bool NavGeometry::AddPlane(const Mat4& toWorld, const Vec3& center, const Vec2& 
 
 bool NavGeometry::AddBox(const Mat4& toWorld, const Vec3& center, const Vec3& size, uint8_t area) {
   const Vec3 h = size * 0.5f;
-  auto corner = [&](float sx, float sy, float sz) { return center + Vec3(sx * h.x, sy * h.y, sz * h.z); };
+  auto corner = [&](float sx, float sy, float sz) {
+    return center + Vec3(sx * h.x, sy * h.y, sz * h.z);
+  };
   std::vector<Vec3> v;
   std::vector<uint32_t> idx;
   for (int axis = 0; axis < 3; ++axis) {
@@ -148,8 +155,8 @@ bool NavGeometry::AddObstacleBox(const Mat4& toWorld, const Vec3& center, const 
   vol.maxY = -kInfinity;
   std::vector<Vec2> ground;
   for (int i = 0; i < 8; ++i) {
-    const Vec3 p = ToWorld(toWorld, center + Vec3((i & 1) ? h.x : -h.x, (i & 2) ? h.y : -h.y,
-                                                  (i & 4) ? h.z : -h.z));
+    const Vec3 p = ToWorld(
+        toWorld, center + Vec3((i & 1) ? h.x : -h.x, (i & 2) ? h.y : -h.y, (i & 4) ? h.z : -h.z));
     if (!Finite(p)) {
       log::Error("Navigation obstacle: a corner is not a finite number; left out");
       return false;

@@ -27,8 +27,8 @@ class NavGeometry {
   // triangles facing down are never walkable. Indices must address `vertices`; content
   // with a bad index, a non-finite vertex or an area outside 1..15 is refused with an error
   // line and adds nothing. Returns whether anything was added.
-  bool AddTriangles(std::span<const Vec3> vertices, std::span<const uint32_t> indices,
-                    uint8_t area, const Mat4& toWorld = Mat4(1.f));
+  bool AddTriangles(std::span<const Vec3> vertices, std::span<const uint32_t> indices, uint8_t area,
+                    const Mat4& toWorld = Mat4(1.f));
   // A rectangle in the local XZ plane, facing local +Y.
   bool AddPlane(const Mat4& toWorld, const Vec3& center, const Vec2& size, uint8_t area);
   // All six faces of a local box; its top is walkable, its sides are walls.

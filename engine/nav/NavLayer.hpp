@@ -12,12 +12,22 @@
 namespace pc {
 
 namespace nav {
-struct MeshFree { void operator()(dtNavMesh* p) const { dtFreeNavMesh(p); } };
-struct QueryFree { void operator()(dtNavMeshQuery* p) const { dtFreeNavMeshQuery(p); } };
-struct CrowdFree { void operator()(dtCrowd* p) const { dtFreeCrowd(p); } };
+struct MeshFree {
+  void operator()(dtNavMesh* p) const { dtFreeNavMesh(p); }
+};
+struct QueryFree {
+  void operator()(dtNavMeshQuery* p) const { dtFreeNavMeshQuery(p); }
+};
+struct CrowdFree {
+  void operator()(dtCrowd* p) const { dtFreeCrowd(p); }
+};
 
-inline const float* Ptr(const Vec3& v) { return &v.x; }
-inline Vec3 ToVec3(const float* p) { return Vec3(p[0], p[1], p[2]); }
+inline const float* Ptr(const Vec3& v) {
+  return &v.x;
+}
+inline Vec3 ToVec3(const float* p) {
+  return Vec3(p[0], p[1], p[2]);
+}
 
 // The mesh point nearest `p` within `maxDistance` (3D), over the polygons `filter` passes.
 // Returns 0 when there is none.

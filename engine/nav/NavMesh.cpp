@@ -17,7 +17,7 @@ namespace pc {
 
 namespace {
 
-constexpr int kQueryNodes = 8192;   // A* nodes for FindPath: enough to cross a 1 km city
+constexpr int kQueryNodes = 8192;  // A* nodes for FindPath: enough to cross a 1 km city
 constexpr int kMaxPathPolys = 2048;
 
 double Now() {
@@ -150,12 +150,14 @@ bool MakeLayer(const nav::LayerBlob& blob, const NavAgentType& type, const NavMe
   if (!out.mesh || dtStatusFailed(out.mesh->init(&params))) return false;
   for (const nav::TileBlob& t : blob.tiles) {
     if (t.data.empty()) continue;
-    auto* data = static_cast<unsigned char*>(dtAlloc(static_cast<int>(t.data.size()), DT_ALLOC_PERM));
+    auto* data =
+        static_cast<unsigned char*>(dtAlloc(static_cast<int>(t.data.size()), DT_ALLOC_PERM));
     if (!data) return false;
     std::memcpy(data, t.data.data(), t.data.size());
     const auto* header = reinterpret_cast<const dtMeshHeader*>(data);
     if (header->polyCount > blob.maxPolys ||
-        dtStatusFailed(out.mesh->addTile(data, static_cast<int>(t.data.size()), DT_TILE_FREE_DATA, 0, nullptr))) {
+        dtStatusFailed(out.mesh->addTile(data, static_cast<int>(t.data.size()), DT_TILE_FREE_DATA,
+                                         0, nullptr))) {
       dtFree(data);
       return false;
     }
@@ -164,7 +166,8 @@ bool MakeLayer(const nav::LayerBlob& blob, const NavAgentType& type, const NavMe
   out.query.reset(dtAllocNavMeshQuery());
   if (!out.query || dtStatusFailed(out.query->init(out.mesh.get(), kQueryNodes))) return false;
   out.crowd.reset(dtAllocCrowd());
-  if (!out.crowd || !out.crowd->init(std::max(1, s.maxAgents), type.radius, out.mesh.get())) return false;
+  if (!out.crowd || !out.crowd->init(std::max(1, s.maxAgents), type.radius, out.mesh.get()))
+    return false;
   SetAvoidancePresets(*out.crowd);
   *out.crowd->getEditableFilter(0) = out.walk;
   return true;
@@ -198,20 +201,24 @@ const NavBuildInfo& NavMesh::Build(const NavGeometry& geometry) {
   std::vector<nav::LayerBlob> blobs;
   if (!info_.cacheFile.empty()) {
     std::string reason;
-    switch (nav::ReadCache(info_.cacheFile, info_.key, settings_.agentTypes.size(), blobs, reason)) {
+    switch (
+        nav::ReadCache(info_.cacheFile, info_.key, settings_.agentTypes.size(), blobs, reason)) {
       case nav::CacheRead::Loaded:
         if (MakeLayers(blobs, settings_, layers_, info_.tiles, info_.polygons)) {
           info_.fromCache = true;
         } else {
-          log::Warningf("Navigation cache {} was rejected: Detour could not take its tiles; rebuilding",
-                        info_.cacheFile.string());
+          log::Warningf(
+              "Navigation cache {} was rejected: Detour could not take its tiles; rebuilding",
+              info_.cacheFile.string());
         }
         break;
       case nav::CacheRead::Damaged:
-        log::Warningf("Navigation cache {} was rejected: {}; rebuilding", info_.cacheFile.string(), reason);
+        log::Warningf("Navigation cache {} was rejected: {}; rebuilding", info_.cacheFile.string(),
+                      reason);
         break;
       case nav::CacheRead::Stale:
-        log::Infof("Navigation cache {} is out of date ({}); rebuilding", info_.cacheFile.string(), reason);
+        log::Infof("Navigation cache {} is out of date ({}); rebuilding", info_.cacheFile.string(),
+                   reason);
         break;
       case nav::CacheRead::Missing: break;
     }
@@ -223,15 +230,16 @@ const NavBuildInfo& NavMesh::Build(const NavGeometry& geometry) {
       log::Error("Navigation build: Detour refused the built tiles; there is no navigation mesh");
       layers_.clear();
     } else if (!complete) {
-      log::Warning("Navigation build left tiles out (see the errors above); the cache is not written");
+      log::Warning(
+          "Navigation build left tiles out (see the errors above); the cache is not written");
     } else if (!info_.cacheFile.empty() && !nav::WriteCache(info_.cacheFile, info_.key, blobs)) {
       log::Warningf("Navigation cache {} could not be written", info_.cacheFile.string());
     }
   }
   info_.built = true;
   info_.seconds = Now() - start;
-  log::Infof("Navigation mesh {}: {} tiles, {} polygons, {:.3f} s", info_.fromCache ? "loaded" : "built",
-             info_.tiles, info_.polygons, info_.seconds);
+  log::Infof("Navigation mesh {}: {} tiles, {} polygons, {:.3f} s",
+             info_.fromCache ? "loaded" : "built", info_.tiles, info_.polygons, info_.seconds);
 
   // Agents already enabled go onto the new mesh, destinations and all.
   for (NavAgent* a : agents_) PlaceAgent(*a);
@@ -284,15 +292,16 @@ NavPathStatus NavMesh::FindPath(const Vec3& from, const Vec3& to, std::vector<Ve
   if (!ra || !rb) return NavPathStatus::Invalid;
   std::vector<dtPolyRef> path(kMaxPathPolys);
   int n = 0;
-  const dtStatus st = l->query->findPath(ra, rb, nav::Ptr(a), nav::Ptr(b), &l->walk, path.data(), &n, kMaxPathPolys);
+  const dtStatus st = l->query->findPath(ra, rb, nav::Ptr(a), nav::Ptr(b), &l->walk, path.data(),
+                                         &n, kMaxPathPolys);
   if (dtStatusFailed(st) || n == 0) return NavPathStatus::Invalid;
   const bool partial = path[n - 1] != rb;
   Vec3 end = b;
   if (partial) l->query->closestPointOnPoly(path[n - 1], nav::Ptr(b), &end.x, nullptr);
   std::vector<float> pts(3 * kMaxPathPolys);
   int np = 0;
-  l->query->findStraightPath(nav::Ptr(a), nav::Ptr(end), path.data(), n, pts.data(), nullptr, nullptr, &np,
-                             kMaxPathPolys);
+  l->query->findStraightPath(nav::Ptr(a), nav::Ptr(end), path.data(), n, pts.data(), nullptr,
+                             nullptr, &np, kMaxPathPolys);
   for (int i = 0; i < np; ++i) corners.push_back(nav::ToVec3(&pts[3 * i]));
   return partial ? NavPathStatus::Partial : NavPathStatus::Complete;
 }
@@ -310,8 +319,9 @@ bool NavMesh::Raycast(const Vec3& from, const Vec3& to, NavRayHit& hit, int agen
   float normal[3] = {0, 0, 0};
   dtPolyRef visited[256];
   int nvisited = 0;
-  if (dtStatusFailed(l->query->raycast(ref, nav::Ptr(start), nav::Ptr(to), &l->walk, &t, normal, visited,
-                                       &nvisited, 256)) || nvisited == 0)
+  if (dtStatusFailed(l->query->raycast(ref, nav::Ptr(start), nav::Ptr(to), &l->walk, &t, normal,
+                                       visited, &nvisited, 256)) ||
+      nvisited == 0)
     return true;
   const bool blocked = t <= 1.f;  // FLT_MAX when the segment reaches `to`
   const float tt = blocked ? t : 1.f;

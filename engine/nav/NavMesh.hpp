@@ -32,7 +32,7 @@ struct NavBuildInfo {
   uint64_t key = 0;        // hash of the geometry and build settings
   int tiles = 0;           // non-empty tiles, all agent types
   int polygons = 0;
-  double seconds = 0.0;    // wall time of Build, cache included
+  double seconds = 0.0;             // wall time of Build, cache included
   std::filesystem::path cacheFile;  // empty without a cache directory
 };
 
@@ -43,8 +43,8 @@ enum class NavPathStatus : uint8_t {
 };
 
 struct NavRayHit {
-  Vec3 position{0.f};  // where the walk stopped (the end point when nothing was hit)
-  Vec3 normal{0.f};    // of the boundary edge that was hit, on the ground plane
+  Vec3 position{0.f};    // where the walk stopped (the end point when nothing was hit)
+  Vec3 normal{0.f};      // of the boundary edge that was hit, on the ground plane
   float distance = 0.f;  // m from the start along the ground
 };
 

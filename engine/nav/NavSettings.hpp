@@ -18,7 +18,9 @@ namespace pc {
 inline constexpr uint8_t kNavAreaDefault = 1;
 inline constexpr int kNavAreaCount = 16;
 inline constexpr uint16_t kNavAllAreas = 0xfffe;  // bit i: area i may be walked
-inline constexpr uint16_t NavAreaBit(uint8_t area) { return static_cast<uint16_t>(1u << area); }
+inline constexpr uint16_t NavAreaBit(uint8_t area) {
+  return static_cast<uint16_t>(1u << area);
+}
 
 // How Recast splits the walkable cells into regions before making polygons. Watershed
 // gives the best polygons; Monotone is the fastest and fine for flat strips; Layers is in
@@ -29,14 +31,14 @@ enum class NavPartition : uint8_t { Watershed, Monotone, Layers };
 // agent's radius: a car keeps further from a kerb than a pedestrian does.
 struct NavAgentType {
   std::string name = "Human";
-  float radius = 0.4f;      // m
-  float height = 1.8f;      // m of clearance needed above the ground
-  float maxClimb = 0.4f;    // m, highest step (a kerb is 0.15)
-  float maxSlope = 45.f;    // degrees
+  float radius = 0.4f;    // m
+  float height = 1.8f;    // m of clearance needed above the ground
+  float maxClimb = 0.4f;  // m, highest step (a kerb is 0.15)
+  float maxSlope = 45.f;  // degrees
   // Voxel size. Half the radius keeps the distance to walls exact; a coarser cell builds
   // faster and rounds the radius up to whole cells.
-  float cellSize = 0.2f;    // m
-  float cellHeight = 0.1f;  // m
+  float cellSize = 0.2f;             // m
+  float cellHeight = 0.1f;           // m
   uint16_t areaMask = kNavAllAreas;  // areas agents of this kind path through
 
   static NavAgentType Human() { return {}; }
@@ -61,21 +63,21 @@ struct NavMeshSettings {
   std::vector<NavAgentType> agentTypes{NavAgentType::Human()};
 
   // --- Build (part of the cache key) ---
-  int tileSizeCells = 128;            // tile edge in cells (25.6 m at 0.2 m cells)
+  int tileSizeCells = 128;  // tile edge in cells (25.6 m at 0.2 m cells)
   NavPartition partition = NavPartition::Watershed;
-  float maxEdgeLength = 12.f;         // m; longer polygon edges are split
+  float maxEdgeLength = 12.f;           // m; longer polygon edges are split
   float maxSimplificationError = 1.3f;  // cells; how far contours may stray from the cells
-  int minRegionCells = 8;             // side, in cells, of the smallest island kept
-  int mergeRegionCells = 20;          // regions smaller than this square are merged
-  float detailSampleDistance = 6.f;   // cells between height samples; 0 = polygon corners only
-  float detailSampleMaxError = 1.f;   // cell heights
+  int minRegionCells = 8;               // side, in cells, of the smallest island kept
+  int mergeRegionCells = 20;            // regions smaller than this square are merged
+  float detailSampleDistance = 6.f;     // cells between height samples; 0 = polygon corners only
+  float detailSampleMaxError = 1.f;     // cell heights
 
   // --- Build (not in the key: the result does not depend on them) ---
-  int threads = 0;                    // 0: one per hardware thread, at most 16
+  int threads = 0;                       // 0: one per hardware thread, at most 16
   std::filesystem::path cacheDirectory;  // empty: no cache file is read or written
 
   // --- Runtime ---
-  int maxAgents = 512;                // per agent type
+  int maxAgents = 512;  // per agent type
   // How far (m) a point may be from the mesh and still count as on it: where an agent is
   // placed when enabled or warped, and where SetDestination looks for the mesh.
   float placementDistance = 2.f;

@@ -22,7 +22,10 @@ class NavSurface : public Component {
   NavSurface& SetBox(const Vec3& size, const Vec3& center = Vec3(0.f));
   // Triangles wound clockwise seen from above face up (see NavGeometry::AddTriangles).
   NavSurface& SetTriangles(std::vector<Vec3> vertices, std::vector<uint32_t> indices);
-  NavSurface& SetArea(uint8_t a) { area = a; return *this; }
+  NavSurface& SetArea(uint8_t a) {
+    area = a;
+    return *this;
+  }
 
   Shape shape() const { return shape_; }
   // World-space triangles of this surface, added to `out`.
@@ -46,7 +49,8 @@ class NavObstacle : public Component {
  public:
   PC_COMPONENT(NavObstacle)
   NavObstacle() = default;
-  explicit NavObstacle(const Vec3& size, const Vec3& center = Vec3(0.f)) : size(size), center(center) {}
+  explicit NavObstacle(const Vec3& size, const Vec3& center = Vec3(0.f))
+      : size(size), center(center) {}
 
   void AppendTo(NavGeometry& out) const;
   void Inspect(Inspection& out) const override;

@@ -28,7 +28,7 @@ struct ParticleHit {
   Vec3 normal{0.f, 1.f, 0.f};  // unit, world space, facing the segment's start
   float distance = 0.f;        // metres from the segment's start
   Ref<Component> collider;
-  Ref<SceneObject> object;     // the object that carries the collider
+  Ref<SceneObject> object;  // the object that carries the collider
 };
 
 class ParticleCollisionQuery {

@@ -40,11 +40,12 @@ struct ParticleSettings {
   bool playOnAwake = true;  // starts playing the first time the component is enabled
   int maxParticles = 1000;
 
-  float startLifetime = 5.f;    // seconds
-  float startSpeed = 5.f;       // metres per second along the emission direction
-  float startSize = 1.f;        // metres
-  float spreadAngle = 25.f;     // half-angle of the emission cone about the emitter's forward (+Z), degrees, 0..180
-  float gravityModifier = 0.f;  // multiple of the standard 9.81 m/s² downwards
+  float startLifetime = 5.f;  // seconds
+  float startSpeed = 5.f;     // metres per second along the emission direction
+  float startSize = 1.f;      // metres
+  float spreadAngle =
+      25.f;  // half-angle of the emission cone about the emitter's forward (+Z), degrees, 0..180
+  float gravityModifier = 0.f;           // multiple of the standard 9.81 m/s² downwards
   Color startColor{1.f, 1.f, 1.f, 1.f};  // colour at birth ...
   Color endColor{1.f, 1.f, 1.f, 1.f};    // ... blended linearly to this at the end of life
 

@@ -45,7 +45,8 @@ void ParticleSystem::OnDisable() {
 
 void ParticleSystem::SetEmissionRate(float perSecond) {
   if (!std::isfinite(perSecond) || perSecond < 0.f) {
-    log::Warningf("ParticleSystem on '{}': emission rate {} taken as 0", object().Path(), perSecond);
+    log::Warningf("ParticleSystem on '{}': emission rate {} taken as 0", object().Path(),
+                  perSecond);
     perSecond = 0.f;
   }
   settings.rateOverTime = perSecond;
@@ -63,9 +64,13 @@ void ParticleSystem::Stop(bool clear) {
   if (clear) Clear();
 }
 
-void ParticleSystem::Clear() { particles_.clear(); }
+void ParticleSystem::Clear() {
+  particles_.clear();
+}
 
-void ParticleSystem::Emit(int count) { Spawn(count); }
+void ParticleSystem::Emit(int count) {
+  Spawn(count);
+}
 
 bool ParticleSystem::isEmitting() const {
   return playing_ && (settings.looping || time_ < settings.duration);

@@ -32,8 +32,8 @@ struct Particle {
   Vec3 velocity{0.f};  // metres per second, in the same space
   float age = 0.f;     // seconds
   float lifetime = 1.f;
-  float size = 1.f;    // metres
-  Color color;         // at its current age
+  float size = 1.f;  // metres
+  Color color;       // at its current age
 };
 
 class ParticleSystem : public Component {
@@ -63,7 +63,7 @@ class ParticleSystem : public Component {
   // Has live particles or will make more.
   bool IsAlive() const;
   std::size_t particleCount() const { return particles_.size(); }
-  float time() const { return time_; }  // seconds into the current cycle
+  float time() const { return time_; }                  // seconds into the current cycle
   long long contactCount() const { return contacts_; }  // particle hits since creation
 
   // For renderers: the live particles, read only, valid until the next step.

@@ -9,7 +9,9 @@
 
 namespace pc {
 
-ParticleView::ParticleView() { UseSteps(kLateFrameStep); }
+ParticleView::ParticleView() {
+  UseSteps(kLateFrameStep);
+}
 
 void ParticleView::OnStart() {
   if (!system) system = object().Get<ParticleSystem>();
@@ -24,7 +26,9 @@ void ParticleView::Hide(std::size_t from) {
     if (SceneObject* o = pool_[i].get(); o && o->activeSelf()) o->SetActive(false);
 }
 
-void ParticleView::OnDisable() { Hide(0); }
+void ParticleView::OnDisable() {
+  Hide(0);
+}
 
 void ParticleView::OnDestroy() {
   for (const Ref<SceneObject>& o : pool_) engine().Destroy(o.get());

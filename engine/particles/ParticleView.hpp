@@ -23,7 +23,7 @@ class ParticleView final : public Component {
   Ref<ParticleSystem> system;  // default: the one on this object
   MaterialPtr material;        // default: an unlit white
   int maxShown = 120;
-  float sizeScale = 1.f;       // shape size per particle size
+  float sizeScale = 1.f;  // shape size per particle size
   // Seconds of travel: a shape is drawn stretched along its particle's velocity to the
   // distance it covers in this time (a jet of water reads as a stream); 0 keeps it round.
   float stretch = 0.f;

@@ -25,10 +25,16 @@ uint64_t NextSerial() {
   return ++next;
 }
 
-Vec3 Abs(const Vec3& v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
-float MaxComponent(const Vec3& v) { return std::max({v.x, v.y, v.z}); }
+Vec3 Abs(const Vec3& v) {
+  return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)};
+}
+float MaxComponent(const Vec3& v) {
+  return std::max({v.x, v.y, v.z});
+}
 
-bool Positive(float v) { return v > 0.f && std::isfinite(v); }
+bool Positive(float v) {
+  return v > 0.f && std::isfinite(v);
+}
 }  // namespace
 
 Collider::Collider() : serial_(NextSerial()) {}
@@ -65,8 +71,8 @@ void Collider::SetCenter(const Vec3& localCenter) {
 
 void Collider::SetLayer(int layer) {
   if (layer < 0 || layer >= kLayerCount) {
-    log::Warningf("{} on '{}': layer {} is outside 0..{}; kept {}", TypeName(),
-                  object().Path(), layer, kLayerCount - 1, layer_);
+    log::Warningf("{} on '{}': layer {} is outside 0..{}; kept {}", TypeName(), object().Path(),
+                  layer, kLayerCount - 1, layer_);
     return;
   }
   layer_ = layer;
@@ -77,7 +83,9 @@ void Collider::ShapeChanged() {
   if (world_) world_->ShapeChanged(*this);
 }
 
-Vec3 Collider::WorldCenter() const { return object().TransformPoint(center_); }
+Vec3 Collider::WorldCenter() const {
+  return object().TransformPoint(center_);
+}
 
 bool Collider::EnsureShape(const Vec3& scale) {
   if (shape_ && !shapeDirty_ && scale == shapeScale_) return true;

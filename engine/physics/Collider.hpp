@@ -77,17 +77,17 @@ class Collider : public Component {
   bool EnsureShape(const Vec3& scale);  // false: no shape could be built
 
   PhysicsWorld* world_ = nullptr;
-  Rigidbody* body_ = nullptr;              // owner, for a part or a following trigger
+  Rigidbody* body_ = nullptr;  // owner, for a part or a following trigger
   std::unique_ptr<btCollisionShape> shape_;
   // The collider's own Bullet object: every trigger, and solid colliders not in a body.
   std::unique_ptr<btCollisionObject> own_;
-  Mat4 baseline_{0.f};                     // object matrix when last synced into Bullet
+  Mat4 baseline_{0.f};  // object matrix when last synced into Bullet
   Vec3 shapeScale_{0.f};
-  uint64_t serial_ = 0;                    // creation order: stable pair keys and sorting
+  uint64_t serial_ = 0;  // creation order: stable pair keys and sorting
   bool shapeDirty_ = true;
-  bool needsRefresh_ = true;               // owner or kind must be decided again
+  bool needsRefresh_ = true;  // owner or kind must be decided again
   bool ownInWorld_ = false;
-  bool movedByTransform_ = false;          // a static solid that has been moved
+  bool movedByTransform_ = false;  // a static solid that has been moved
   bool warnedStatic_ = false;
 
   Vec3 center_{0.f};
@@ -131,8 +131,8 @@ class CapsuleCollider final : public Collider {
  public:
   PC_COMPONENT(CapsuleCollider)
   enum class Axis : uint8_t { X, Y, Z };
-  explicit CapsuleCollider(float radius = 0.5f, float height = 2.f,
-                           const Vec3& center = Vec3(0.f), Axis axis = Axis::Y);
+  explicit CapsuleCollider(float radius = 0.5f, float height = 2.f, const Vec3& center = Vec3(0.f),
+                           Axis axis = Axis::Y);
   float radius() const { return radius_; }
   float height() const { return height_; }
   Axis axis() const { return axis_; }

@@ -47,8 +47,7 @@ void ContactTracker::Collect(btDispatcher& dispatcher) {
       const bool trigger = a->isTrigger() || b->isTrigger();
       // Solids touch when they overlap or the solver had to push them apart (a resting or
       // arriving contact may sit a hair apart); triggers only when they overlap.
-      const bool touching =
-          pt.getDistance() <= 0.f || (!trigger && pt.getAppliedImpulse() > 0.f);
+      const bool touching = pt.getDistance() <= 0.f || (!trigger && pt.getAppliedImpulse() > 0.f);
       if (!touching) continue;
       const float impulse = pt.getAppliedImpulse();
       Touch* same = nullptr;
@@ -156,8 +155,7 @@ void ContactTracker::Deliver() {
     const Collider* self = p.self.get();
     const Collider* other = p.other.get();
     // A callback before this one may have disabled either collider.
-    if (!receiver || !self || !other || !self->inSimulation() || !other->inSimulation())
-      continue;
+    if (!receiver || !self || !other || !self->inSimulation() || !other->inSimulation()) continue;
     switch (p.kind) {
       case Kind::Enter: receiver->SendTriggerEnter(p.trigger); break;
       case Kind::Exit: receiver->SendTriggerExit(p.trigger); break;

@@ -31,13 +31,13 @@ class ContactTracker {
   // manifold may name several pairs): one entry, so that resting contacts cost one sort
   // key per manifold rather than one per point.
   struct Touch {
-    uint64_t lo, hi;           // collider serials, lo < hi
-    Collider* a;               // collider of the manifold's body 0
+    uint64_t lo, hi;  // collider serials, lo < hi
+    Collider* a;      // collider of the manifold's body 0
     Collider* b;
     const btPersistentManifold* manifold;
-    int point;                 // the first touching point
-    float impulse;             // applied normal impulse of all its points (N*s)
-    uint32_t order;            // discovery order, for a stable "first" point
+    int point;       // the first touching point
+    float impulse;   // applied normal impulse of all its points (N*s)
+    uint32_t order;  // discovery order, for a stable "first" point
   };
   struct Pair {
     uint64_t lo, hi;

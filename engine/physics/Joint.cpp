@@ -22,7 +22,8 @@ Quat FrameBasis(const Vec3& primary, const Vec3& secondary, int column) {
   Vec3 s = secondary - p * glm::dot(secondary, p);
   if (glm::length(s) < 1e-6f) {
     // Parallel axes: any perpendicular will do.
-    s = std::fabs(p.x) < 0.9f ? glm::cross(p, Vec3(1.f, 0.f, 0.f)) : glm::cross(p, Vec3(0.f, 1.f, 0.f));
+    s = std::fabs(p.x) < 0.9f ? glm::cross(p, Vec3(1.f, 0.f, 0.f))
+                              : glm::cross(p, Vec3(0.f, 1.f, 0.f));
   }
   s = glm::normalize(s);
   Mat3 m(1.f);
@@ -88,7 +89,9 @@ void Joint::SetEnableCollision(bool on) {
   Changed();
 }
 
-Vec3 Joint::WorldAnchor() const { return object().TransformPoint(anchor_); }
+Vec3 Joint::WorldAnchor() const {
+  return object().TransformPoint(anchor_);
+}
 
 Vec3 Joint::WorldConnectedAnchor() const {
   if (!haveConnectedFrame_) return WorldAnchor();
@@ -102,21 +105,23 @@ Vec3 Joint::WorldConnectedAnchor() const {
 bool Joint::Build() {
   Rigidbody* a = object().Get<Rigidbody>();
   if (!a || a->world_ != world_) {
-    if (!warned_) log::Warningf("{} on '{}' needs a Rigidbody in the simulation on its object",
-                                TypeName(), object().Path());
+    if (!warned_)
+      log::Warningf("{} on '{}' needs a Rigidbody in the simulation on its object", TypeName(),
+                    object().Path());
     warned_ = true;
     return false;
   }
   Rigidbody* b = connected_.get();
   if (hasConnected_ && !b) {
-    if (!warned_) log::Warningf("{} on '{}': its connected body is gone; the joint is idle",
-                                TypeName(), object().Path());
+    if (!warned_)
+      log::Warningf("{} on '{}': its connected body is gone; the joint is idle", TypeName(),
+                    object().Path());
     warned_ = true;
     return false;
   }
   if (b == a) {
-    if (!warned_) log::Warningf("{} on '{}' is connected to its own body", TypeName(),
-                                object().Path());
+    if (!warned_)
+      log::Warningf("{} on '{}' is connected to its own body", TypeName(), object().Path());
     warned_ = true;
     return false;
   }

@@ -31,8 +31,8 @@ class SharedMeshShape final : public btScaledBvhTriangleMeshShape {
 std::shared_ptr<const CollisionMesh> CollisionMesh::Create(std::vector<Vec3> vertices,
                                                            std::vector<uint32_t> indices) {
   if (vertices.empty() || indices.empty() || indices.size() % 3 != 0) {
-    log::Errorf("CollisionMesh: {} vertices and {} indices do not make triangles",
-                vertices.size(), indices.size());
+    log::Errorf("CollisionMesh: {} vertices and {} indices do not make triangles", vertices.size(),
+                indices.size());
     return nullptr;
   }
   for (uint32_t i : indices) {
@@ -57,10 +57,9 @@ std::shared_ptr<const CollisionMesh> CollisionMesh::Create(std::vector<Vec3> ver
   mesh->indices_ = std::move(indices);
   // Bullet reads the arrays in place: they live as long as the mesh.
   mesh->arrays_ = std::make_unique<btTriangleIndexVertexArray>(
-      static_cast<int>(mesh->indices_.size() / 3),
-      reinterpret_cast<int*>(mesh->indices_.data()), static_cast<int>(3 * sizeof(uint32_t)),
-      static_cast<int>(mesh->vertices_.size()), &mesh->vertices_[0].x,
-      static_cast<int>(sizeof(Vec3)));
+      static_cast<int>(mesh->indices_.size() / 3), reinterpret_cast<int*>(mesh->indices_.data()),
+      static_cast<int>(3 * sizeof(uint32_t)), static_cast<int>(mesh->vertices_.size()),
+      &mesh->vertices_[0].x, static_cast<int>(sizeof(Vec3)));
   mesh->shape_ = std::make_unique<btBvhTriangleMeshShape>(mesh->arrays_.get(), true, true);
   return mesh;
 }

@@ -49,9 +49,9 @@ class RayCollector final : public btCollisionWorld::RayResultCallback {
     const int index = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
     Collider* c = ColliderOf(r.m_collisionObject, index);
     if (!ColliderVisible(c, filter_)) return m_closestHitFraction;
-    btVector3 n = normalInWorld ? r.m_hitNormalLocal
-                                : r.m_collisionObject->getWorldTransform().getBasis() *
-                                      r.m_hitNormalLocal;
+    btVector3 n = normalInWorld
+                      ? r.m_hitNormalLocal
+                      : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
     if (n.length2() > 0.f) n.normalize();
     const int triangle = c->staticOnly() ? index : -1;
     if (all_) {
@@ -83,12 +83,12 @@ class SphereCollector final : public btCollisionWorld::ContactResultCallback {
     return ObjectVisible(static_cast<const btCollisionObject*>(proxy->m_clientObject), filter_);
   }
 
-  btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int,
-                           int index0, const btCollisionObjectWrapper* w1, int,
-                           int index1) override {
+  btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int index0,
+                           const btCollisionObjectWrapper* w1, int, int index1) override {
     if (cp.getDistance() > 0.f) return 0.f;
     const bool probeFirst = w0->getCollisionObject() == &probe_;
-    const btCollisionObject* other = probeFirst ? w1->getCollisionObject() : w0->getCollisionObject();
+    const btCollisionObject* other =
+        probeFirst ? w1->getCollisionObject() : w0->getCollisionObject();
     Collider* c = ColliderOf(other, probeFirst ? index1 : index0);
     if (ColliderVisible(c, filter_) && std::find(found.begin(), found.end(), c) == found.end())
       found.push_back(c);
@@ -105,8 +105,8 @@ class SphereCollector final : public btCollisionWorld::ContactResultCallback {
 bool RayEnds(const Vec3& origin, const Vec3& direction, float maxDistance, btVector3& from,
              btVector3& to, float& length) {
   const float dl = glm::length(direction);
-  if (!(dl > 1e-8f) || !std::isfinite(dl) || !std::isfinite(origin.x) ||
-      !std::isfinite(origin.y) || !std::isfinite(origin.z)) {
+  if (!(dl > 1e-8f) || !std::isfinite(dl) || !std::isfinite(origin.x) || !std::isfinite(origin.y) ||
+      !std::isfinite(origin.z)) {
     log::Warning("Raycast: the origin and direction must be finite and the direction non-zero");
     return false;
   }
@@ -154,8 +154,9 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Vec3& origin, const Vec3&
   SyncStructure();
   RayCollector rc(filter, true);
   world_->rayTest(from, to, rc);
-  std::stable_sort(rc.hits.begin(), rc.hits.end(),
-                   [](const RayHitRecord& a, const RayHitRecord& b) { return a.fraction < b.fraction; });
+  std::stable_sort(
+      rc.hits.begin(), rc.hits.end(),
+      [](const RayHitRecord& a, const RayHitRecord& b) { return a.fraction < b.fraction; });
   // One hit per collider, its nearest (a mesh reports every triangle the ray crosses).
   std::vector<const Collider*> seen;
   for (const RayHitRecord& h : rc.hits) {

@@ -29,13 +29,13 @@ struct QueryFilter {
 inline constexpr float kMaxRayDistance = 100000.f;
 
 struct RaycastHit {
-  Vec3 point{0.f};                  // world space
-  Vec3 normal{0.f, 1.f, 0.f};       // surface normal at the point, facing the ray's origin
-  float distance = 0.f;             // metres from the ray's origin
-  int triangleIndex = -1;           // for a MeshCollider hit, else -1
+  Vec3 point{0.f};             // world space
+  Vec3 normal{0.f, 1.f, 0.f};  // surface normal at the point, facing the ray's origin
+  float distance = 0.f;        // metres from the ray's origin
+  int triangleIndex = -1;      // for a MeshCollider hit, else -1
   Ref<Collider> collider;
-  Ref<Rigidbody> body;              // the body the collider is part of; empty when static
-  Ref<SceneObject> object;          // the object that carries the collider
+  Ref<Rigidbody> body;      // the body the collider is part of; empty when static
+  Ref<SceneObject> object;  // the object that carries the collider
 };
 
 }  // namespace pc

@@ -127,7 +127,9 @@ void PhysicsWorld::Uninstall() {
   engine_ = nullptr;
 }
 
-Vec3 PhysicsWorld::gravity() const { return FromBt(world_->getGravity()); }
+Vec3 PhysicsWorld::gravity() const {
+  return FromBt(world_->getGravity());
+}
 
 void PhysicsWorld::SetGravity(const Vec3& g) {
   world_->setGravity(ToBt(g));  // applies to every body in the world that uses gravity
@@ -251,9 +253,8 @@ void PhysicsWorld::SyncStructure() {
   for (Rigidbody* b : bodies_)
     if (b->dirty_) b->Rebuild();
   for (Joint* j : joints_) {
-    const bool stale = j->constraint_ &&
-                       (j->dirty_ || j->builtA_->version_ != j->versionA_ ||
-                        (j->builtB_ && j->builtB_->version_ != j->versionB_));
+    const bool stale = j->constraint_ && (j->dirty_ || j->builtA_->version_ != j->versionA_ ||
+                                          (j->builtB_ && j->builtB_->version_ != j->versionB_));
     if (stale) j->Drop();
     if (!j->constraint_) j->Build();
   }
@@ -276,9 +277,10 @@ void PhysicsWorld::Refresh(Collider& c) {
   }
   if (c.staticOnly()) {
     if (!c.warnedStatic_)
-      log::Warningf("{} on '{}' is below a Rigidbody; triangle meshes are static only, so it "
-                    "is left out of the simulation",
-                    c.TypeName(), c.object().Path());
+      log::Warningf(
+          "{} on '{}' is below a Rigidbody; triangle meshes are static only, so it "
+          "is left out of the simulation",
+          c.TypeName(), c.object().Path());
     c.warnedStatic_ = true;
     c.body_ = nullptr;
     return;

@@ -84,8 +84,8 @@ class PhysicsWorld final : public EngineSystem {
   bool Raycast(const Vec3& origin, const Vec3& direction, float maxDistance, RaycastHit& hit,
                const QueryFilter& filter = {});
   // Every hit along the ray, nearest first.
-  std::vector<RaycastHit> RaycastAll(const Vec3& origin, const Vec3& direction,
-                                     float maxDistance, const QueryFilter& filter = {});
+  std::vector<RaycastHit> RaycastAll(const Vec3& origin, const Vec3& direction, float maxDistance,
+                                     const QueryFilter& filter = {});
   // Colliders overlapping the sphere, each once, in a stable order. The pointers stay
   // valid until the end of the frame (destruction is deferred to then).
   std::vector<Collider*> OverlapSphere(const Vec3& center, float radius,
@@ -137,9 +137,9 @@ class PhysicsWorld final : public EngineSystem {
   std::unique_ptr<ContactTracker> tracker_;
   Engine* engine_ = nullptr;
 
-  std::vector<Collider*> colliders_;      // every collider in the simulation
-  std::vector<Collider*> own_;            // those with their own Bullet object
-  std::vector<Rigidbody*> bodies_;        // by hierarchy depth, then registration
+  std::vector<Collider*> colliders_;  // every collider in the simulation
+  std::vector<Collider*> own_;        // those with their own Bullet object
+  std::vector<Rigidbody*> bodies_;    // by hierarchy depth, then registration
   std::vector<Joint*> joints_;
   float lastDt_ = 0.02f;
   uint64_t steps_ = 0;

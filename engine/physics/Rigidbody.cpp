@@ -17,10 +17,14 @@ namespace pc {
 
 namespace {
 // Inertia of a body without parts: a solid 1 m cube, m * (1 + 1) / 12 per axis.
-btVector3 FallbackInertia(float mass) { return btVector3(1.f, 1.f, 1.f) * (mass / 6.f); }
+btVector3 FallbackInertia(float mass) {
+  return btVector3(1.f, 1.f, 1.f) * (mass / 6.f);
+}
 
 // Bullet damps by (1 - d)^dt each step; e^-drag per second needs d = 1 - e^-drag.
-float BulletDamping(float perSecond) { return 1.f - std::exp(-perSecond); }
+float BulletDamping(float perSecond) {
+  return 1.f - std::exp(-perSecond);
+}
 
 // Fraction of the body's half-thickness used for the continuous-collision sweep sphere:
 // the sphere must stay inside the shape, and a smaller one misses fewer thin walls.
@@ -49,8 +53,7 @@ Rigidbody::~Rigidbody() {
 void Rigidbody::OnEnable() {
   PhysicsWorld* w = engine().service<PhysicsWorld>();
   if (!w) {
-    log::Warningf("Rigidbody on '{}' found no PhysicsWorld; it is not simulated",
-                  object().Path());
+    log::Warningf("Rigidbody on '{}' found no PhysicsWorld; it is not simulated", object().Path());
     return;
   }
   w->Add(*this);
@@ -102,12 +105,11 @@ void Rigidbody::Rebuild() {
     weighted += v * p;
     poses.push_back({c, p, q});
   }
-  comOffset_ = explicitCom_ ? *explicitCom_ * builtScale_
-                            : (volume > 0.f ? weighted / volume : Vec3(0.f));
+  comOffset_ =
+      explicitCom_ ? *explicitCom_ * builtScale_ : (volume > 0.f ? weighted / volume : Vec3(0.f));
 
   btCollisionShape* shape = empty_.get();
-  const bool single = poses.size() == 1 &&
-                      glm::length(poses[0].p - comOffset_) < 1e-6f &&
+  const bool single = poses.size() == 1 && glm::length(poses[0].p - comOffset_) < 1e-6f &&
                       std::fabs(poses[0].q.w) > 1.f - 1e-7f;
   if (single) {
     shape = poses[0].c->shape_.get();
@@ -161,14 +163,17 @@ void Rigidbody::ApplyMassProperties() {
     body_->setMassProps(0.f, btVector3(0, 0, 0));
     int flags = (body_->getCollisionFlags() & ~btCollisionObject::CF_STATIC_OBJECT) |
                 btCollisionObject::CF_KINEMATIC_OBJECT;
-    if (kinematicPushes_) flags &= ~btCollisionObject::CF_NO_CONTACT_RESPONSE;
-    else flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    if (kinematicPushes_)
+      flags &= ~btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    else
+      flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     body_->setCollisionFlags(flags);
   } else {
     btVector3 inertia = FallbackInertia(mass_);
     if (hasShape_) body_->getCollisionShape()->calculateLocalInertia(mass_, inertia);
-    body_->setCollisionFlags(body_->getCollisionFlags() &
-                             ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE));
+    body_->setCollisionFlags(
+        body_->getCollisionFlags() &
+        ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE));
     body_->setMassProps(mass_, inertia);
     if (!useGravity_) body_->setGravity(btVector3(0, 0, 0));
   }
@@ -273,7 +278,9 @@ void Rigidbody::SetMass(float kg) {
   ApplyMassProperties();
 }
 
-Vec3 Rigidbody::velocity() const { return FromBt(body_->getLinearVelocity()); }
+Vec3 Rigidbody::velocity() const {
+  return FromBt(body_->getLinearVelocity());
+}
 
 void Rigidbody::SetVelocity(const Vec3& v) {
   if (isKinematic_ || !ValidVec(v)) return;
@@ -281,7 +288,9 @@ void Rigidbody::SetVelocity(const Vec3& v) {
   body_->activate(true);
 }
 
-Vec3 Rigidbody::angularVelocity() const { return FromBt(body_->getAngularVelocity()); }
+Vec3 Rigidbody::angularVelocity() const {
+  return FromBt(body_->getAngularVelocity());
+}
 
 void Rigidbody::SetAngularVelocity(const Vec3& w) {
   if (isKinematic_ || !ValidVec(w)) return;
@@ -290,8 +299,8 @@ void Rigidbody::SetAngularVelocity(const Vec3& w) {
 }
 
 Vec3 Rigidbody::GetPointVelocity(const Vec3& worldPoint) const {
-  return FromBt(body_->getVelocityInLocalPoint(ToBt(worldPoint) -
-                                               body_->getCenterOfMassPosition()));
+  return FromBt(
+      body_->getVelocityInLocalPoint(ToBt(worldPoint) - body_->getCenterOfMassPosition()));
 }
 
 void Rigidbody::SetUseGravity(bool on) {
@@ -431,7 +440,9 @@ void Rigidbody::Sleep() {
   body_->forceActivationState(ISLAND_SLEEPING);
 }
 
-void Rigidbody::WakeUp() { body_->activate(true); }
+void Rigidbody::WakeUp() {
+  body_->activate(true);
+}
 
 bool Rigidbody::IsSleeping() const {
   return inWorld_ && !isKinematic_ && body_->getActivationState() == ISLAND_SLEEPING;
@@ -458,7 +469,9 @@ void Rigidbody::ResetCenterOfMass() {
   if (world_) world_->BodyChanged(*this);
 }
 
-Vec3 Rigidbody::worldCenterOfMass() const { return FromBt(body_->getCenterOfMassPosition()); }
+Vec3 Rigidbody::worldCenterOfMass() const {
+  return FromBt(body_->getCenterOfMassPosition());
+}
 
 void Rigidbody::Inspect(Inspection& out) const {
   out.Add("velocity", velocity());

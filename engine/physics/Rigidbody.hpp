@@ -179,11 +179,11 @@ class Rigidbody final : public Component {
   std::unique_ptr<btCompoundShape> empty_;     // the shape while the body has no parts
   std::unique_ptr<btCompoundShape> compound_;  // when the shape is not a single part
   std::unique_ptr<btRigidBody> body_;
-  std::vector<Collider*> parts_;                // solid colliders, in registration order
-  std::vector<Joint*> joints_;                  // joints that use this body
-  Mat4 baseline_{0.f};                          // object matrix when last synced
+  std::vector<Collider*> parts_;  // solid colliders, in registration order
+  std::vector<Joint*> joints_;    // joints that use this body
+  Mat4 baseline_{0.f};            // object matrix when last synced
   Vec3 builtScale_{0.f};
-  Vec3 comOffset_{0.f};       // centre of mass from the object origin, object axes, metres
+  Vec3 comOffset_{0.f};  // centre of mass from the object origin, object axes, metres
   Vec3 preStepVelocity_{0.f};
   Vec3 preStepAngular_{0.f};
   Vec3 pendingAngularAccel_{0.f};
@@ -199,10 +199,10 @@ class Rigidbody final : public Component {
   Mat4 presented_{0.f};
   bool stepPosesValid_ = false;
   bool presenting_ = false;
-  uint32_t version_ = 0;      // bumped by every rebuild (joints rebuild their frames)
-  int depth_ = 0;             // hierarchy depth: parents are written back first
+  uint32_t version_ = 0;  // bumped by every rebuild (joints rebuild their frames)
+  int depth_ = 0;         // hierarchy depth: parents are written back first
   bool inWorld_ = false;
-  bool hasShape_ = false;     // at least one solid part
+  bool hasShape_ = false;  // at least one solid part
   bool activeBeforeStep_ = false;
   bool dirty_ = true;
 

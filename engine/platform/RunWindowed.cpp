@@ -16,7 +16,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+double Seconds(Clock::duration d) {
+  return std::chrono::duration<double>(d).count();
+}
 
 // While the game is paused for lost focus the loop only polls events, this often.
 constexpr double kPausedPollSeconds = 0.05;
@@ -43,11 +45,13 @@ bool WriteScreenshot(Engine& engine, const Window& window) {
 std::string ScreenshotFileName() {
   const auto now = std::chrono::system_clock::now();
   const std::time_t t = std::chrono::system_clock::to_time_t(now);
-  const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
+  const auto ms =
+      std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
   std::tm local{};
   localtime_r(&t, &local);
   return fmt::format("patrolcity-{:04}{:02}{:02}-{:02}{:02}{:02}-{:03}.png", local.tm_year + 1900,
-                     local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec, ms);
+                     local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec,
+                     ms);
 }
 
 RunLoopResult RunWindowed(Engine& engine, Window& window, const RunLoopOptions& options) {

@@ -36,8 +36,8 @@ void LogContext(const std::string& backend) {
     const auto* s = reinterpret_cast<const char*>(glGetString(e));
     return s ? s : "?";
   };
-  log::Infof("GL: vendor {}, renderer {}, version {} ({} context)", str(GL_VENDOR), str(GL_RENDERER),
-             str(GL_VERSION), backend);
+  log::Infof("GL: vendor {}, renderer {}, version {} ({} context)", str(GL_VENDOR),
+             str(GL_RENDERER), str(GL_VERSION), backend);
 }
 
 // A window placed with its top-left corner here would have that corner on a display.
@@ -45,7 +45,8 @@ bool OnSomeDisplay(const glm::ivec2& at) {
   const int displays = SDL_GetNumVideoDisplays();
   for (int i = 0; i < displays; ++i) {
     SDL_Rect r;
-    if (SDL_GetDisplayBounds(i, &r) == 0 && at.x >= r.x && at.y >= r.y && at.x < r.x + r.w && at.y < r.y + r.h)
+    if (SDL_GetDisplayBounds(i, &r) == 0 && at.x >= r.x && at.y >= r.y && at.x < r.x + r.w &&
+        at.y < r.y + r.h)
       return true;
   }
   return false;
@@ -118,11 +119,13 @@ std::string Window::OpenVisible() {
 void Window::SetIcon() {
   const WindowConfig& c = config_;
   if (c.iconWidth <= 0 || c.iconHeight <= 0 ||
-      c.iconRgba.size() != static_cast<std::size_t>(c.iconWidth) * static_cast<std::size_t>(c.iconHeight) * 4)
+      c.iconRgba.size() !=
+          static_cast<std::size_t>(c.iconWidth) * static_cast<std::size_t>(c.iconHeight) * 4)
     return;
   // SDL copies the pixels; the surface only borrows them for the call.
-  SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(c.iconRgba.data()), c.iconWidth,
-                                                         c.iconHeight, 32, c.iconWidth * 4, SDL_PIXELFORMAT_RGBA32);
+  SDL_Surface* icon =
+      SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(c.iconRgba.data()), c.iconWidth,
+                                         c.iconHeight, 32, c.iconWidth * 4, SDL_PIXELFORMAT_RGBA32);
   if (!icon) return;
   SDL_SetWindowIcon(window_, icon);
   SDL_FreeSurface(icon);
@@ -222,7 +225,8 @@ glm::ivec2 Window::position() const {
 void Window::SetFullscreen(bool on) {
   if (config_.offscreen || on == fullscreen_) return;
   if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN : 0) != 0) {
-    log::Warningf("Window: fullscreen could not be {} ({})", on ? "entered" : "left", SDL_GetError());
+    log::Warningf("Window: fullscreen could not be {} ({})", on ? "entered" : "left",
+                  SDL_GetError());
     return;
   }
   fullscreen_ = on;
@@ -242,20 +246,11 @@ void Window::Dispatch(const SDL_Event& e) {
              (config_.offscreen || e.window.windowID == SDL_GetWindowID(window_))) {
     switch (e.window.event) {
       case SDL_WINDOWEVENT_SIZE_CHANGED:
-      case SDL_WINDOWEVENT_RESIZED:
-        RefreshSize();
-        break;
-      case SDL_WINDOWEVENT_FOCUS_GAINED:
-        focused_ = true;
-        break;
-      case SDL_WINDOWEVENT_FOCUS_LOST:
-        focused_ = false;
-        break;
-      case SDL_WINDOWEVENT_CLOSE:
-        closeRequested_ = true;
-        break;
-      default:
-        break;
+      case SDL_WINDOWEVENT_RESIZED: RefreshSize(); break;
+      case SDL_WINDOWEVENT_FOCUS_GAINED: focused_ = true; break;
+      case SDL_WINDOWEVENT_FOCUS_LOST: focused_ = false; break;
+      case SDL_WINDOWEVENT_CLOSE: closeRequested_ = true; break;
+      default: break;
     }
   }
   // A listener may add or remove listeners; those changes apply from the next event.

@@ -22,7 +22,7 @@ struct WindowConfig {
   // Fullscreen at width x height (SDL picks the closest display mode).
   bool fullscreen = false;
   bool resizable = true;
-  bool highDpi = true;      // ask for a drawable at the screen's full pixel density
+  bool highDpi = true;  // ask for a drawable at the screen's full pixel density
   // No visible window: an off-screen GL context the renderer draws into a framebuffer
   // object of width x height. For headless runs and tests.
   bool offscreen = false;

@@ -11,7 +11,9 @@
 
 namespace pc {
 namespace {
-Color ToColor(const Vec4& v) { return {v.x, v.y, v.z, v.w}; }
+Color ToColor(const Vec4& v) {
+  return {v.x, v.y, v.z, v.w};
+}
 const char* ClearName(CameraClear c) {
   switch (c) {
     case CameraClear::Sky: return "sky";

@@ -13,14 +13,14 @@ namespace pc {
 
 struct Material {
   std::string name;
-  Color color{1.f, 1.f, 1.f, 1.f};  // multiplies the texture and MeshRenderer::color
-  TexturePtr texture;               // none: plain colour
-  Vec2 textureOffset{0.f};          // added to the uvs after scaling, in texture widths
-  Vec2 textureScale{1.f};           // tiles per mesh uv unit
+  Color color{1.f, 1.f, 1.f, 1.f};     // multiplies the texture and MeshRenderer::color
+  TexturePtr texture;                  // none: plain colour
+  Vec2 textureOffset{0.f};             // added to the uvs after scaling, in texture widths
+  Vec2 textureScale{1.f};              // tiles per mesh uv unit
   Color emissive{0.f, 0.f, 0.f, 1.f};  // light of its own (lamps, indicators), added unlit
-  bool unlit = false;               // colour x texture + emissive, no lighting (fog still applies)
-  float specular = 0.2f;            // strength of the highlight, 0..1
-  float shininess = 32.f;           // Blinn-Phong exponent
+  bool unlit = false;      // colour x texture + emissive, no lighting (fog still applies)
+  float specular = 0.2f;   // strength of the highlight, 0..1
+  float shininess = 32.f;  // Blinn-Phong exponent
   // Blended over what is behind it with color.a (times the texture's alpha), drawn after
   // every opaque surface, far to near; writes no depth.
   bool transparent = false;

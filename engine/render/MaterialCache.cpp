@@ -7,12 +7,9 @@ namespace {
 
 const char* Prefix(MaterialKind kind) {
   switch (kind) {
-    case MaterialKind::Lit:
-      return "lit:";
-    case MaterialKind::Glow:
-      return "glow:";
-    case MaterialKind::Glass:
-      return "glass:";
+    case MaterialKind::Lit: return "lit:";
+    case MaterialKind::Glow: return "glow:";
+    case MaterialKind::Glass: return "glass:";
   }
   return "lit:";
 }

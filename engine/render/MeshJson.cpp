@@ -68,12 +68,14 @@ MeshLoad ParseMeshJson(std::string_view text, std::string name) {
       !Numbers(root, "uvs", uv, r.error))
     return r;
   if (pos.empty() || pos.size() % 3 != 0) {
-    r.error = fmt::format("\"positions\" holds {} numbers, not a positive multiple of 3", pos.size());
+    r.error =
+        fmt::format("\"positions\" holds {} numbers, not a positive multiple of 3", pos.size());
     return r;
   }
   MeshData d;
   const std::size_t n = pos.size() / 3;
-  for (std::size_t i = 0; i < n; ++i) d.positions.emplace_back(pos[3 * i], pos[3 * i + 1], pos[3 * i + 2]);
+  for (std::size_t i = 0; i < n; ++i)
+    d.positions.emplace_back(pos[3 * i], pos[3 * i + 1], pos[3 * i + 2]);
 
   if (const auto it = root.find("indices"); it != root.end()) {
     if (!it->is_array()) {

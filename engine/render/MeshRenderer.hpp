@@ -18,8 +18,8 @@ class MeshRenderer : public Component {
       : mesh(std::move(mesh)), material(std::move(material)), color(color) {}
   ~MeshRenderer() override;
 
-  MeshPtr mesh;          // nothing drawn while empty
-  MaterialPtr material;  // nothing drawn while empty
+  MeshPtr mesh;                     // nothing drawn while empty
+  MaterialPtr material;             // nothing drawn while empty
   Color color{1.f, 1.f, 1.f, 1.f};  // multiplies the material's colour
 
   void Inspect(Inspection& out) const override;

@@ -13,7 +13,8 @@ namespace {
 // Reads an image whose header `img` has been read; frees it on every path.
 PngRead FinishRead(png_image& img) {
   PngRead r;
-  if (img.width == 0 || img.height == 0 || img.width > kMaxImageSide || img.height > kMaxImageSide) {
+  if (img.width == 0 || img.height == 0 || img.width > kMaxImageSide ||
+      img.height > kMaxImageSide) {
     r.error = fmt::format("the image is {} x {} pixels; at most {} x {} are read", img.width,
                           img.height, kMaxImageSide, kMaxImageSide);
     png_image_free(&img);
@@ -62,7 +63,8 @@ PngRead ReadPngFromMemory(std::string_view bytes) {
 }
 
 std::string WritePng(const std::filesystem::path& file, const Image& image, bool withAlpha) {
-  if (image.empty() || image.rgba.size() != static_cast<std::size_t>(image.width) * image.height * 4)
+  if (image.empty() ||
+      image.rgba.size() != static_cast<std::size_t>(image.width) * image.height * 4)
     return "the image is empty or incomplete";
   png_image img;
   std::memset(&img, 0, sizeof img);

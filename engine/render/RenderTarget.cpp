@@ -8,7 +8,9 @@
 
 namespace pc {
 
-RenderTarget::~RenderTarget() { Release(); }
+RenderTarget::~RenderTarget() {
+  Release();
+}
 
 void RenderTarget::Release() {
   if (drawFbo_) glDeleteFramebuffers(1, &drawFbo_);
@@ -35,8 +37,10 @@ bool RenderTarget::Ensure(glm::ivec2 size, int samples) {
 
   auto storage = [&](GLuint rb, GLenum format, int n) {
     glBindRenderbuffer(GL_RENDERBUFFER, rb);
-    if (n) glRenderbufferStorageMultisample(GL_RENDERBUFFER, n, format, size.x, size.y);
-    else glRenderbufferStorage(GL_RENDERBUFFER, format, size.x, size.y);
+    if (n)
+      glRenderbufferStorageMultisample(GL_RENDERBUFFER, n, format, size.x, size.y);
+    else
+      glRenderbufferStorage(GL_RENDERBUFFER, format, size.x, size.y);
   };
   glGenFramebuffers(1, &drawFbo_);
   glGenRenderbuffers(1, &color_);
@@ -71,7 +75,8 @@ void RenderTarget::Resolve() {
   if (!resolveFbo_) return;
   glBindFramebuffer(GL_READ_FRAMEBUFFER, drawFbo_);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFbo_);
-  glBlitFramebuffer(0, 0, size_.x, size_.y, 0, 0, size_.x, size_.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  glBlitFramebuffer(0, 0, size_.x, size_.y, 0, 0, size_.x, size_.y, GL_COLOR_BUFFER_BIT,
+                    GL_NEAREST);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 

@@ -94,7 +94,9 @@ float MaxScale(const Mat4& m) {
                              glm::dot(Vec3(m[2]), Vec3(m[2]))}));
 }
 
-Vec3 Rgb(const Color& c) { return {c.r, c.g, c.b}; }
+Vec3 Rgb(const Color& c) {
+  return {c.r, c.g, c.b};
+}
 
 }  // namespace
 
@@ -162,7 +164,8 @@ Renderer::~Renderer() {
     engine_->RemoveSystem(this);
     if (engine_->service<Renderer>() == this) engine_->SetService<Renderer>(nullptr);
     if (engine_->service<ScreenCapture>() == this) engine_->SetService<ScreenCapture>(nullptr);
-    if (engine_->service<RenderSettings>() == &settings_) engine_->SetService<RenderSettings>(nullptr);
+    if (engine_->service<RenderSettings>() == &settings_)
+      engine_->SetService<RenderSettings>(nullptr);
   }
   ForgetAll(meshRenderers_);
   ForgetAll(cameras_);
@@ -189,12 +192,24 @@ bool Renderer::shadersReady() const {
   return impl_->lit.valid() && impl_->unlit.valid() && impl_->sky.valid();
 }
 
-void Renderer::Add(MeshRenderer& r) { RegisterIn(meshRenderers_, r); }
-void Renderer::Remove(MeshRenderer& r) { UnregisterFrom(meshRenderers_, r); }
-void Renderer::Add(Camera& c) { RegisterIn(cameras_, c); }
-void Renderer::Remove(Camera& c) { UnregisterFrom(cameras_, c); }
-void Renderer::Add(Light& l) { RegisterIn(lights_, l); }
-void Renderer::Remove(Light& l) { UnregisterFrom(lights_, l); }
+void Renderer::Add(MeshRenderer& r) {
+  RegisterIn(meshRenderers_, r);
+}
+void Renderer::Remove(MeshRenderer& r) {
+  UnregisterFrom(meshRenderers_, r);
+}
+void Renderer::Add(Camera& c) {
+  RegisterIn(cameras_, c);
+}
+void Renderer::Remove(Camera& c) {
+  UnregisterFrom(cameras_, c);
+}
+void Renderer::Add(Light& l) {
+  RegisterIn(lights_, l);
+}
+void Renderer::Remove(Light& l) {
+  UnregisterFrom(lights_, l);
+}
 
 int Renderer::AddOverlay(std::function<void(int, int)> draw) {
   const int id = nextOverlayId_++;
@@ -218,7 +233,9 @@ void Renderer::Inspect(Inspection& out) const {
   out.Add("height", static_cast<int64_t>(impl_->target.size().y));
 }
 
-void Renderer::Render(Engine&) { DrawFrame(); }
+void Renderer::Render(Engine&) {
+  DrawFrame();
+}
 
 void Renderer::DrawFrame() {
   const auto t0 = std::chrono::steady_clock::now();
@@ -309,7 +326,8 @@ void Renderer::DrawFrame() {
           glUniform3f(m.sky.Uniform("uForward"), f.x, f.y, f.z);
           glUniform2f(m.sky.Uniform("uTanHalfFov"), tanY * aspect, tanY);
           glUniform3f(m.sky.Uniform("uTop"), skyMat.top.r, skyMat.top.g, skyMat.top.b);
-          glUniform3f(m.sky.Uniform("uHorizon"), skyMat.horizon.r, skyMat.horizon.g, skyMat.horizon.b);
+          glUniform3f(m.sky.Uniform("uHorizon"), skyMat.horizon.r, skyMat.horizon.g,
+                      skyMat.horizon.b);
           glUniform3f(m.sky.Uniform("uBottom"), skyMat.bottom.r, skyMat.bottom.g, skyMat.bottom.b);
           glUniform1f(m.sky.Uniform("uSharpness"), skyMat.sharpness);
           glBindVertexArray(m.emptyVao);
@@ -322,9 +340,7 @@ void Renderer::DrawFrame() {
         glClearColor(cam->background.r, cam->background.g, cam->background.b, cam->background.a);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         break;
-      case CameraClear::DepthOnly:
-        glClear(GL_DEPTH_BUFFER_BIT);
-        break;
+      case CameraClear::DepthOnly: glClear(GL_DEPTH_BUFFER_BIT); break;
     }
     if (!cam->drawsGeometry()) continue;
 
@@ -340,9 +356,11 @@ void Renderer::DrawFrame() {
       Draw d{&b, m.stream.size()};
       const bool blend = b.material->transparent;
       if (blend)  // far to near within the batch
-        std::sort(b.instances.begin(), b.instances.end(), [&](const Instance& a, const Instance& c) {
-          return glm::dot(a.center - eyePos, a.center - eyePos) > glm::dot(c.center - eyePos, c.center - eyePos);
-        });
+        std::sort(b.instances.begin(), b.instances.end(),
+                  [&](const Instance& a, const Instance& c) {
+                    return glm::dot(a.center - eyePos, a.center - eyePos) >
+                           glm::dot(c.center - eyePos, c.center - eyePos);
+                  });
       for (const Instance& in : b.instances) {
         if (!frustum.Sees(in.center, in.radius)) {
           ++stats_.culled;
@@ -360,13 +378,15 @@ void Renderer::DrawFrame() {
     std::sort(m.transparent.begin(), m.transparent.end(),
               [](const Draw& a, const Draw& b) { return a.farthest > b.farthest; });
     std::sort(m.opaque.begin(), m.opaque.end(), [](const Draw& a, const Draw& b) {
-      return a.batch->material->unlit != b.batch->material->unlit ? !a.batch->material->unlit
-                                                                  : a.batch->material < b.batch->material;
+      return a.batch->material->unlit != b.batch->material->unlit
+                 ? !a.batch->material->unlit
+                 : a.batch->material < b.batch->material;
     });
     const std::size_t bytes = m.stream.size() * sizeof(InstanceGpu);
     glBindBuffer(GL_ARRAY_BUFFER, m.instanceBuffer);
     if (bytes > m.instanceCapacity) m.instanceCapacity = std::max(bytes, m.instanceCapacity * 2);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.instanceCapacity), nullptr, GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.instanceCapacity), nullptr,
+                 GL_STREAM_DRAW);
     if (bytes) glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), m.stream.data());
 
     // The sun: the brightest directional light. Spot and point lights that the view can
@@ -388,8 +408,9 @@ void Renderer::DrawFrame() {
                           Vec4(Rgb(l->color) * l->intensity, spot ? std::cos(half * 0.8f) : -1.f),
                           Vec4(dir, spot ? std::cos(half) : -2.f), glm::length(p - eyePos)});
     }
-    std::sort(m.lights.begin(), m.lights.end(),
-              [](const LightGpu& a, const LightGpu& b) { return a.cameraDistance < b.cameraDistance; });
+    std::sort(m.lights.begin(), m.lights.end(), [](const LightGpu& a, const LightGpu& b) {
+      return a.cameraDistance < b.cameraDistance;
+    });
     stats_.lights = std::max(stats_.lights, static_cast<int>(m.lights.size()));
 
     auto setFrameUniforms = [&](ShaderProgram& p) {
@@ -449,7 +470,8 @@ void Renderer::DrawFrame() {
       glUniform3f(p.Uniform("uEmissive"), mat.emissive.r, mat.emissive.g, mat.emissive.b);
       glUniform4f(p.Uniform("uUvTransform"), mat.textureScale.x, mat.textureScale.y,
                   mat.textureOffset.x, mat.textureOffset.y);
-      glBindTexture(GL_TEXTURE_2D, mat.texture ? m.cache.Texture(mat.texture) : m.cache.WhiteTexture());
+      glBindTexture(GL_TEXTURE_2D,
+                    mat.texture ? m.cache.Texture(mat.texture) : m.cache.WhiteTexture());
 
       const GpuMesh& g = m.cache.Mesh(d.batch->meshRef);
       glBindVertexArray(g.vao);

@@ -25,8 +25,8 @@ std::string InfoLog(GLuint object, bool program) {
 GLuint Compile(const std::string& name, GLenum stage, std::string_view source,
                std::string_view defines) {
   const GLuint s = glCreateShader(stage);
-  const std::string text = std::string(kGlslVersion) + std::string(defines) +
-                           "#line 1\n" + std::string(source);
+  const std::string text =
+      std::string(kGlslVersion) + std::string(defines) + "#line 1\n" + std::string(source);
   const char* src = text.c_str();
   glShaderSource(s, 1, &src, nullptr);
   glCompileShader(s);

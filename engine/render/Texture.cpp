@@ -9,7 +9,9 @@
 
 namespace pc {
 namespace {
-uint8_t ToByte(float v) { return static_cast<uint8_t>(std::lround(Clamp01(v) * 255.f)); }
+uint8_t ToByte(float v) {
+  return static_cast<uint8_t>(std::lround(Clamp01(v) * 255.f));
+}
 
 // A small integer hash (lowbias32) for deterministic per-cell choices.
 uint32_t Hash(uint32_t x) {
@@ -20,7 +22,9 @@ uint32_t Hash(uint32_t x) {
   x ^= x >> 16;
   return x;
 }
-float Unit(uint32_t h) { return static_cast<float>(h & 0xffffff) / static_cast<float>(0xffffff); }
+float Unit(uint32_t h) {
+  return static_cast<float>(h & 0xffffff) / static_cast<float>(0xffffff);
+}
 }  // namespace
 
 void Image::Resize(int w, int h, Color fill) {
@@ -47,14 +51,18 @@ Color Image::At(int x, int y) const {
 }
 
 Texture::Texture(Image image, std::string name, TextureSampling sampling)
-    : image_(std::move(image)), name_(std::move(name)), sampling_(sampling),
+    : image_(std::move(image)),
+      name_(std::move(name)),
+      sampling_(sampling),
       id_(NextRenderResourceId()) {
-  PC_ASSERT(!image_.empty() && image_.rgba.size() == static_cast<std::size_t>(image_.width) * image_.height * 4,
+  PC_ASSERT(!image_.empty() &&
+                image_.rgba.size() == static_cast<std::size_t>(image_.width) * image_.height * 4,
             "a texture needs a whole, non-empty image");
 }
 
 void Texture::SetImage(Image image) {
-  PC_ASSERT(!image.empty() && image.rgba.size() == static_cast<std::size_t>(image.width) * image.height * 4,
+  PC_ASSERT(!image.empty() &&
+                image.rgba.size() == static_cast<std::size_t>(image.width) * image.height * 4,
             "a texture needs a whole, non-empty image");
   image_ = std::move(image);
   ++version_;

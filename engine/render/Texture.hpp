@@ -22,8 +22,8 @@ struct Image {
 };
 
 struct TextureSampling {
-  bool repeat = true;   // wrap the coordinates (false: clamp to the edge)
-  bool smooth = true;   // linear filtering with mipmaps (false: nearest, no mipmaps)
+  bool repeat = true;  // wrap the coordinates (false: clamp to the edge)
+  bool smooth = true;  // linear filtering with mipmaps (false: nearest, no mipmaps)
 };
 
 class Texture {

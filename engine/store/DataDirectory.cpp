@@ -44,7 +44,8 @@ DataDirectoryLock::Result DataDirectoryLock::Acquire(const std::filesystem::path
   const std::filesystem::path file = dir / kLockFileName;
   const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
   if (fd < 0) {
-    r.error = fmt::format("cannot create the lock file {}: {}", file.string(), std::strerror(errno));
+    r.error =
+        fmt::format("cannot create the lock file {}: {}", file.string(), std::strerror(errno));
     return r;
   }
   if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {

@@ -22,8 +22,8 @@ class DataDirectoryLock {
  public:
   struct Result {
     std::unique_ptr<DataDirectoryLock> lock;  // null when not held
-    bool heldByOther = false;  // another process holds the directory
-    std::string error;         // why it is not held: for the log and the player
+    bool heldByOther = false;                 // another process holds the directory
+    std::string error;                        // why it is not held: for the log and the player
   };
   // Never blocks. The directory must exist.
   static Result Acquire(const std::filesystem::path& dir);

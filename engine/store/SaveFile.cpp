@@ -43,17 +43,17 @@ bool MeansDamaged(int rc) {
   switch (sqlite::Primary(rc)) {
     case SQLITE_NOTADB:
     case SQLITE_CORRUPT:
-    case SQLITE_FORMAT:
-      return true;
-    case SQLITE_IOERR:
-      return rc == SQLITE_IOERR_SHORT_READ;
-    default:
-      return false;
+    case SQLITE_FORMAT: return true;
+    case SQLITE_IOERR: return rc == SQLITE_IOERR_SHORT_READ;
+    default: return false;
   }
 }
 
 Probe Failed(int rc, std::string what, int sysErrno = 0) {
-  return {MeansDamaged(rc) ? FileState::Damaged : FileState::Unavailable, std::move(what), {}, rc,
+  return {MeansDamaged(rc) ? FileState::Damaged : FileState::Unavailable,
+          std::move(what),
+          {},
+          rc,
           sysErrno};
 }
 

@@ -95,10 +95,8 @@ SaveProblem CauseOf(int rc, int sysErrno) {
         return SaveProblem::DiskFull;
       case EACCES:
       case EPERM:
-      case EROFS:
-        return SaveProblem::ReadOnly;
-      default:
-        break;
+      case EROFS: return SaveProblem::ReadOnly;
+      default: break;
     }
   }
   if (primary == SQLITE_READONLY) return SaveProblem::ReadOnly;
@@ -169,8 +167,7 @@ bool SqliteStore::Attach() {
     }
     case savefile::FileState::Missing:
     case savefile::FileState::Empty:
-    case savefile::FileState::Ours:
-      break;
+    case savefile::FileState::Ours: break;
   }
   const bool fresh = probe.state != savefile::FileState::Ours;
   if (!fresh && !read_ && !firstAttempt) {
@@ -211,12 +208,17 @@ void SqliteStore::TakeOverFrom(std::vector<std::pair<std::string, StoreValue>>& 
     keptAside_ = savefile::FreeNameBeside(path_, ".session");
     auto side = Open(keptAside_);
     values_.ForEach([&](std::string_view key, const StoreValue& v) {
-      std::visit([&](const auto& x) {
-        using T = std::decay_t<decltype(x)>;
-        if constexpr (std::is_same_v<T, int32_t>) side->SetInt(key, x);
-        else if constexpr (std::is_same_v<T, float>) side->SetFloat(key, x);
-        else side->SetString(key, x);
-      }, v);
+      std::visit(
+          [&](const auto& x) {
+            using T = std::decay_t<decltype(x)>;
+            if constexpr (std::is_same_v<T, int32_t>)
+              side->SetInt(key, x);
+            else if constexpr (std::is_same_v<T, float>)
+              side->SetFloat(key, x);
+            else
+              side->SetString(key, x);
+          },
+          v);
     });
     if (!side->Save()) {
       log::Errorf("save store: the session's values could not be kept in {}", keptAside_.string());

@@ -71,7 +71,7 @@ class SqliteStore final : public PersistentStore {
   std::filesystem::path keptAside_;
   ValueCache values_;
   std::unique_ptr<Connection> db_;
-  bool read_ = false;      // the file has been read (or found missing, empty or damaged)
+  bool read_ = false;       // the file has been read (or found missing, empty or damaged)
   bool attempted_ = false;  // Attach has run at least once
   SaveStatus status_;
 };

@@ -12,7 +12,9 @@ bool Button::Click() {
   return true;
 }
 
-void Button::OnPointerClick(const PointerData&) { Click(); }
+void Button::OnPointerClick(const PointerData&) {
+  Click();
+}
 
 void Button::SetControl(std::string control) {
   control_ = std::move(control);

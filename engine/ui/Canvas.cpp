@@ -9,7 +9,8 @@
 namespace pc {
 
 float CanvasScaler::ScaleFor(Vec2 screen) const {
-  if (screen.x <= 0.f || screen.y <= 0.f || referenceResolution.x <= 0.f || referenceResolution.y <= 0.f)
+  if (screen.x <= 0.f || screen.y <= 0.f || referenceResolution.x <= 0.f ||
+      referenceResolution.y <= 0.f)
     return 1.f;
   const float m = matchWidthOrHeight;
   const float logW = std::log(screen.x / referenceResolution.x);
@@ -17,9 +18,15 @@ float CanvasScaler::ScaleFor(Vec2 screen) const {
   return std::exp((1.f - m) * logW + m * logH);
 }
 
-Vec2 Canvas::screenSize() const { return CurrentScreenSize(engine()); }
-float Canvas::scale() const { return scaler.ScaleFor(screenSize()); }
-Vec2 Canvas::size() const { return screenSize() / scale(); }
+Vec2 Canvas::screenSize() const {
+  return CurrentScreenSize(engine());
+}
+float Canvas::scale() const {
+  return scaler.ScaleFor(screenSize());
+}
+Vec2 Canvas::size() const {
+  return screenSize() / scale();
+}
 
 Vec2 Canvas::ScreenToCanvas(Vec2 p) const {
   const float s = scale();

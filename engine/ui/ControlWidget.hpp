@@ -16,6 +16,7 @@ class ControlWidget {
   // (a modal panel that it is not part of is shown): it lets go of what a device held and
   // adds nothing to its control.
   virtual void BlockControls(ControlMap&) {}
+
  protected:
   ~ControlWidget() = default;
 };

@@ -24,6 +24,8 @@ void Draggable::OnDragEnd(const PointerData&) {
   onDragEnd.Invoke();
 }
 
-void Draggable::Inspect(Inspection& out) const { out.Add("dragging", dragging_); }
+void Draggable::Inspect(Inspection& out) const {
+  out.Add("dragging", dragging_);
+}
 
 }  // namespace pc

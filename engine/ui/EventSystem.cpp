@@ -42,7 +42,8 @@ void Deliver(SceneObject* o, F&& f) {
 
 bool DragsAtOnce(const SceneObject& o) {
   for (const auto& c : o.components())
-    if (auto* d = dynamic_cast<DragTarget*>(c.get()); d && c->isActiveAndEnabled() && d->DragsAtOnce())
+    if (auto* d = dynamic_cast<DragTarget*>(c.get());
+        d && c->isActiveAndEnabled() && d->DragsAtOnce())
       return true;
   return false;
 }
@@ -116,7 +117,8 @@ std::unique_ptr<EventSystem> EventSystem::Install(Engine& engine) {
   for (Canvas* c : engine.FindAll<Canvas>())
     if (c->isActiveAndEnabled()) events->AddCanvas(*c);
   for (ControlWidget* w : engine.FindAll<ControlWidget>())
-    if (auto* c = dynamic_cast<Component*>(w); c && c->isActiveAndEnabled()) events->AddControlWidget(*c);
+    if (auto* c = dynamic_cast<Component*>(w); c && c->isActiveAndEnabled())
+      events->AddControlWidget(*c);
   for (ModalPanel* m : engine.FindAll<ModalPanel>())
     if (m->isActiveAndEnabled()) events->AddModal(*m);
   return events;
@@ -127,7 +129,9 @@ void EventSystem::AddCanvas(Canvas& c) {
   if (std::find(canvases_.begin(), canvases_.end(), r) == canvases_.end()) canvases_.push_back(r);
 }
 
-void EventSystem::RemoveCanvas(Canvas& c) { std::erase(canvases_, Ref<Canvas>(&c)); }
+void EventSystem::RemoveCanvas(Canvas& c) {
+  std::erase(canvases_, Ref<Canvas>(&c));
+}
 
 void EventSystem::AddControlWidget(Component& w) {
   const Ref<Component> r(&w);
@@ -135,7 +139,9 @@ void EventSystem::AddControlWidget(Component& w) {
     controlWidgets_.push_back(r);
 }
 
-void EventSystem::RemoveControlWidget(Component& w) { std::erase(controlWidgets_, Ref<Component>(&w)); }
+void EventSystem::RemoveControlWidget(Component& w) {
+  std::erase(controlWidgets_, Ref<Component>(&w));
+}
 
 void EventSystem::AddModal(ModalPanel& m) {
   const Ref<ModalPanel> r(&m);
@@ -143,7 +149,9 @@ void EventSystem::AddModal(ModalPanel& m) {
   modals_.push_back(r);  // shown last: it has the input
 }
 
-void EventSystem::RemoveModal(ModalPanel& m) { std::erase(modals_, Ref<ModalPanel>(&m)); }
+void EventSystem::RemoveModal(ModalPanel& m) {
+  std::erase(modals_, Ref<ModalPanel>(&m));
+}
 
 SceneObject* EventSystem::modal() const {
   for (auto it = modals_.rbegin(); it != modals_.rend(); ++it)
@@ -179,7 +187,8 @@ std::vector<Canvas*> EventSystem::canvases() const {
     list.push_back(Entry{c, HierarchyKey(engine_, c->object())});
   }
   std::stable_sort(list.begin(), list.end(), [](const Entry& a, const Entry& b) {
-    if (a.canvas->sortOrder != b.canvas->sortOrder) return a.canvas->sortOrder < b.canvas->sortOrder;
+    if (a.canvas->sortOrder != b.canvas->sortOrder)
+      return a.canvas->sortOrder < b.canvas->sortOrder;
     return a.key < b.key;
   });
   std::vector<Canvas*> out;
@@ -201,7 +210,8 @@ std::vector<UiHit> EventSystem::RaycastAll(Vec2 p) const {
     SceneObject* o = *it;
     if (std::any_of(hits.begin(), hits.end(), [o](const UiHit& h) { return h.object.get() == o; }))
       continue;  // two graphics on one object: one hit
-    hits.push_back(UiHit{Ref<SceneObject>(o), o->Get<Button>() != nullptr, o->Get<Slider>() != nullptr});
+    hits.push_back(
+        UiHit{Ref<SceneObject>(o), o->Get<Button>() != nullptr, o->Get<Slider>() != nullptr});
   }
   return hits;
 }
@@ -212,7 +222,7 @@ SceneObject* EventSystem::TopAt(Vec2 p) const {
   ForEachGraphic([&](Graphic& g, const Canvas&, const UiBox& box) {
     if (!g.raycastTarget || !box.Contains(p)) return;
     if (m && !IsWithin(g.object(), *m)) return;  // behind the modal panel
-    top = &g.object();  // the last drawn wins
+    top = &g.object();                           // the last drawn wins
   });
   return top ? top : m;
 }
@@ -220,7 +230,9 @@ SceneObject* EventSystem::TopAt(Vec2 p) const {
 // ---------------------------------------------------------------------------------------
 // Focus
 
-InputField* EventSystem::focus() const { return focus_.get(); }
+InputField* EventSystem::focus() const {
+  return focus_.get();
+}
 
 void EventSystem::SetFocus(InputField* field) {
   InputField* old = focus_.get();
@@ -286,9 +298,11 @@ void EventSystem::Hover(Track& t, SceneObject* top, const PointerData& d) {
   const std::vector<Ref<SceneObject>> old = std::move(t.hovered);
   t.hovered = chain;
   for (const Ref<SceneObject>& r : old)
-    if (!contains(chain, r)) Deliver<PointerExitTarget>(r.get(), [&](PointerExitTarget& h) { h.OnPointerExit(d); });
+    if (!contains(chain, r))
+      Deliver<PointerExitTarget>(r.get(), [&](PointerExitTarget& h) { h.OnPointerExit(d); });
   for (const Ref<SceneObject>& r : chain)
-    if (!contains(old, r)) Deliver<PointerEnterTarget>(r.get(), [&](PointerEnterTarget& h) { h.OnPointerEnter(d); });
+    if (!contains(old, r))
+      Deliver<PointerEnterTarget>(r.get(), [&](PointerEnterTarget& h) { h.OnPointerEnter(d); });
 }
 
 void EventSystem::EndPress(Track& t, const PointerData& d, bool mayClick) {
@@ -322,7 +336,8 @@ void EventSystem::Process(const PointerEvent& e) {
       Hover(t, top, d);
       SceneObject* press = TakerFrom<PointerPressTarget>(top);
       SceneObject* click = TakerFrom<ClickTarget>(top);
-      if (InputField* f = focus(); f && &f->object() != click) SetFocus(nullptr);  // a press elsewhere ends the edit
+      if (InputField* f = focus(); f && &f->object() != click)
+        SetFocus(nullptr);  // a press elsewhere ends the edit
       t.down = true;
       t.dragging = false;
       t.pressOnUi = top != nullptr;
@@ -413,7 +428,8 @@ void EventSystem::SyncControls() {
 void EventSystem::BeginFrame(Engine& engine) {
   input_.Update();
   for (const PointerEvent& e : input_.pointerEvents()) Process(e);
-  if (InputField* f = focus(); f && (!f->isActiveAndEnabled() || !TakesInput(f->object()))) SetFocus(nullptr);
+  if (InputField* f = focus(); f && (!f->isActiveAndEnabled() || !TakesInput(f->object())))
+    SetFocus(nullptr);
   for (const KeyboardEvent& k : input_.keyboardEvents())
     if (InputField* f = focus()) f->HandleKeyboard(k);
   input_.controls().keyboardBlocked = focus() != nullptr;

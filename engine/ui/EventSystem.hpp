@@ -101,8 +101,8 @@ class EventSystem final : public EngineSystem {
     bool dragging = false;
     bool pressOnUi = false;
     std::vector<Ref<SceneObject>> hovered;  // the object under the pointer and its ancestors
-    Ref<SceneObject> pressed;    // takes the release
-    Ref<SceneObject> clickable;  // takes the click when the release is on it too
+    Ref<SceneObject> pressed;               // takes the release
+    Ref<SceneObject> clickable;             // takes the click when the release is on it too
     Ref<SceneObject> dragged;
   };
 

@@ -6,7 +6,8 @@
 namespace pc {
 
 void HandlerBindings::Add(SceneObject& target, std::string handler, HandlerArg arg) {
-  bindings_.push_back(HandlerBinding{Ref<SceneObject>(&target), std::move(handler), std::move(arg)});
+  bindings_.push_back(
+      HandlerBinding{Ref<SceneObject>(&target), std::move(handler), std::move(arg)});
 }
 
 void HandlerBindings::Invoke(Engine& engine, const HandlerArg& value) const {

@@ -22,7 +22,9 @@ void InputField::SetText(std::string_view t) {
   if (Store(t)) onValueChanged.Invoke(text_);
 }
 
-void InputField::SetTextWithoutNotify(std::string_view t) { Store(t); }
+void InputField::SetTextWithoutNotify(std::string_view t) {
+  Store(t);
+}
 
 void InputField::SetCharacterLimit(std::size_t limit) {
   limit_ = limit;
@@ -97,7 +99,9 @@ void InputField::HandleKeyboard(const KeyboardEvent& e) {
   }
 }
 
-void InputField::OnPointerClick(const PointerData&) { Focus(); }
+void InputField::OnPointerClick(const PointerData&) {
+  Focus();
+}
 
 void InputField::UpdateVisuals() {
   if (Text* t = textComponent.get()) {

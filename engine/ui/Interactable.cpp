@@ -20,7 +20,9 @@ void Interactable::SetInteractable(bool on) {
   RefreshTint();
 }
 
-bool Interactable::IsInteractable() const { return interactable_ && isActiveAndEnabled(); }
+bool Interactable::IsInteractable() const {
+  return interactable_ && isActiveAndEnabled();
+}
 
 void Interactable::SetTargetGraphic(Graphic* g) {
   if (Graphic* old = targetGraphic(); old && old != g) old->SetTint(Color{});
@@ -72,7 +74,9 @@ void Interactable::OnPointerRelease(const PointerData& p) {
   RefreshTint();
 }
 
-void Interactable::OnEnable() { RefreshTint(); }
+void Interactable::OnEnable() {
+  RefreshTint();
+}
 
 void Interactable::OnDisable() {
   hovering_.clear();

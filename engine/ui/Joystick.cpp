@@ -63,7 +63,8 @@ void Joystick::PlaceKnob(Vec2 v) {
 void Joystick::SyncControls(ControlMap& controls) {
   if (resolvedIn_ != &controls) {
     const std::string* names[4] = {&xControl, &yControl, &yUpControl, &yDownControl};
-    for (int i = 0; i < 4; ++i) ids_[i] = names[i]->empty() ? kNoControl : controls.Declare(*names[i]);
+    for (int i = 0; i < 4; ++i)
+      ids_[i] = names[i]->empty() ? kNoControl : controls.Declare(*names[i]);
     resolvedIn_ = &controls;
   }
   if (held()) {
@@ -75,7 +76,8 @@ void Joystick::SyncControls(ControlMap& controls) {
   }
   Vec2 shown(0.f);
   if (ids_[0] != kNoControl) shown.x = controls.DeviceValue(ids_[0]);
-  if (ids_[1] != kNoControl) shown.y = controls.DeviceValue(ids_[1]);
+  if (ids_[1] != kNoControl)
+    shown.y = controls.DeviceValue(ids_[1]);
   else if (ids_[2] != kNoControl || ids_[3] != kNoControl)
     shown.y = (ids_[2] != kNoControl ? controls.DeviceValue(ids_[2]) : 0.f) -
               (ids_[3] != kNoControl ? controls.DeviceValue(ids_[3]) : 0.f);

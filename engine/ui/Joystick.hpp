@@ -30,10 +30,10 @@ class Joystick : public Component,
   Ref<UiRect> knob;
 
   // Control names; set them before the widget's first input step.
-  std::string xControl;        // e.g. "steer"
-  std::string yControl;        // the whole vertical axis
-  std::string yUpControl;      // the upper half, as 0..1
-  std::string yDownControl;    // the lower half, as 0..1
+  std::string xControl;      // e.g. "steer"
+  std::string yControl;      // the whole vertical axis
+  std::string yUpControl;    // the upper half, as 0..1
+  std::string yDownControl;  // the lower half, as 0..1
 
   Vec2 value() const { return value_; }  // from the finger
   bool held() const { return pointer_ != kNoPointer; }

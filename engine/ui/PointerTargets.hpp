@@ -23,6 +23,7 @@ struct PointerData {
 class PointerEnterTarget {
  public:
   virtual void OnPointerEnter(const PointerData& p) = 0;
+
  protected:
   ~PointerEnterTarget() = default;
 };
@@ -30,6 +31,7 @@ class PointerEnterTarget {
 class PointerExitTarget {
  public:
   virtual void OnPointerExit(const PointerData& p) = 0;
+
  protected:
   ~PointerExitTarget() = default;
 };
@@ -37,6 +39,7 @@ class PointerExitTarget {
 class PointerPressTarget {
  public:
   virtual void OnPointerPress(const PointerData& p) = 0;
+
  protected:
   ~PointerPressTarget() = default;
 };
@@ -44,6 +47,7 @@ class PointerPressTarget {
 class PointerReleaseTarget {
  public:
   virtual void OnPointerRelease(const PointerData& p) = 0;
+
  protected:
   ~PointerReleaseTarget() = default;
 };
@@ -51,6 +55,7 @@ class PointerReleaseTarget {
 class ClickTarget {
  public:
   virtual void OnPointerClick(const PointerData& p) = 0;
+
  protected:
   ~ClickTarget() = default;
 };
@@ -63,6 +68,7 @@ class DragTarget {
   // True for controls that follow the finger from the first pixel (sliders, joysticks);
   // the others wait for the drag threshold so that a shaky tap still clicks.
   virtual bool DragsAtOnce() const { return false; }
+
  protected:
   ~DragTarget() = default;
 };

@@ -6,7 +6,9 @@
 
 namespace pc {
 
-NoticeBanner::NoticeBanner() { UseSteps(kFrameStep); }
+NoticeBanner::NoticeBanner() {
+  UseSteps(kFrameStep);
+}
 
 void NoticeBanner::Show(std::string_view message, double seconds) {
   shown_ = std::string(message);
@@ -22,6 +24,8 @@ void NoticeBanner::OnFrame() {
   }
 }
 
-void NoticeBanner::Inspect(Inspection& out) const { out.Add("shown", shown_); }
+void NoticeBanner::Inspect(Inspection& out) const {
+  out.Add("shown", shown_);
+}
 
 }  // namespace pc

@@ -36,7 +36,9 @@ void Slider::SetValue(float v) {
   onValueChanged.Invoke(value_);
 }
 
-void Slider::SetValueWithoutNotify(float v) { Store(v); }
+void Slider::SetValueWithoutNotify(float v) {
+  Store(v);
+}
 
 void Slider::SetRange(float min, float max) {
   if (!std::isfinite(min) || !std::isfinite(max)) {
@@ -58,7 +60,9 @@ float Slider::normalizedValue() const {
   return std::clamp((value_ - min_) / (max_ - min_), 0.f, 1.f);
 }
 
-void Slider::SetNormalizedValue(float t) { SetValue(min_ + (max_ - min_) * t); }
+void Slider::SetNormalizedValue(float t) {
+  SetValue(min_ + (max_ - min_) * t);
+}
 
 void Slider::SetFromPointer(Vec2 p) {
   if (!IsInteractable()) return;
@@ -81,13 +85,19 @@ void Slider::OnPointerPress(const PointerData& p) {
   SetFromPointer(p.position);
 }
 
-void Slider::OnDragBegin(const PointerData& p) { SetFromPointer(p.position); }
-void Slider::OnDrag(const PointerData& p) { SetFromPointer(p.position); }
+void Slider::OnDragBegin(const PointerData& p) {
+  SetFromPointer(p.position);
+}
+void Slider::OnDrag(const PointerData& p) {
+  SetFromPointer(p.position);
+}
 
 void Slider::UpdateVisuals() {
   const float t = normalizedValue();
-  const bool vertical = direction == SliderDirection::BottomToTop || direction == SliderDirection::TopToBottom;
-  const bool reversed = direction == SliderDirection::RightToLeft || direction == SliderDirection::TopToBottom;
+  const bool vertical =
+      direction == SliderDirection::BottomToTop || direction == SliderDirection::TopToBottom;
+  const bool reversed =
+      direction == SliderDirection::RightToLeft || direction == SliderDirection::TopToBottom;
   const float along = reversed ? 1.f - t : t;
   if (UiImage* f = fill.get()) f->SetFillAmount(t);
   if (UiRect* h = handle.get()) {
@@ -111,8 +121,9 @@ void Slider::Inspect(Inspection& out) const {
 
 void Slider::Settable(SettableFields& out) {
   Interactable::Settable(out);
-  out.Number("value", [this](double v) { SetValue(static_cast<float>(v)); },
-             -std::numeric_limits<float>::max(), std::numeric_limits<float>::max());
+  out.Number(
+      "value", [this](double v) { SetValue(static_cast<float>(v)); },
+      -std::numeric_limits<float>::max(), std::numeric_limits<float>::max());
 }
 
 }  // namespace pc

@@ -9,7 +9,8 @@ constexpr double kCaretBlinkSeconds = 0.53;  // on and off, each
 }
 
 void Text::Paint(UiPainter& painter, const PaintContext& ctx) const {
-  const bool caretOn = caret && std::fmod(ctx.unscaledTime, 2.0 * kCaretBlinkSeconds) < kCaretBlinkSeconds;
+  const bool caretOn =
+      caret && std::fmod(ctx.unscaledTime, 2.0 * kCaretBlinkSeconds) < kCaretBlinkSeconds;
   if (text_.empty() && !caretOn) return;
   const std::string shown = caretOn ? text_ + "|" : text_;
   const float pixels = fontSize * ctx.scale;
@@ -29,7 +30,8 @@ void Text::Paint(UiPainter& painter, const PaintContext& ctx) const {
     const float r = outline.distance;
     for (int dx = -1; dx <= 1; ++dx)
       for (int dy = -1; dy <= 1; ++dy)
-        if (dx != 0 || dy != 0) at(Vec2(static_cast<float>(dx) * r, static_cast<float>(dy) * r), faded(outline.color));
+        if (dx != 0 || dy != 0)
+          at(Vec2(static_cast<float>(dx) * r, static_cast<float>(dy) * r), faded(outline.color));
   }
   at(Vec2(0.f), main);
 }

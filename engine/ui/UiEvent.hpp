@@ -41,7 +41,8 @@ class UiEvent {
     Listener fn;
   };
   bool Contains(int id) const {
-    return std::any_of(entries_.begin(), entries_.end(), [id](const Entry& e) { return e.id == id; });
+    return std::any_of(entries_.begin(), entries_.end(),
+                       [id](const Entry& e) { return e.id == id; });
   }
   std::vector<Entry> entries_;
   int nextId_ = 1;

@@ -5,7 +5,9 @@
 
 namespace pc {
 
-void UiImage::SetFillAmount(float f) { fillAmount_ = std::isfinite(f) ? std::clamp(f, 0.f, 1.f) : 0.f; }
+void UiImage::SetFillAmount(float f) {
+  fillAmount_ = std::isfinite(f) ? std::clamp(f, 0.f, 1.f) : 0.f;
+}
 
 void UiImage::Paint(UiPainter& painter, const PaintContext& ctx) const {
   UiBox box = ctx.box;

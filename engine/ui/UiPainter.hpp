@@ -11,9 +11,15 @@
 namespace pc {
 
 enum class TextAlign : uint8_t {
-  UpperLeft, UpperCenter, UpperRight,
-  MiddleLeft, MiddleCenter, MiddleRight,
-  LowerLeft, LowerCenter, LowerRight,
+  UpperLeft,
+  UpperCenter,
+  UpperRight,
+  MiddleLeft,
+  MiddleCenter,
+  MiddleRight,
+  LowerLeft,
+  LowerCenter,
+  LowerRight,
 };
 
 class UiPainter {
@@ -21,7 +27,8 @@ class UiPainter {
   virtual ~UiPainter() = default;
   virtual void FillRect(const UiBox& box, const Color& color) = 0;
   // `texture` is a GL texture name; uv (0,0) is the top-left of the picture.
-  virtual void Picture(const UiBox& box, uint32_t texture, Vec2 uvMin, Vec2 uvMax, const Color& color) = 0;
+  virtual void Picture(const UiBox& box, uint32_t texture, Vec2 uvMin, Vec2 uvMax,
+                       const Color& color) = 0;
   // UTF-8 text placed in `box` by `align`, `pixelSize` high; `wrap` breaks lines at the
   // box's width.
   virtual void Label(const UiBox& box, std::string_view utf8, float pixelSize, TextAlign align,
@@ -30,8 +37,8 @@ class UiPainter {
 
 // What a graphic needs besides its own state to draw itself.
 struct PaintContext {
-  UiBox box;                 // the graphic's rectangle on screen (pixels)
-  float scale = 1.f;         // pixels per canvas unit
+  UiBox box;                  // the graphic's rectangle on screen (pixels)
+  float scale = 1.f;          // pixels per canvas unit
   double unscaledTime = 0.0;  // for blinking carets
 };
 

@@ -53,9 +53,13 @@ void UiRect::Stretch(float inset) {
   sizeDelta = Vec2(-2.f * inset);
 }
 
-Canvas* UiRect::canvas() const { return OutermostCanvas(object()); }
+Canvas* UiRect::canvas() const {
+  return OutermostCanvas(object());
+}
 
-UiBox UiRect::CanvasBox() const { return BoxOf(object()); }
+UiBox UiRect::CanvasBox() const {
+  return BoxOf(object());
+}
 
 UiBox UiRect::ScreenBox() const {
   const UiBox box = CanvasBox();

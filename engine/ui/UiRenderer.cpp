@@ -1,13 +1,13 @@
 #include "engine/ui/UiRenderer.hpp"
 
-#include <imgui.h>
 #include <backends/imgui_impl_opengl3.h>
+#include <imgui.h>
 
 #include <algorithm>
 #include <array>
 #include <cfloat>
-#include <cstring>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -30,7 +30,9 @@ ImU32 ToImColor(const Color& c) {
   return ImGui::ColorConvertFloat4ToU32(ImVec4(c.r, c.g, c.b, c.a));
 }
 
-ImVec2 ToIm(Vec2 v) { return ImVec2(v.x, v.y); }
+ImVec2 ToIm(Vec2 v) {
+  return ImVec2(v.x, v.y);
+}
 
 class ImGuiPainter final : public UiPainter {
  public:
@@ -41,8 +43,8 @@ class ImGuiPainter final : public UiPainter {
   }
 
   void Picture(const UiBox& b, uint32_t texture, Vec2 uvMin, Vec2 uvMax, const Color& c) override {
-    list_.AddImage(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(texture)), ToIm(b.min), ToIm(b.max),
-                   ToIm(uvMin), ToIm(uvMax), ToImColor(c));
+    list_.AddImage(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(texture)), ToIm(b.min),
+                   ToIm(b.max), ToIm(uvMin), ToIm(uvMax), ToImColor(c));
   }
 
   void Label(const UiBox& b, std::string_view text, float size, TextAlign align, bool wrap,
@@ -61,7 +63,8 @@ class ImGuiPainter final : public UiPainter {
     };
     std::vector<Line> lines;
     for (const char* s = text.data(); s < end;) {
-      const char* lineEnd = static_cast<const char*>(std::memchr(s, '\n', static_cast<std::size_t>(end - s)));
+      const char* lineEnd =
+          static_cast<const char*>(std::memchr(s, '\n', static_cast<std::size_t>(end - s)));
       if (!lineEnd) lineEnd = end;
       if (wrap && width > 0.f) {
         const char* cut = font->CalcWordWrapPositionA(scale, s, lineEnd, width);
@@ -80,10 +83,14 @@ class ImGuiPainter final : public UiPainter {
     const float total = lineHeight * static_cast<float>(lines.size());
     const int column = static_cast<int>(align) % 3;  // 0 left, 1 centre, 2 right
     const int row = static_cast<int>(align) / 3;     // 0 upper, 1 middle, 2 lower
-    float y = row == 0 ? b.min.y : row == 1 ? b.min.y + (b.size().y - total) * 0.5f : b.max.y - total;
+    float y = row == 0   ? b.min.y
+              : row == 1 ? b.min.y + (b.size().y - total) * 0.5f
+                         : b.max.y - total;
     const ImU32 col = ToImColor(c);
     for (const Line& l : lines) {
-      const float x = column == 0 ? b.min.x : column == 1 ? b.min.x + (width - l.width) * 0.5f : b.max.x - l.width;
+      const float x = column == 0   ? b.min.x
+                      : column == 1 ? b.min.x + (width - l.width) * 0.5f
+                                    : b.max.x - l.width;
       list_.AddText(font, size, ImVec2(x, y), col, l.begin, l.end);
       y += lineHeight;
     }
@@ -133,7 +140,8 @@ bool UiRenderer::Init() {
   io.IniFilename = nullptr;  // no imgui.ini next to the game
   io.LogFilename = nullptr;
   for (float size : kBakedSizes) gpu_->fonts.push_back(AddUiFont(*io.Fonts, size));
-  if (std::none_of(gpu_->fonts.begin(), gpu_->fonts.end(), [](ImFont* f) { return f != nullptr; })) {
+  if (std::none_of(gpu_->fonts.begin(), gpu_->fonts.end(),
+                   [](ImFont* f) { return f != nullptr; })) {
     log::Error("UI: no font could be loaded; the UI will not be drawn");
     return false;
   }

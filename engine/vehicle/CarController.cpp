@@ -19,9 +19,13 @@
 
 namespace pc {
 
-CarController::CarController() { UseSteps(kFixedStep | kLateFrameStep); }
+CarController::CarController() {
+  UseSteps(kFixedStep | kLateFrameStep);
+}
 
-CarController::~CarController() { Detach(); }
+CarController::~CarController() {
+  Detach();
+}
 
 void CarController::OnStart() {
   started_ = true;
@@ -41,7 +45,9 @@ void CarController::OnEnable() {
   if (started_) Attach();
 }
 
-void CarController::OnDisable() { Detach(); }
+void CarController::OnDisable() {
+  Detach();
+}
 
 void CarController::OnDestroy() {
   DropVehicle();
@@ -100,9 +106,9 @@ bool CarController::EnsureVehicle() {
   // Bullet's chassis frame sits at the centre of mass; wheels are given from the object.
   const Vec3 com = body->centerOfMass();
   for (const WheelSettings& w : settings.wheels) {
-    btWheelInfo& info = vehicle_->addWheel(ToBt(w.connection - com), btVector3(0, -1, 0),
-                                           btVector3(-1, 0, 0), settings.suspensionRest,
-                                           settings.wheelRadius, tuning, w.steered);
+    btWheelInfo& info =
+        vehicle_->addWheel(ToBt(w.connection - com), btVector3(0, -1, 0), btVector3(-1, 0, 0),
+                           settings.suspensionRest, settings.wheelRadius, tuning, w.steered);
     info.m_rollInfluence = settings.rollInfluence;
   }
   Attach();
@@ -156,7 +162,8 @@ void CarController::OnFixedStep() {
   for (const WheelSettings& w : settings.wheels) driven += w.driven ? 1 : 0;
   for (int i = 0; i < vehicle_->getNumWheels(); ++i) {
     const WheelSettings& w = settings.wheels[static_cast<std::size_t>(i)];
-    vehicle_->applyEngineForce(w.driven && driven > 0 ? force / static_cast<float>(driven) : 0.f, i);
+    vehicle_->applyEngineForce(w.driven && driven > 0 ? force / static_cast<float>(driven) : 0.f,
+                               i);
     float b = brakeImpulse;
     if (controls.handbrake && w.handbrake) b = std::max(b, settings.handbrakeForce);
     vehicle_->setBrake(b, i);

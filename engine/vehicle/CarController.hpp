@@ -36,8 +36,8 @@ class CarController final : public Component {
   CarController();
   ~CarController() override;
 
-  CarSettings settings;   // read when the car starts; call ApplySettings() after a change
-  CarControls controls;   // written by whoever drives, every frame
+  CarSettings settings;  // read when the car starts; call ApplySettings() after a change
+  CarControls controls;  // written by whoever drives, every frame
   // Optional wheel models, one per wheel in settings order; each is posed every frame to its
   // wheel's place, steering and spin on the body as it is shown (interpolated or not).
   std::vector<Ref<SceneObject>> wheelVisuals;

@@ -102,7 +102,8 @@ bool CarSettingsFromJson(const nlohmann::json& j, CarSettings& out, std::string&
       !r.Num("frictionSlip", s.frictionSlip, 0.f, 100.f) ||
       !r.Num("rollInfluence", s.rollInfluence, 0.f, 1.f))
     return false;
-  if (auto it = j.find("centerOfMass"); it != j.end() && !r.Vec(*it, "centerOfMass", s.centerOfMass))
+  if (auto it = j.find("centerOfMass");
+      it != j.end() && !r.Vec(*it, "centerOfMass", s.centerOfMass))
     return false;
   if (auto it = j.find("wheels"); it != j.end()) {
     // Bullet's raycast vehicle takes any number; a car has at most a few axles.

@@ -12,10 +12,10 @@
 namespace pc {
 
 struct WheelSettings {
-  Vec3 connection{0.f};     // where the suspension meets the body, object space (m)
-  bool steered = false;     // turns with the steering
-  bool driven = false;      // gets engine force
-  bool handbrake = false;   // locked by the handbrake
+  Vec3 connection{0.f};    // where the suspension meets the body, object space (m)
+  bool steered = false;    // turns with the steering
+  bool driven = false;     // gets engine force
+  bool handbrake = false;  // locked by the handbrake
 };
 
 struct CarSettings {
@@ -25,25 +25,25 @@ struct CarSettings {
   float reverseForce = 3000.f;          // N when reversing
   float brakeForce = 120.f;             // Bullet brake impulse per wheel at full pedal
   float handbrakeForce = 200.f;
-  float rollingBrake = 8.f;             // coasting drag per wheel with no pedal
-  float maxSpeedKmh = 180.f;            // engine force fades to 0 at this speed
+  float rollingBrake = 8.f;   // coasting drag per wheel with no pedal
+  float maxSpeedKmh = 180.f;  // engine force fades to 0 at this speed
   float maxReverseKmh = 30.f;
-  float maxSteerDegrees = 35.f;         // at standstill
-  float steerAtTopSpeed = 0.25f;        // fraction of the lock left at maxSpeedKmh
-  float steerRate = 3.f;                // lock fractions per second the wheels turn
+  float maxSteerDegrees = 35.f;   // at standstill
+  float steerAtTopSpeed = 0.25f;  // fraction of the lock left at maxSpeedKmh
+  float steerRate = 3.f;          // lock fractions per second the wheels turn
   float wheelRadius = 0.36f;
-  float suspensionRest = 0.30f;         // m
-  float suspensionStiffness = 30.f;     // Bullet units (spring rate / mass)
-  float suspensionCompression = 4.4f;   // damping while compressing
-  float suspensionDamping = 2.3f;       // damping while relaxing
+  float suspensionRest = 0.30f;        // m
+  float suspensionStiffness = 30.f;    // Bullet units (spring rate / mass)
+  float suspensionCompression = 4.4f;  // damping while compressing
+  float suspensionDamping = 2.3f;      // damping while relaxing
   float maxSuspensionTravelCm = 30.f;
   // Most a spring may push, in multiples of its wheel's share of the car's weight. Bullet's
   // fixed default (6000 N a wheel) is about the whole load of a heavy van's wheel, which
   // would leave such a car sitting on its bump stops.
   float suspensionForceLimit = 3.f;
-  float frictionSlip = 2.4f;            // tyre grip; higher sticks, lower drifts
-  float rollInfluence = 0.1f;           // 0 never rolls, 1 full physical roll
-  std::vector<WheelSettings> wheels;    // empty: four wheels from FourWheels()
+  float frictionSlip = 2.4f;          // tyre grip; higher sticks, lower drifts
+  float rollInfluence = 0.1f;         // 0 never rolls, 1 full physical roll
+  std::vector<WheelSettings> wheels;  // empty: four wheels from FourWheels()
 
   // The usual four wheels: front steered, rear driven and on the handbrake.
   static std::vector<WheelSettings> FourWheels(float halfTrack, float frontZ, float rearZ,

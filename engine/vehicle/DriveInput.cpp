@@ -14,8 +14,10 @@ PedalOutput Pedals(const CarSettings& s, const CarControls& c, float kmh, bool w
   const float brake = std::clamp(c.brake, 0.f, 1.f);
   PedalOutput out;
   out.reversing = wasReversing;
-  if (throttle > kPedalDeadZone) out.reversing = false;
-  else if (brake > kPedalDeadZone && kmh < kStandstillKmh) out.reversing = true;
+  if (throttle > kPedalDeadZone)
+    out.reversing = false;
+  else if (brake > kPedalDeadZone && kmh < kStandstillKmh)
+    out.reversing = true;
 
   if (out.reversing) {
     const float fade = std::max(0.f, 1.f - std::max(0.f, -kmh) / std::max(s.maxReverseKmh, 0.1f));

@@ -23,6 +23,7 @@ struct PedalOutput {
 PedalOutput Pedals(const CarSettings& s, const CarControls& c, float forwardKmh, bool wasReversing);
 
 // The steering angle (degrees, + right) one step of `dt` seconds after `currentDegrees`.
-float SteerTowards(const CarSettings& s, float steer, float forwardKmh, float currentDegrees, float dt);
+float SteerTowards(const CarSettings& s, float steer, float forwardKmh, float currentDegrees,
+                   float dt);
 
 }  // namespace pc

@@ -15,7 +15,8 @@ class SolidGroundRaycaster final : public btVehicleRaycaster {
   SolidGroundRaycaster(btDynamicsWorld* world, const btCollisionObject* self)
       : world_(world), self_(self) {}
 
-  void* castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) override;
+  void* castRay(const btVector3& from, const btVector3& to,
+                btVehicleRaycasterResult& result) override;
 
  private:
   btDynamicsWorld* world_;

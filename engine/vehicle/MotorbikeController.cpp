@@ -19,9 +19,13 @@
 
 namespace pc {
 
-MotorbikeController::MotorbikeController() { UseSteps(kFixedStep | kLateFrameStep); }
+MotorbikeController::MotorbikeController() {
+  UseSteps(kFixedStep | kLateFrameStep);
+}
 
-MotorbikeController::~MotorbikeController() { Detach(); }
+MotorbikeController::~MotorbikeController() {
+  Detach();
+}
 
 void MotorbikeController::OnStart() {
   started_ = true;
@@ -30,7 +34,8 @@ void MotorbikeController::OnStart() {
     log::Errorf("motorbike '{}' has no Rigidbody; it cannot be ridden", object().name());
     return;
   }
-  if (settings.ride.wheels.size() != 2) settings.ride.wheels = MotorbikeSettings::TwoWheels(0.72f, -0.72f, 0.f);
+  if (settings.ride.wheels.size() != 2)
+    settings.ride.wheels = MotorbikeSettings::TwoWheels(0.72f, -0.72f, 0.f);
   body_->SetMass(settings.ride.mass);
   body_->SetCenterOfMass(settings.ride.centerOfMass);
   SetRidden(ridden_);
@@ -41,9 +46,13 @@ void MotorbikeController::OnEnable() {
   if (started_) Attach();
 }
 
-void MotorbikeController::OnDisable() { Detach(); }
+void MotorbikeController::OnDisable() {
+  Detach();
+}
 
-void MotorbikeController::OnDestroy() { DropVehicle(); }
+void MotorbikeController::OnDestroy() {
+  DropVehicle();
+}
 
 void MotorbikeController::DropVehicle() {
   Detach();
@@ -92,13 +101,15 @@ bool MotorbikeController::EnsureVehicle() {
   tuning.m_maxSuspensionTravelCm = r.maxSuspensionTravelCm;
   tuning.m_frictionSlip = r.frictionSlip;
   const float weight = r.mass * glm::length(world_->gravity());
-  tuning.m_maxSuspensionForce = r.suspensionForceLimit * weight / static_cast<float>(r.wheels.size());
+  tuning.m_maxSuspensionForce =
+      r.suspensionForceLimit * weight / static_cast<float>(r.wheels.size());
   vehicle_ = std::make_unique<btRaycastVehicle>(tuning, chassis, raycaster_.get());
   vehicle_->setCoordinateSystem(0, 1, 2);  // right X, up Y, forward Z
   const Vec3 com = body->centerOfMass();
   for (const WheelSettings& w : r.wheels) {
-    btWheelInfo& info = vehicle_->addWheel(ToBt(w.connection - com), btVector3(0, -1, 0), btVector3(-1, 0, 0),
-                                           r.suspensionRest, r.wheelRadius, tuning, w.steered);
+    btWheelInfo& info =
+        vehicle_->addWheel(ToBt(w.connection - com), btVector3(0, -1, 0), btVector3(-1, 0, 0),
+                           r.suspensionRest, r.wheelRadius, tuning, w.steered);
     info.m_rollInfluence = r.rollInfluence;
   }
   Attach();
@@ -122,9 +133,13 @@ float MotorbikeController::forwardSpeed() const {
   return glm::dot(body_->velocity(), object().forward());
 }
 
-float MotorbikeController::speedKmh() const { return forwardSpeed() * 3.6f; }
+float MotorbikeController::speedKmh() const {
+  return forwardSpeed() * 3.6f;
+}
 
-float MotorbikeController::currentSpeed() const { return std::fabs(speedKmh()); }
+float MotorbikeController::currentSpeed() const {
+  return std::fabs(speedKmh());
+}
 
 float MotorbikeController::rollDegrees() const {
   const Vec3 up = object().up();
@@ -174,8 +189,9 @@ void MotorbikeController::OnFixedStep() {
     constexpr float kAtRest = 0.15f;  // m/s and rad/s
     constexpr float kSettleSeconds = 0.5f;
     controls.handbrake = true;
-    const bool still = glm::length(body_->velocity()) < kAtRest && glm::length(body_->angularVelocity()) < kAtRest &&
-                       wheelsOnGround() == 2 && std::fabs(rollDegrees()) < 2.f;
+    const bool still = glm::length(body_->velocity()) < kAtRest &&
+                       glm::length(body_->angularVelocity()) < kAtRest && wheelsOnGround() == 2 &&
+                       std::fabs(rollDegrees()) < 2.f;
     settled_ = still ? settled_ + dt : 0.f;
     if (settled_ >= kSettleSeconds) {
       body_->SetVelocity(Vec3(0.f));
@@ -205,13 +221,15 @@ void MotorbikeController::OnFixedStep() {
   // The shown lean: what the turn asks at this speed, reached at a limited rate.
   const float share = std::clamp(std::fabs(kmh) / settings.fullLeanKmh, 0.f, 1.f);
   const float lock = std::max(r.maxSteerDegrees, 1e-3f);
-  const float wanted = settings.maxLeanDegrees * std::clamp(steerDegrees_ / lock, -1.f, 1.f) * share;
+  const float wanted =
+      settings.maxLeanDegrees * std::clamp(steerDegrees_ / lock, -1.f, 1.f) * share;
   const float step = settings.leanRate * dt;
   leanDegrees_ += std::clamp(wanted - leanDegrees_, -step, step);
 }
 
 void MotorbikeController::OnLateFrame() {
-  if (SceneObject* lean = leanVisual.get()) lean->SetLocalRotation(AngleAxis(-leanDegrees_, Forward()));
+  if (SceneObject* lean = leanVisual.get())
+    lean->SetLocalRotation(AngleAxis(-leanDegrees_, Forward()));
   if (!vehicle_) return;
   const CarSettings& r = settings.ride;
   for (int i = 0; i < vehicle_->getNumWheels() && i < static_cast<int>(wheelVisuals.size()); ++i) {
@@ -219,10 +237,12 @@ void MotorbikeController::OnLateFrame() {
     if (!wheel) continue;
     const btWheelInfo& info = vehicle_->getWheelInfo(i);
     const WheelSettings& w = r.wheels[static_cast<std::size_t>(i)];
-    const float travel = info.m_raycastInfo.m_isInContact ? info.m_raycastInfo.m_suspensionLength : r.suspensionRest;
+    const float travel =
+        info.m_raycastInfo.m_isInContact ? info.m_raycastInfo.m_suspensionLength : r.suspensionRest;
     wheel->SetLocalPosition(w.connection - Up() * travel);
     const float steerDeg = w.steered ? steerDegrees_ : 0.f;
-    wheel->SetLocalRotation(AngleAxis(steerDeg, Up()) * AngleAxis(info.m_rotation * kRad2Deg, Right()));
+    wheel->SetLocalRotation(AngleAxis(steerDeg, Up()) *
+                            AngleAxis(info.m_rotation * kRad2Deg, Right()));
   }
 }
 

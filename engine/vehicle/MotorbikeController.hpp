@@ -14,8 +14,8 @@
 //
 // The origin is on the ground between the wheels at rest: give the wheels their connection
 // height from RestRideHeight (MotorbikeSettings::TwoWheels with that height).
-// A kinematic body does not move; see SetRidden for the stand. Needs: a Rigidbody on the object, and a PhysicsWorld
-// installed before it starts; without a body it logs an error and does nothing.
+// A kinematic body does not move; see SetRidden for the stand. Needs: a Rigidbody on the object,
+// and a PhysicsWorld installed before it starts; without a body it logs an error and does nothing.
 // Main thread only.
 #include <memory>
 #include <vector>
@@ -40,8 +40,8 @@ class MotorbikeController final : public Component {
   MotorbikeController();
   ~MotorbikeController() override;
 
-  MotorbikeSettings settings;  // read when the bike starts; call ApplySettings() after a change
-  CarControls controls;        // written by whoever rides, every frame
+  MotorbikeSettings settings;   // read when the bike starts; call ApplySettings() after a change
+  CarControls controls;         // written by whoever rides, every frame
   Ref<SceneObject> leanVisual;  // rolled by leanDegrees() about the object's forward axis
   // Wheel models, front then rear, children of the object or of `leanVisual`: posed every
   // frame at their suspension's height, the front one turned by the steering, both spun.
@@ -61,7 +61,7 @@ class MotorbikeController final : public Component {
   float forwardSpeed() const;  // m/s, signed
   float steerAngleDegrees() const { return steerDegrees_; }
   float leanDegrees() const { return leanDegrees_; }  // shown lean, + to the right
-  float rollDegrees() const;   // the body's roll off the vertical, + to the right
+  float rollDegrees() const;  // the body's roll off the vertical, + to the right
   int wheelsOnGround() const;
   bool reversing() const { return reversing_; }
 

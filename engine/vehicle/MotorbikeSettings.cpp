@@ -36,7 +36,8 @@ CarSettings MotorbikeSettings::DefaultRide() {
   return r;
 }
 
-std::vector<WheelSettings> MotorbikeSettings::TwoWheels(float frontZ, float rearZ, float connectionY) {
+std::vector<WheelSettings> MotorbikeSettings::TwoWheels(float frontZ, float rearZ,
+                                                        float connectionY) {
   return {
       {{0.f, connectionY, frontZ}, true, false, false},
       {{0.f, connectionY, rearZ}, false, true, true},
@@ -49,7 +50,8 @@ void MountWheelsForGroundOrigin(MotorbikeSettings& s, float gravity) {
   for (WheelSettings& w : s.ride.wheels) w.connection.y = height;
 }
 
-bool MotorbikeSettingsFromJson(const nlohmann::json& j, MotorbikeSettings& out, std::string& error) {
+bool MotorbikeSettingsFromJson(const nlohmann::json& j, MotorbikeSettings& out,
+                               std::string& error) {
   MotorbikeSettings s = out;
   if (!CarSettingsFromJson(j, s.ride, error)) return false;
   if (s.ride.wheels.size() != 2) {

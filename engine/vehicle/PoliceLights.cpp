@@ -7,7 +7,9 @@
 
 namespace pc {
 
-PoliceLights::PoliceLights() { UseSteps(kFrameStep); }
+PoliceLights::PoliceLights() {
+  UseSteps(kFrameStep);
+}
 
 void PoliceLights::OnStart() {
   Show(false, false);
@@ -20,8 +22,10 @@ void PoliceLights::OnFrame() {
     wasOn_ = false;
     return;
   }
-  if (!wasOn_) phaseTime_ = 0.f;
-  else phaseTime_ += engine().time().deltaTime;
+  if (!wasOn_)
+    phaseTime_ = 0.f;
+  else
+    phaseTime_ += engine().time().deltaTime;
   wasOn_ = true;
   const float interval = flashInterval > 0.01f ? flashInterval : 0.01f;
   const bool red = static_cast<long>(std::floor(phaseTime_ / interval)) % 2 == 0;

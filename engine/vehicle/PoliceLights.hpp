@@ -37,7 +37,7 @@ class PoliceLights final : public Component {
 
   float phaseTime_ = 0.f;  // s of game time since the lights went on
   bool wasOn_ = false;
-  bool redShown_ = true;   // so that the first Show switches every lamp
+  bool redShown_ = true;  // so that the first Show switches every lamp
   bool blueShown_ = true;
 };
 

@@ -14,7 +14,8 @@ namespace pc {
 
 Vec3 CityLayout::BlockCenter(int column, int row) const {
   const float half = roadWidth * 0.5f + blockSize * 0.5f;
-  return {pitch() * static_cast<float>(column) + half, 0.f, pitch() * static_cast<float>(row) + half};
+  return {pitch() * static_cast<float>(column) + half, 0.f,
+          pitch() * static_cast<float>(row) + half};
 }
 
 namespace {
@@ -91,26 +92,30 @@ bool CityLayoutFromJson(const json& j, CityLayout& out, std::string& error) {
   const json& rv = r.Section(j, "river");
   if (!r.Int(blocks, "columns", c.columns, 1, 32) || !r.Int(blocks, "rows", c.rows, 1, 32) ||
       !r.Num(blocks, "size", c.blockSize, 20.f, 500.f) ||
-      !r.Num(road, "width", c.roadWidth, 4.f, 60.f) || !r.Num(road, "sidewalk", c.sidewalk, 0.f, 10.f) ||
-      !r.Num(road, "dash", c.dash, 0.2f, 20.f) || !r.Num(road, "gap", c.gap, 0.2f, 50.f) ||
-      !r.Int(b, "lotsPerSide", c.lotsPerSide, 1, 8) || !r.Num(b, "inset", c.inset, 0.f, 20.f) ||
-      !r.Num(b, "minHeight", c.minHeight, 2.f, 300.f) || !r.Num(b, "maxHeight", c.maxHeight, 2.f, 400.f) ||
+      !r.Num(road, "width", c.roadWidth, 4.f, 60.f) ||
+      !r.Num(road, "sidewalk", c.sidewalk, 0.f, 10.f) || !r.Num(road, "dash", c.dash, 0.2f, 20.f) ||
+      !r.Num(road, "gap", c.gap, 0.2f, 50.f) || !r.Int(b, "lotsPerSide", c.lotsPerSide, 1, 8) ||
+      !r.Num(b, "inset", c.inset, 0.f, 20.f) || !r.Num(b, "minHeight", c.minHeight, 2.f, 300.f) ||
+      !r.Num(b, "maxHeight", c.maxHeight, 2.f, 400.f) ||
       !r.Num(b, "tallShare", c.tallShare, 0.f, 1.f) ||
       !r.Int(st, "column", c.stationColumn, 0, 31) || !r.Int(st, "row", c.stationRow, 0, 31) ||
       !r.Int(pk, "column", c.parkingColumn, 0, 31) || !r.Int(pk, "row", c.parkingRow, 0, 31) ||
-      !r.Int(pk, "bays", c.parkingBays, 1, 20) ||
-      !r.Num(mw, "width", c.motorwayWidth, 8.f, 60.f) || !r.Num(mw, "gap", c.motorwayGap, 0.f, 100.f) ||
+      !r.Int(pk, "bays", c.parkingBays, 1, 20) || !r.Num(mw, "width", c.motorwayWidth, 8.f, 60.f) ||
+      !r.Num(mw, "gap", c.motorwayGap, 0.f, 100.f) ||
       !r.Num(rv, "width", c.riverWidth, 5.f, 200.f) || !r.Num(rv, "gap", c.riverGap, 0.f, 100.f) ||
       !r.Num(j, "lampSpacing", c.lampSpacing, 5.f, 200.f))
     return false;
   if (r.bad) return false;
   if (c.minHeight > c.maxHeight) return r.Fail("'minHeight' is above 'maxHeight'");
-  if (c.stationColumn >= c.columns || c.stationRow >= c.rows) return r.Fail("the station is outside the grid");
-  if (c.parkingColumn >= c.columns || c.parkingRow >= c.rows) return r.Fail("the parking course is outside the grid");
+  if (c.stationColumn >= c.columns || c.stationRow >= c.rows)
+    return r.Fail("the station is outside the grid");
+  if (c.parkingColumn >= c.columns || c.parkingRow >= c.rows)
+    return r.Fail("the parking course is outside the grid");
   if (c.stationColumn == c.parkingColumn && c.stationRow == c.parkingRow)
     return r.Fail("the station and the parking course share a block");
   if (auto it = b.find("palette"); it != b.end()) {
-    if (!it->is_array() || it->empty()) return r.Fail("'buildings.palette' must be a non-empty list");
+    if (!it->is_array() || it->empty())
+      return r.Fail("'buildings.palette' must be a non-empty list");
     c.palette.clear();
     constexpr std::size_t kMaxPalette = 256;
     if (it->size() > kMaxPalette) return r.Fail("'buildings.palette' has more than 256 colours");
@@ -119,7 +124,8 @@ bool CityLayoutFromJson(const json& j, CityLayout& out, std::string& error) {
       Color k{0.f, 0.f, 0.f, 1.f};
       if (!col.is_array() || col.size() != 3 || !JsonFloatIn(col[0], 0.f, 1.f, k.r) ||
           !JsonFloatIn(col[1], 0.f, 1.f, k.g) || !JsonFloatIn(col[2], 0.f, 1.f, k.b))
-        return r.Fail(fmt::format("'buildings.palette' entry {} must be [r, g, b], each from 0 to 1", i + 1));
+        return r.Fail(
+            fmt::format("'buildings.palette' entry {} must be [r, g, b], each from 0 to 1", i + 1));
       c.palette.push_back(k);
     }
   }

@@ -13,13 +13,13 @@ namespace pc {
 
 struct CityLayout {
   uint64_t seed = 7;
-  int columns = 4, rows = 4;  // blocks
-  float blockSize = 64.f;     // m, square
-  float roadWidth = 14.f;     // m, two lanes each way are 3.5 m
-  float sidewalk = 3.5f;      // m, inside each block's edge
+  int columns = 4, rows = 4;    // blocks
+  float blockSize = 64.f;       // m, square
+  float roadWidth = 14.f;       // m, two lanes each way are 3.5 m
+  float sidewalk = 3.5f;        // m, inside each block's edge
   float dash = 3.f, gap = 4.f;  // lane marking rhythm, m
   int lotsPerSide = 3;
-  float inset = 2.5f;         // m between the sidewalk and a building
+  float inset = 2.5f;  // m between the sidewalk and a building
   float minHeight = 7.f, maxHeight = 46.f, tallShare = 0.2f;
   std::vector<Color> palette{{0.8f, 0.8f, 0.8f, 1.f}};
   int stationColumn = 0, stationRow = 0;

@@ -83,12 +83,14 @@ std::vector<CarEntry> CarCatalogueFromJson(const nlohmann::json& doc, std::strin
     return cars;
   }
   if (list->size() != static_cast<std::size_t>(kCarCount))
-    problems.push_back(fmt::format("{} lists {} cars, the game has {}", file, list->size(), kCarCount));
+    problems.push_back(
+        fmt::format("{} lists {} cars, the game has {}", file, list->size(), kCarCount));
   for (std::size_t i = 0; i < list->size() && i < cars.size(); ++i) {
     CarEntry c = cars[i];
     std::string error;
     if (!ReadCar((*list)[i], c, &error)) {
-      problems.push_back(fmt::format("{}: car {} is not valid: {}; using a default car", file, i + 1, error));
+      problems.push_back(
+          fmt::format("{}: car {} is not valid: {}; using a default car", file, i + 1, error));
       continue;
     }
     cars[i] = std::move(c);

@@ -15,10 +15,10 @@ namespace pc {
 
 struct CarEntry {
   std::string name;
-  int price = 0;                         // coins; the first car is free
+  int price = 0;  // coins; the first car is free
   Color body{1.f, 1.f, 1.f, 1.f};
   Color stripe{0.1f, 0.2f, 0.6f, 1.f};
-  Vec3 size{1.85f, 1.45f, 4.6f};         // m: width, height, length
+  Vec3 size{1.85f, 1.45f, 4.6f};  // m: width, height, length
   CarSettings settings;
 };
 

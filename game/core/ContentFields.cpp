@@ -11,8 +11,10 @@ ContentFields::ContentFields(std::string_view file, std::vector<std::string>& pr
     : file_(file), problems_(problems), first_(problems.size()) {}
 
 void ContentFields::Fail(std::string_view entry, std::string_view why) {
-  if (entry.empty()) problems_.push_back(fmt::format("{}: {}", file_, why));
-  else problems_.push_back(fmt::format("{}: {}: {}", file_, entry, why));
+  if (entry.empty())
+    problems_.push_back(fmt::format("{}: {}", file_, why));
+  else
+    problems_.push_back(fmt::format("{}: {}: {}", file_, entry, why));
 }
 
 void ContentFields::Bad(std::string_view entry, std::string_view key, std::string_view must) {
@@ -132,8 +134,10 @@ const nlohmann::json* ContentFields::List(const nlohmann::json& obj, std::string
   const nlohmann::json* v = Find(obj, entry, key, false);
   if (!v) return nullptr;
   if (v->is_array() && v->size() >= least && v->size() <= most) return v;
-  if (least == most) Bad(entry, key, fmt::format("a list of {} entries", least));
-  else Bad(entry, key, fmt::format("a list of {} to {} entries", least, most));
+  if (least == most)
+    Bad(entry, key, fmt::format("a list of {} entries", least));
+  else
+    Bad(entry, key, fmt::format("a list of {} to {} entries", least, most));
   return nullptr;
 }
 
@@ -151,8 +155,8 @@ bool ContentFields::Reward(const nlohmann::json& obj, std::string_view entry, st
   Int(*r, at, "growUntil", 2, kMaxCoins, rule.growUntil);
   const auto cap = r->find("cap");
   int64_t lo = 0, hi = 0;
-  if (cap != r->end() && cap->is_array() && cap->size() == 2 && JsonInt((*cap)[0], 0, kMaxCoins, lo) &&
-      JsonInt((*cap)[1], lo, kMaxCoins, hi))
+  if (cap != r->end() && cap->is_array() && cap->size() == 2 &&
+      JsonInt((*cap)[0], 0, kMaxCoins, lo) && JsonInt((*cap)[1], lo, kMaxCoins, hi))
     rule.cap = {static_cast<int32_t>(lo), static_cast<int32_t>(hi)};
   else
     Fail(at, fmt::format("'cap' must be [least, most] coins, 0 <= least <= most <= {}", kMaxCoins));

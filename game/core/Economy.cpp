@@ -23,8 +23,10 @@ RewardRange RewardFor(const RewardRule& rule, int32_t level) {
   if (level >= rule.growUntil) return rule.cap;
   // float(level) - 1 rather than level - 1: no overflow for the lowest integers, and
   // exact for every level that is not clamped anyway.
-  const float t = Clamp01((static_cast<float>(level) - 1.f) / static_cast<float>(rule.growUntil - 1));
-  const int32_t base = RoundToInt(static_cast<float>(rule.base) + static_cast<float>(rule.growth) * t);
+  const float t =
+      Clamp01((static_cast<float>(level) - 1.f) / static_cast<float>(rule.growUntil - 1));
+  const int32_t base =
+      RoundToInt(static_cast<float>(rule.base) + static_cast<float>(rule.growth) * t);
   return {base, base + rule.spread};
 }
 

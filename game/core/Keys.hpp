@@ -11,17 +11,17 @@ inline constexpr const char* kLevels = "Levels";            // current numbered 
 inline constexpr const char* kSavedReward = "SavedReward";  // reward drawn for that mission
 inline constexpr const char* kLevelsPark = "LevelsPark";    // current parking mission, from 1
 inline constexpr const char* kSavedRewardPark = "SavedRewardPark";
-inline constexpr const char* kCheckpoint = "Checkpoint";    // checkpoint runs done, from 0
-inline constexpr const char* kSucluCar = "SucluCar";        // read only; nothing writes it
-inline constexpr const char* kLevelsNew = "LevelsNew";      // kill-count level set, 1..21
+inline constexpr const char* kCheckpoint = "Checkpoint";  // checkpoint runs done, from 0
+inline constexpr const char* kSucluCar = "SucluCar";      // read only; nothing writes it
+inline constexpr const char* kLevelsNew = "LevelsNew";    // kill-count level set, 1..21
 inline constexpr const char* kLevelSec = "LevelSec";
-inline constexpr const char* kCoins = "Coins";              // that level set's counter, not "coin"
+inline constexpr const char* kCoins = "Coins";  // that level set's counter, not "coin"
 
 // Economy and the garage (integers).
-inline constexpr const char* kCoin = "coin";                // the coin balance
+inline constexpr const char* kCoin = "coin";  // the coin balance
 inline constexpr const char* kIlkDefaCoin = "ilkDefaCoin";
-inline constexpr const char* kWhichCar = "whichCar";        // chosen patrol car 0..12
-inline constexpr const char* kWheels = "Wheels";            // wheel set 0..6
+inline constexpr const char* kWhichCar = "whichCar";  // chosen patrol car 0..12
+inline constexpr const char* kWheels = "Wheels";      // wheel set 0..6
 
 // In-car choices (integers).
 inline constexpr const char* kTelsizDurum = "TelsizDurum";  // police radio 1 on, 0 off
@@ -33,10 +33,10 @@ inline constexpr const char* kFollowHeight = "FollowHeight";      // m over its 
 inline constexpr const char* kFollowFov = "FollowFov";            // degrees at a standstill, 40..90
 
 // Settings and language.
-inline constexpr const char* kGameVolume = "GameVolume";    // float, 1.0 when absent
-inline constexpr const char* kLanguage = "Language";        // 0 English, 1 Turkish
+inline constexpr const char* kGameVolume = "GameVolume";  // float, 1.0 when absent
+inline constexpr const char* kLanguage = "Language";      // 0 English, 1 Turkish
 inline constexpr const char* kLanguageFirst = "LanguageFirst";
-inline constexpr const char* kDilSec = "dilSec";            // older menus: 1 Turkish, 2 English
+inline constexpr const char* kDilSec = "dilSec";  // older menus: 1 Turkish, 2 English
 
 // Daily reward, free-coin tasks, officer name.
 inline constexpr const char* kRewardDay = "RewardDay";
@@ -52,13 +52,17 @@ inline constexpr const char* kTutorialTextKeyName = "tutorialTextKeyName";  // t
 
 // Keys built at run time.
 // "car" + n (1..12): the garage's car n + 1 was bought.
-inline std::string CarBought(int n) { return "car" + std::to_string(n); }
+inline std::string CarBought(int n) {
+  return "car" + std::to_string(n);
+}
 // Statistic ("Motor", "Brake", "MaxSpeed", "Handling") + "_" + car index: upgrade level 0..5.
 inline std::string StatLevel(const std::string& stat, int carIndex) {
   return stat + "_" + std::to_string(carIndex);
 }
 // "DayCollected_" + day (0..13).
-inline std::string DayCollected(int day) { return "DayCollected_" + std::to_string(day); }
+inline std::string DayCollected(int day) {
+  return "DayCollected_" + std::to_string(day);
+}
 
 // Game modes under "StartGO".
 inline constexpr int kModeOpenWorld = 1;

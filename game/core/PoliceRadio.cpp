@@ -6,7 +6,9 @@
 
 namespace pc {
 
-bool StoredRadioOn(const PersistentStore& store) { return store.GetInt(keys::kTelsizDurum, 0) == 1; }
+bool StoredRadioOn(const PersistentStore& store) {
+  return store.GetInt(keys::kTelsizDurum, 0) == 1;
+}
 
 bool FlipStoredRadio(PersistentStore& store) {
   const bool on = !StoredRadioOn(store);

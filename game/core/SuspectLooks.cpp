@@ -34,7 +34,8 @@ bool ReadVehicles(ContentFields& f, const nlohmann::json& doc, const char* key, 
     f.Colour(e, entry, "body", v.body);
     f.Float(e, entry, "speed", 1.f, 60.f, v.speed);
     if (f.problemCount() == before && (v.size.z > 6.f) != trucks)
-      f.Fail(entry, trucks ? "'size': a truck is longer than 6 m" : "'size': a car is 6 m long at most");
+      f.Fail(entry,
+             trucks ? "'size': a truck is longer than 6 m" : "'size': a car is 6 m long at most");
     read.push_back(v);
   }
   if (f.problemCount() != before) return false;
@@ -44,7 +45,9 @@ bool ReadVehicles(ContentFields& f, const nlohmann::json& doc, const char* key, 
 
 }  // namespace
 
-const SuspectLook& SuspectLooks::At(std::size_t i) const { return onFoot[i % onFoot.size()].look; }
+const SuspectLook& SuspectLooks::At(std::size_t i) const {
+  return onFoot[i % onFoot.size()].look;
+}
 
 std::vector<SuspectLook> SuspectLooks::Of(bool women) const {
   std::vector<SuspectLook> out;
@@ -78,7 +81,8 @@ SuspectLooks SuspectLooksFromJson(const nlohmann::json& doc, std::vector<std::st
       (o.woman ? woman : man) = true;
       read.push_back(o);
     }
-    if (f.problemCount() == before && !(man && woman)) f.Fail("", "'onFoot' must hold a man's and a woman's outfit");
+    if (f.problemCount() == before && !(man && woman))
+      f.Fail("", "'onFoot' must hold a man's and a woman's outfit");
     if (f.problemCount() == before) l.onFoot = std::move(read);
   }
   ReadVehicles(f, doc, "cars", false, l.cars);

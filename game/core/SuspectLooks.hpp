@@ -21,7 +21,7 @@ struct SuspectOutfit {
 };
 
 struct SuspectVehicleLook {
-  Vec3 size;    // m: width, height, length (longer than 6 m: a truck)
+  Vec3 size;  // m: width, height, length (longer than 6 m: a truck)
   Color body;
   float speed;  // m/s
 };

@@ -8,11 +8,11 @@
 namespace pc::tags {
 
 // Bodies that others react to.
-inline constexpr const char* kPlayer = "Player";   // the patrol car's collision body
-inline constexpr const char* kOyuncu = "Oyuncu";   // the officer on foot
-inline constexpr const char* kPeople = "People";   // persons the collision reaction hands over
-inline constexpr const char* kSuspect = "Suspect";  // the marker over a suspect on the run
-inline constexpr const char* kBina = "Bina";        // buildings: a fleeing car slows on them
+inline constexpr const char* kPlayer = "Player";        // the patrol car's collision body
+inline constexpr const char* kOyuncu = "Oyuncu";        // the officer on foot
+inline constexpr const char* kPeople = "People";        // persons the collision reaction hands over
+inline constexpr const char* kSuspect = "Suspect";      // the marker over a suspect on the run
+inline constexpr const char* kBina = "Bina";            // buildings: a fleeing car slows on them
 inline constexpr const char* kTrafikDur = "TrafikDur";  // where traffic stops at a light
 
 // Missions.
@@ -35,14 +35,14 @@ inline constexpr const char* kBreakingNew = "BreakingNew";  // the fly-in's news
 inline constexpr const char* kBlackScreen = "BlackScreen";  // the board/leave fade
 
 // The patrol car's parts (each car carries them all).
-inline constexpr const char* kPolisIc = "polisIc";              // the interior
-inline constexpr const char* kBlockIcCamera = "BlockIcCamera";  // the dashboard seen inside
-inline constexpr const char* kAracSiren = "AracSiren";          // the light bar
-inline constexpr const char* kAracLamp = "AracLamp";            // the grille flashers
-inline constexpr const char* kSpotlights = "Spotlights";        // the headlamps' lights
-inline constexpr const char* kAracFar = "AracFar";              // dipped-beam tell-tale
-inline constexpr const char* kAracFarUzun = "AracFarUzun";      // main-beam tell-tale
-inline constexpr const char* kAracSinyalSol = "AracSinyalSol";  // left indicator tell-tale
+inline constexpr const char* kPolisIc = "polisIc";                // the interior
+inline constexpr const char* kBlockIcCamera = "BlockIcCamera";    // the dashboard seen inside
+inline constexpr const char* kAracSiren = "AracSiren";            // the light bar
+inline constexpr const char* kAracLamp = "AracLamp";              // the grille flashers
+inline constexpr const char* kSpotlights = "Spotlights";          // the headlamps' lights
+inline constexpr const char* kAracFar = "AracFar";                // dipped-beam tell-tale
+inline constexpr const char* kAracFarUzun = "AracFarUzun";        // main-beam tell-tale
+inline constexpr const char* kAracSinyalSol = "AracSinyalSol";    // left indicator tell-tale
 inline constexpr const char* kAracSinyalSol2 = "AracSinyalSol2";  // right indicator tell-tale
 inline constexpr const char* kSolFren = "SolFren";  // brake and reversing lamps, left/right
 inline constexpr const char* kSagFren = "SagFren";
@@ -53,7 +53,9 @@ inline constexpr const char* kSagReverse = "SagReverse";
 inline constexpr const char* kIcCamera = "IcCamera";
 inline constexpr std::array<const char*, 5> kIcCameras{"IcCamera", "IcCamera2", "IcCamera3",
                                                        "IcCamera4", "IcCamera5"};
-inline bool IsIcCamera(const std::string& tag) { return tag.rfind(kIcCamera, 0) == 0; }
+inline bool IsIcCamera(const std::string& tag) {
+  return tag.rfind(kIcCamera, 0) == 0;
+}
 
 // The police motorbike's parts: its indicator lamps, rear and front; the rider shown while
 // the officer is aboard; the exit point beside it.
@@ -71,7 +73,9 @@ namespace pc::paths {
 // The patrol cars: car i (0 to 12, "whichCar") is "Cars/test/PoliceCar" followed by i + 1.
 inline constexpr const char* kCars = "Cars";
 inline constexpr const char* kCarsGroup = "test";  // under kCars
-inline std::string PoliceCarName(int i) { return "PoliceCar" + std::to_string(i + 1); }
+inline std::string PoliceCarName(int i) {
+  return "PoliceCar" + std::to_string(i + 1);
+}
 inline std::string PoliceCar(int i) {
   return std::string(kCars) + "/" + kCarsGroup + "/" + PoliceCarName(i);
 }

@@ -48,7 +48,9 @@ void Garage::OnCreate() {
   ShowBalance();  // the first frame drawn shows the balance; the first-run reset follows at start
 }
 
-void Garage::OnStart() { StartSteps(); }
+void Garage::OnStart() {
+  StartSteps();
+}
 
 void Garage::StartSteps() {
   PersistentStore* s = engine().store();
@@ -122,9 +124,15 @@ void Garage::StartMode(int mode) {
   StartSequence(LoadWithLoadingScreen(this, loading));
 }
 
-void Garage::StartFreeDrive() { StartMode(keys::kModeOpenWorld); }
-void Garage::StartCheckpoint() { StartMode(keys::kModeCheckpoint); }
-void Garage::StartPark() { StartMode(keys::kModeParking); }
+void Garage::StartFreeDrive() {
+  StartMode(keys::kModeOpenWorld);
+}
+void Garage::StartCheckpoint() {
+  StartMode(keys::kModeCheckpoint);
+}
+void Garage::StartPark() {
+  StartMode(keys::kModeParking);
+}
 
 void Garage::BaslatOyunu() {
   if (loadStarted_) return;

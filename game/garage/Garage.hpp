@@ -23,7 +23,7 @@ class Garage final : public Component {
   int32_t coinScore = 0;
   Ref<Text> coinText;
   int32_t selectCar = 0;
-  int32_t fiyat = 0;  // price of the car on show (the showroom sets it)
+  int32_t fiyat = 0;                             // price of the car on show (the showroom sets it)
   std::array<Ref<SceneObject>, kCarCount> cars;  // car1 ... car13
   Ref<SceneObject> Locked, BuyButton, Buton1, Buton4, eklentiler, blockPark, loading, NotEnough;
 

@@ -13,6 +13,8 @@ void PanelSwitch::Set(bool on) {
   if (SceneObject* p = panel.get()) p->SetActive(on);
 }
 
-void PanelSwitch::Inspect(Inspection& out) const { out.Add("shown", panel && panel->activeSelf()); }
+void PanelSwitch::Inspect(Inspection& out) const {
+  out.Add("shown", panel && panel->activeSelf());
+}
 
 }  // namespace pc

@@ -39,7 +39,9 @@ void Showroom::Back() {
 }
 
 // A failed purchase's notice stays open; it closes when another car comes on show.
-void Showroom::Refresh() { Show(false); }
+void Showroom::Refresh() {
+  Show(false);
+}
 
 void Showroom::Show(bool newCar) {
   for (std::size_t i = 0; i < cars.size(); ++i)

@@ -11,6 +11,8 @@ void Turntable::OnFrame() {
                             AngleAxis(degreesPerSecond * engine().time().deltaTime, Up()));
 }
 
-void Turntable::Inspect(Inspection& out) const { out.Add("degreesPerSecond", double(degreesPerSecond)); }
+void Turntable::Inspect(Inspection& out) const {
+  out.Add("degreesPerSecond", double(degreesPerSecond));
+}
 
 }  // namespace pc

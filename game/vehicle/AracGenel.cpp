@@ -90,7 +90,8 @@ void AracGenel::OnStart() {
   if (car >= 0 && car < kCarCount) BindCar(car);
 
   // Every lamp dark until the player switches it on.
-  for (const Ref<SceneObject>* o : {&LambaRed, &Lamba2, &SinyalSol, &SinyalSag}) SetActive(*o, false);
+  for (const Ref<SceneObject>* o : {&LambaRed, &Lamba2, &SinyalSol, &SinyalSag})
+    SetActive(*o, false);
 
   // Tag searches see active objects only: the spots under the headlight group are collected
   // before the group is switched off.
@@ -134,18 +135,40 @@ void AracGenel::ToggleSiren(bool& flag, const Ref<UiImage>& button, const Ref<Au
   }
 }
 
-void AracGenel::Siren1() { ToggleSiren(siren2, Siren1I, siren1Ses, true); }
-void AracGenel::Siren2() { ToggleSiren(siren3, Siren2I, siren2Ses, true); }
-void AracGenel::Siren3() { ToggleSiren(siren4, Siren3I, siren3Ses, true); }
-void AracGenel::Buzzer1() { ToggleSiren(siren3, Siren2I, siren2Ses, false); }
-void AracGenel::Radio() { ToggleSiren(radioTelsiz, radioI, radioSes, false); }
+void AracGenel::Siren1() {
+  ToggleSiren(siren2, Siren1I, siren1Ses, true);
+}
+void AracGenel::Siren2() {
+  ToggleSiren(siren3, Siren2I, siren2Ses, true);
+}
+void AracGenel::Siren3() {
+  ToggleSiren(siren4, Siren3I, siren3Ses, true);
+}
+void AracGenel::Buzzer1() {
+  ToggleSiren(siren3, Siren2I, siren2Ses, false);
+}
+void AracGenel::Radio() {
+  ToggleSiren(radioTelsiz, radioI, radioSes, false);
+}
 
-void AracGenel::Buzzer2ON() { Tint(Buzzer2, kOnTint); }
-void AracGenel::Buzzer2OFF() { Tint(Buzzer2, kOffTint); }
-void AracGenel::Buzzer3ON() { Tint(Buzzer3, kOnTint); }
-void AracGenel::Buzzer3OFF() { Tint(Buzzer3, kOffTint); }
-void AracGenel::Buzzer4ON() { Tint(Buzzer4, kOnTint); }
-void AracGenel::Buzzer4OFF() { Tint(Buzzer4, kOffTint); }
+void AracGenel::Buzzer2ON() {
+  Tint(Buzzer2, kOnTint);
+}
+void AracGenel::Buzzer2OFF() {
+  Tint(Buzzer2, kOffTint);
+}
+void AracGenel::Buzzer3ON() {
+  Tint(Buzzer3, kOnTint);
+}
+void AracGenel::Buzzer3OFF() {
+  Tint(Buzzer3, kOffTint);
+}
+void AracGenel::Buzzer4ON() {
+  Tint(Buzzer4, kOnTint);
+}
+void AracGenel::Buzzer4OFF() {
+  Tint(Buzzer4, kOffTint);
+}
 
 void AracGenel::Lamp() {
   if (AudioSource* c = Click.get()) c->Play();

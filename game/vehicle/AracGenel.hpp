@@ -54,10 +54,10 @@ class AracGenel final : public Component, public RadioView {
   static constexpr const char* kSirenClip = "CarSiren";
 
   // --- The car's light objects (looked up at start for a car index 0 to 12) -------------
-  Ref<SceneObject> LambaRed;  // "Chassis/Lights/Lamps", switched by Lamp
-  Ref<SceneObject> Lamba2;    // "Chassis/Lights/Lamps2", switched by Lamp2
+  Ref<SceneObject> LambaRed;              // "Chassis/Lights/Lamps", switched by Lamp
+  Ref<SceneObject> Lamba2;                // "Chassis/Lights/Lamps2", switched by Lamp2
   Ref<SceneObject> SinyalSol, SinyalSag;  // the indicator lamps
-  Ref<SceneObject> isiklar;   // "Chassis/Lights/Isiklar", the headlights
+  Ref<SceneObject> isiklar;               // "Chassis/Lights/Isiklar", the headlights
 
   bool buton1Press = true;  // true: the left indicator is off
   bool buton2Press = true;  // true: the right indicator is off
@@ -87,18 +87,18 @@ class AracGenel final : public Component, public RadioView {
   std::vector<Ref<Light>> spotlights;  // the headlights' spots, tag "Spotlights"
   Ref<SceneObject> carSinyalSol;       // tag "AracSinyalSol"
   Ref<Animation> carSinyalSolAnim;
-  Ref<SceneObject> carSinyalSol2;      // tag "AracSinyalSol2"
+  Ref<SceneObject> carSinyalSol2;  // tag "AracSinyalSol2"
   Ref<Animation> carSinyalSolAnim2;
-  Ref<MeshRenderer> carLights;         // tag "AracFar": dipped-headlight tell-tale
-  Ref<MeshRenderer> carLightsUzun;     // tag "AracFarUzun": long-range tell-tale
-  Ref<SceneObject> carLamp;            // tag "AracLamp"
+  Ref<MeshRenderer> carLights;      // tag "AracFar": dipped-headlight tell-tale
+  Ref<MeshRenderer> carLightsUzun;  // tag "AracFarUzun": long-range tell-tale
+  Ref<SceneObject> carLamp;         // tag "AracLamp"
   Ref<Animation> carLampAnim;
-  Ref<SceneObject> carLamp2;           // tag "AracSiren"
+  Ref<SceneObject> carLamp2;  // tag "AracSiren"
   Ref<Animation> carLampAnim2;
 
-  bool telsizSiren = false;            // the police radio, as last read from the store
+  bool telsizSiren = false;  // the police radio, as last read from the store
   Ref<UiImage> telsizImg;
-  Ref<SceneObject> telsizObj;          // "TelsizGarage"
+  Ref<SceneObject> telsizObj;  // "TelsizGarage"
   Ref<AudioSource> telsizSesi;
 
   // --- Handlers (also registered by name) ---------------------------------------------
@@ -133,7 +133,8 @@ class AracGenel final : public Component, public RadioView {
  private:
   void BindCar(int carIndex);
   // One siren-like toggle: flag, button, sound and (when `lights`) the shared siren clip.
-  void ToggleSiren(bool& flag, const Ref<UiImage>& button, const Ref<AudioSource>& sound, bool lights);
+  void ToggleSiren(bool& flag, const Ref<UiImage>& button, const Ref<AudioSource>& sound,
+                   bool lights);
   void ShowTelsiz(bool on);
 };
 

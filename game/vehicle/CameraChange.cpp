@@ -39,7 +39,9 @@ void CameraChange::OnCreate() {
   engine().time().timeScale = 1.f;
 }
 
-bool CameraChange::atWheel() const { return !seat || seat->activeInHierarchy(); }
+bool CameraChange::atWheel() const {
+  return !seat || seat->activeInHierarchy();
+}
 
 void CameraChange::OnStart() {
   Ref<SceneObject>* interiors[] = {&Camera2, &Camera3, &Camera4, &Camera5, &Camera6};
@@ -106,7 +108,8 @@ void CameraChange::CameraCheck() {
 }
 
 void CameraChange::AllCamerasDisable() {
-  for (const Ref<SceneObject>* o : {&rccCamera, &Camera1, &Camera2, &Camera3, &Camera4, &Camera5, &Camera6})
+  for (const Ref<SceneObject>* o :
+       {&rccCamera, &Camera1, &Camera2, &Camera3, &Camera4, &Camera5, &Camera6})
     Show(*o, false);
 }
 
@@ -148,7 +151,9 @@ void CameraChange::SetIndicator(const Ref<SceneObject>& cameraObject) {
     if (Camera* c = cameraObject->Get<Camera>()) script = c;
 }
 
-void CameraChange::StartFollowShutdown() { StartSequence(FollowShutdown(Ref<CameraChange>(this))); }
+void CameraChange::StartFollowShutdown() {
+  StartSequence(FollowShutdown(Ref<CameraChange>(this)));
+}
 
 void CameraChange::Inspect(Inspection& out) const {
   out.Add("sayi", sayi);

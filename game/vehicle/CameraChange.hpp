@@ -33,11 +33,11 @@ class CameraChange final : public Component {
   PC_COMPONENT(CameraChange)
   CameraChange();
 
-  int sayi = 0;                // the view mode: 0 and 1 outside, 2 interior
-  Ref<AudioSource> click;      // played by the view button
-  Ref<SceneObject> Camera1;    // the outside camera
-  Ref<SceneObject> Camera2;    // the interior cameras, tags "IcCamera" ... "IcCamera5",
-  Ref<SceneObject> Camera3;    // looked up at the start
+  int sayi = 0;              // the view mode: 0 and 1 outside, 2 interior
+  Ref<AudioSource> click;    // played by the view button
+  Ref<SceneObject> Camera1;  // the outside camera
+  Ref<SceneObject> Camera2;  // the interior cameras, tags "IcCamera" ... "IcCamera5",
+  Ref<SceneObject> Camera3;  // looked up at the start
   Ref<SceneObject> Camera4;
   Ref<SceneObject> Camera5;
   Ref<SceneObject> Camera6;

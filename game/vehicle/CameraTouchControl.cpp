@@ -32,7 +32,8 @@ void CameraTouchControl::OnEnable() {
 void CameraTouchControl::OnDisable() {
   // The service may be gone with the engine's systems when the scene ends last.
   if (holdsMultiTouch_) {
-    if (EventSystem* ev = engine().service<EventSystem>(); ev && ev == events_) ev->SetMultiTouch(multiTouchWas_);
+    if (EventSystem* ev = engine().service<EventSystem>(); ev && ev == events_)
+      ev->SetMultiTouch(multiTouchWas_);
     holdsMultiTouch_ = false;
   }
   isDragging = false;
@@ -89,7 +90,8 @@ void CameraTouchControl::OnFrame() {
     const float k = rotationSpeed * kDegreesPerPixelPerSpeed;
     targetRotation.x += moved.x * k;
     // Screen y grows downwards: a finger moving up (negative) lowers the pitch.
-    targetRotation.y = std::clamp(targetRotation.y + moved.y * k, minVerticalAngle, maxVerticalAngle);
+    targetRotation.y =
+        std::clamp(targetRotation.y + moved.y * k, minVerticalAngle, maxVerticalAngle);
   } else if (p.releasedThisFrame && !p.down) {
     // Lifted ends the drag; a cancelled touch (focus lost) leaves it as it was.
     for (const PointerEvent& e : input_->pointerEvents())

@@ -35,12 +35,13 @@ class CameraTouchControl final : public Component {
   float smoothTime = 0.15f;          // s
   float startDistance = 5.f;         // m
   float startVerticalAngle = 20.f;   // degrees
-  float minDistance = 2.f, maxDistance = 8.f;  // declared bounds; the distance stays at startDistance
-  Vec2 rotation{0.f};                // (yaw, pitch) now, degrees
-  Vec2 targetRotation{0.f};          // (yaw, pitch) the finger has set
+  float minDistance = 2.f,
+        maxDistance = 8.f;   // declared bounds; the distance stays at startDistance
+  Vec2 rotation{0.f};        // (yaw, pitch) now, degrees
+  Vec2 targetRotation{0.f};  // (yaw, pitch) the finger has set
   bool isDragging = false;
   float currentDistance = 5.f;
-  Vec2 smoothVelocity{0.f};          // degrees per second, per angle
+  Vec2 smoothVelocity{0.f};  // degrees per second, per angle
 
   // Whether a finger landing at `screenPosition` (pixels, top-left origin) may start a
   // drag: the panel is under it and no button or slider is.
@@ -58,10 +59,10 @@ class CameraTouchControl final : public Component {
  private:
   EventSystem* events_ = nullptr;
   const InputSystem* input_ = nullptr;
-  bool hasHitTester_ = false;   // the panel lies on a canvas
-  bool multiTouchWas_ = true;   // the interface's setting before this component took it
+  bool hasHitTester_ = false;  // the panel lies on a canvas
+  bool multiTouchWas_ = true;  // the interface's setting before this component took it
   bool holdsMultiTouch_ = false;
-  int finger_ = 0;              // the pointer followed while one is down
+  int finger_ = 0;  // the pointer followed while one is down
   Vec2 lastPosition_{0.f};
 };
 

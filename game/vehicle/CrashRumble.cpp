@@ -8,7 +8,9 @@
 
 namespace pc {
 
-void CrashRumble::OnStart() { rumble_ = engine().service<Rumble>(); }
+void CrashRumble::OnStart() {
+  rumble_ = engine().service<Rumble>();
+}
 
 void CrashRumble::OnContact(const ContactEvent& e) {
   if (!rumble_ || e.impulse < minImpulse) return;
@@ -26,6 +28,8 @@ void CrashRumble::OnContact(const ContactEvent& e) {
   ++jolts_;
 }
 
-void CrashRumble::Inspect(Inspection& out) const { out.Add("jolts", int64_t{jolts_}); }
+void CrashRumble::Inspect(Inspection& out) const {
+  out.Add("jolts", int64_t{jolts_});
+}
 
 }  // namespace pc

@@ -24,8 +24,8 @@ class CrashRumble final : public Component {
   // Impulses in N*s: a 1,400 kg car meeting a wall at 2 m/s gives about 2,800.
   float minImpulse = 1500.f;
   float fullImpulse = 12000.f;
-  float cooldown = 0.3f;          // s of real time between jolts
-  uint32_t crashMs = 180;         // how long a jolt lasts
+  float cooldown = 0.3f;   // s of real time between jolts
+  uint32_t crashMs = 180;  // how long a jolt lasts
   uint32_t ramMs = 260;
   Ref<SceneObject> driver;
 

@@ -17,8 +17,12 @@ void Drag::OnDrag(const PointerData& p) {
   ++drags_;
 }
 
-void Drag::OnDragEnd(const PointerData&) { log::Info("OnEndDrag"); }
+void Drag::OnDragEnd(const PointerData&) {
+  log::Info("OnEndDrag");
+}
 
-void Drag::Inspect(Inspection& out) const { out.Add("drags", int64_t{drags_}); }
+void Drag::Inspect(Inspection& out) const {
+  out.Add("drags", int64_t{drags_});
+}
 
 }  // namespace pc

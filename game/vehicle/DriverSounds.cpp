@@ -5,11 +5,15 @@
 
 namespace pc {
 
-DriverSounds::DriverSounds() { UseSteps(kFrameStep); }
+DriverSounds::DriverSounds() {
+  UseSteps(kFrameStep);
+}
 
 // Played at the next per-frame step, when every component switched on with this one has
 // been enabled too (the source among them).
-void DriverSounds::OnEnable() { startPending_ = true; }
+void DriverSounds::OnEnable() {
+  startPending_ = true;
+}
 
 void DriverSounds::OnStart() {
   if (ControlMap* m = engine().service<ControlMap>()) {

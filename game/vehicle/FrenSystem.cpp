@@ -26,7 +26,8 @@ void FrenSystem::OnStart() {
   sagFren = e.FindWithTag(tags::kSagFren);
   solReverse = e.FindWithTag(tags::kSolReverse);
   sagReverse = e.FindWithTag(tags::kSagReverse);
-  for (const Ref<SceneObject>* o : {&solFren, &sagFren, &solReverse, &sagReverse}) SetActive(*o, false);
+  for (const Ref<SceneObject>* o : {&solFren, &sagFren, &solReverse, &sagReverse})
+    SetActive(*o, false);
   brakeLit_ = reverseLit_ = false;
 }
 

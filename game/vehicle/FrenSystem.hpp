@@ -50,7 +50,7 @@ class FrenSystem final : public Component {
   void ShowBrake(bool on);
   void ShowReverse(bool on);
 
-  bool held_ = false;        // the HUD brake button
+  bool held_ = false;  // the HUD brake button
   bool manualReverse_ = false;
   bool brakeLit_ = false;
   bool reverseLit_ = false;

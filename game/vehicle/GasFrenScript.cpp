@@ -16,9 +16,17 @@ GasFrenScript::GasFrenScript() {
   Handler("FrenPress2", [this] { FrenPress2(); });
 }
 
-void GasFrenScript::GasPress() { Play(gasA, "GasAnim"); }
-void GasFrenScript::GasPress2() { Play(gasA, "GasAnim2"); }
-void GasFrenScript::FrenPress() { Play(frenA, "FrenAnim"); }
-void GasFrenScript::FrenPress2() { Play(frenA, "FrenAnim2"); }
+void GasFrenScript::GasPress() {
+  Play(gasA, "GasAnim");
+}
+void GasFrenScript::GasPress2() {
+  Play(gasA, "GasAnim2");
+}
+void GasFrenScript::FrenPress() {
+  Play(frenA, "FrenAnim");
+}
+void GasFrenScript::FrenPress2() {
+  Play(frenA, "FrenAnim2");
+}
 
 }  // namespace pc

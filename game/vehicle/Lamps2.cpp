@@ -10,7 +10,9 @@ void Set(const Ref<SceneObject>& o, bool on) {
 }  // namespace
 
 // A sequence ends when its object is switched off, so each enable starts one chase.
-void Lamps2::OnEnable() { StartSequence(Chase()); }
+void Lamps2::OnEnable() {
+  StartSequence(Chase());
+}
 
 Sequence Lamps2::Chase() {
   for (;;) {

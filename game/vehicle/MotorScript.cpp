@@ -64,8 +64,10 @@ void MotorScript::OnStart() {
   frontLeftSignalLight = FirstLight(frontLeftSignalLightObject);
   frontRightSignalLight = FirstLight(frontRightSignalLightObject);
   // A missing lamp object has no light to look up, and only its own error.
-  if (frontLeftSignalLightObject) check(frontLeftSignalLight.alive(), "Ön sol sinyal içinde Light bulunamadı!");
-  if (frontRightSignalLightObject) check(frontRightSignalLight.alive(), "Ön sağ sinyal içinde Light bulunamadı!");
+  if (frontLeftSignalLightObject)
+    check(frontLeftSignalLight.alive(), "Ön sol sinyal içinde Light bulunamadı!");
+  if (frontRightSignalLightObject)
+    check(frontRightSignalLight.alive(), "Ön sağ sinyal içinde Light bulunamadı!");
   check(policeLightsScript.alive(), "PoliceLights scriptine sahip obje bulunamadı!");
   check(policeLightsImage.alive(), "Police Lights Image atanmadı!");
   check(sirenImage.alive(), "Siren Image atanmadı!");
@@ -78,8 +80,10 @@ void MotorScript::OnStart() {
   check(!sirenSounds.empty(), "Siren sesleri atanmadı!");
   leftSignalLight = FirstLight(leftSignalLightObject);
   rightSignalLight = FirstLight(rightSignalLightObject);
-  if (leftSignalLightObject) check(leftSignalLight.alive(), "Sol sinyal objesi içinde Light bulunamadı!");
-  if (rightSignalLightObject) check(rightSignalLight.alive(), "Sağ sinyal objesi içinde Light bulunamadı!");
+  if (leftSignalLightObject)
+    check(leftSignalLight.alive(), "Sol sinyal objesi içinde Light bulunamadı!");
+  if (rightSignalLightObject)
+    check(rightSignalLight.alive(), "Sağ sinyal objesi içinde Light bulunamadı!");
 
   if (UiImage* far = farImage.get()) normalFarColor = far->color();
 
@@ -90,7 +94,8 @@ void MotorScript::OnStart() {
     SetLamp(*s.front, *s.frontLight, false);
     Show(*s.anim, false);
   }
-  for (const Ref<SceneObject>* o : {&Lights, &farLowObject, &farHighObject, &extraFar1Object, &extraFar2Object})
+  for (const Ref<SceneObject>* o :
+       {&Lights, &farLowObject, &farHighObject, &extraFar1Object, &extraFar2Object})
     Show(*o, false);
 }
 
@@ -120,7 +125,8 @@ void MotorScript::PlayNextSiren() {
     return;
   }
   ++currentSirenIndex;
-  if (currentSirenIndex >= static_cast<int32_t>(sirenSounds.size()) || currentSirenIndex < 0) currentSirenIndex = 0;
+  if (currentSirenIndex >= static_cast<int32_t>(sirenSounds.size()) || currentSirenIndex < 0)
+    currentSirenIndex = 0;
   source->SetClip(sirenSounds[static_cast<std::size_t>(currentSirenIndex)]);
   source->Play();
   isSirenActive = true;
@@ -152,25 +158,30 @@ void MotorScript::ToggleFarLights() {
       Show(farHighObject, false);
       Show(extraFar1Object, false);
       Show(extraFar2Object, false);
-      if (UiImage* i = farImage.get()) i->SetColor({normalFarColor.r, normalFarColor.g, normalFarColor.b, kUnlitAlpha});
+      if (UiImage* i = farImage.get())
+        i->SetColor({normalFarColor.r, normalFarColor.g, normalFarColor.b, kUnlitAlpha});
       break;
   }
 }
 
 MotorScript::Side MotorScript::LeftSide() {
-  return {&leftSignalLightObject, &leftSignalLight, &frontLeftSignalLightObject, &frontLeftSignalLight,
-          &leftSignalImage,       &leftSignalSound, &isLeftSignalActive,         &leftSigAnim,
-          &leftBlink_};
+  return {&leftSignalLightObject, &leftSignalLight, &frontLeftSignalLightObject,
+          &frontLeftSignalLight,  &leftSignalImage, &leftSignalSound,
+          &isLeftSignalActive,    &leftSigAnim,     &leftBlink_};
 }
 
 MotorScript::Side MotorScript::RightSide() {
-  return {&rightSignalLightObject, &rightSignalLight, &frontRightSignalLightObject, &frontRightSignalLight,
-          &rightSignalImage,       &rightSignalSound, &isRightSignalActive,         &RightSigAnim,
-          &rightBlink_};
+  return {&rightSignalLightObject, &rightSignalLight, &frontRightSignalLightObject,
+          &frontRightSignalLight,  &rightSignalImage, &rightSignalSound,
+          &isRightSignalActive,    &RightSigAnim,     &rightBlink_};
 }
 
-void MotorScript::ToggleLeftSignal() { ToggleSignal(LeftSide(), RightSide()); }
-void MotorScript::ToggleRightSignal() { ToggleSignal(RightSide(), LeftSide()); }
+void MotorScript::ToggleLeftSignal() {
+  ToggleSignal(LeftSide(), RightSide());
+}
+void MotorScript::ToggleRightSignal() {
+  ToggleSignal(RightSide(), LeftSide());
+}
 
 void MotorScript::StopSignal(Side side) {
   StopSequence(*side.blink);
@@ -189,7 +200,8 @@ void MotorScript::ToggleSignal(Side self, Side other) {
     if (AudioSource* tick = signalAudioSource.get()) tick->Stop();
     return;
   }
-  *self.blink = StartSequence(Blink(*self.rear, *self.rearLight, *self.front, *self.frontLight, *self.image, *self.tick));
+  *self.blink = StartSequence(
+      Blink(*self.rear, *self.rearLight, *self.front, *self.frontLight, *self.image, *self.tick));
   Show(*self.anim, true);
   *self.active = true;
 }
@@ -203,7 +215,8 @@ Sequence MotorScript::Blink(Ref<SceneObject> rear, Ref<Light> rearLight, Ref<Sce
     SetLamp(rear, rearLight, on);
     SetLamp(front, frontLight, on);
     SetAlpha(image, on ? kLitAlpha : kUnlitAlpha);
-    if (AudioSource* source = signalAudioSource.get(); on && source && tick) source->PlayOneShot(tick);
+    if (AudioSource* source = signalAudioSource.get(); on && source && tick)
+      source->PlayOneShot(tick);
     co_await WaitSeconds(kBlinkSeconds);
   }
 }

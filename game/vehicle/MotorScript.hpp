@@ -65,8 +65,8 @@ class MotorScript final : public Component {
   bool isSirenActive = false;
   bool isLeftSignalActive = false;
   bool isRightSignalActive = false;
-  int32_t currentSirenIndex = -1;  // the siren last started
-  int32_t farState = 0;            // 0 off, 1 low beam, 2 high beam
+  int32_t currentSirenIndex = -1;            // the siren last started
+  int32_t farState = 0;                      // 0 off, 1 low beam, 2 high beam
   Color normalFarColor{1.f, 1.f, 1.f, 1.f};  // `farImage`'s colour as the scene set it
 
   // --- Button handlers -----------------------------------------------------------------
@@ -99,8 +99,8 @@ class MotorScript final : public Component {
   Side RightSide();
   void ToggleSignal(Side self, Side other);
   void StopSignal(Side side);
-  Sequence Blink(Ref<SceneObject> rear, Ref<Light> rearLight, Ref<SceneObject> front, Ref<Light> frontLight,
-                 Ref<UiImage> image, ClipPtr tick);
+  Sequence Blink(Ref<SceneObject> rear, Ref<Light> rearLight, Ref<SceneObject> front,
+                 Ref<Light> frontLight, Ref<UiImage> image, ClipPtr tick);
 
   SequenceHandle leftBlink_;
   SequenceHandle rightBlink_;

@@ -17,11 +17,11 @@ namespace pc {
 namespace {
 
 constexpr float kMphPerMetrePerSecond = 2.23694f;
-constexpr float kFovMphPerDegree = 15.f;       // a degree wider per 15 mph
+constexpr float kFovMphPerDegree = 15.f;             // a degree wider per 15 mph
 constexpr float kFullTurnDampingSpeed = 40.f / 3.f;  // m/s at which the turn damping is whole
-constexpr float kTurnDamping = 3.f;            // 1/s at and above that speed
-constexpr float kGlideShare = 0.1f;            // of the way to `git`, per frame
-constexpr int kCarCount = 13;                  // "whichCar" 0 .. 12
+constexpr float kTurnDamping = 3.f;                  // 1/s at and above that speed
+constexpr float kGlideShare = 0.1f;                  // of the way to `git`, per frame
+constexpr int kCarCount = 13;                        // "whichCar" 0 .. 12
 
 // A handler's number; NaN (so ignored) for text or nothing.
 float Number(const HandlerArg& a) {
@@ -83,7 +83,8 @@ float SmoothFollow::SettledFov(float mph) const {
 void SmoothFollow::OnStart() {
   if (const PersistentStore* store = engine().store()) {
     if (store->HasKey(keys::kFollowDistance))
-      distance = Within(store->GetFloat(keys::kFollowDistance), kMinDistance, kMaxDistance, distance);
+      distance =
+          Within(store->GetFloat(keys::kFollowDistance), kMinDistance, kMaxDistance, distance);
     if (store->HasKey(keys::kFollowHeight))
       height = Within(store->GetFloat(keys::kFollowHeight), kMinHeight, kMaxHeight, height);
     if (store->HasKey(keys::kFollowFov)) {
@@ -92,7 +93,8 @@ void SmoothFollow::OnStart() {
     }
     const int n = store->GetInt(keys::kWhichCar, 0);
     if (n >= 0 && n < kCarCount)
-      if (SceneObject* car = engine().Find("Cars/test/PoliceCar" + std::to_string(n + 1))) target = car;
+      if (SceneObject* car = engine().Find("Cars/test/PoliceCar" + std::to_string(n + 1)))
+        target = car;
   }
   currentCamera = object().Get<Camera>();
   StartSequence(TakeBody(Ref<SmoothFollow>(this)));
@@ -120,7 +122,8 @@ void SmoothFollow::OnLateFrame() {
   if (Camera* cam = currentCamera.get()) {
     const float f = cam->fieldOfView;
     const float wantedFov = minFov + std::fabs(speed / kFovMphPerDegree);
-    cam->fieldOfView = std::clamp(f + (wantedFov - f) * Clamp01(dt * speedDamp), minFov, std::max(minFov, maxFov));
+    cam->fieldOfView =
+        std::clamp(f + (wantedFov - f) * Clamp01(dt * speedDamp), minFov, std::max(minFov, maxFov));
   }
 
   const float wantedAngle = Yaw(car->forward());

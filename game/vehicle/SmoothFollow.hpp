@@ -43,7 +43,7 @@ class SmoothFollow final : public Component {
   float speedDamp = 30.f;       // 1/s: how fast the field of view follows the speed
   bool hareket = false;         // glide mode: move a tenth of the way to `git` every frame
   Ref<SceneObject> git;
-  Ref<SceneObject> BurayaBak;   // what the look-at mode looks at
+  Ref<SceneObject> BurayaBak;  // what the look-at mode looks at
 
   // The player's settings, each clamped to its range, applied at once and written to the
   // store (saved with the next save): distance, height over the aim point and the field of

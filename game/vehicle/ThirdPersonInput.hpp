@@ -33,18 +33,18 @@ class ThirdPersonInput final : public Component {
   PC_COMPONENT(ThirdPersonInput)
   ThirdPersonInput();
 
-  Ref<Joystick> LeftJoystick;     // walking direction
-  Ref<HeldButton> Button;         // jump, while held
-  Ref<Joystick> RightJoyStick;    // turns the camera
-  Ref<WalkingCharacter> Control;  // the WalkingCharacter on this object, at the start
-  float CameraAngle = 180.f;      // degrees about the world's up axis
-  float CameraAngleSpeed = 2.f;   // degrees per frame at full right-stick deflection
+  Ref<Joystick> LeftJoystick;               // walking direction
+  Ref<HeldButton> Button;                   // jump, while held
+  Ref<Joystick> RightJoyStick;              // turns the camera
+  Ref<WalkingCharacter> Control;            // the WalkingCharacter on this object, at the start
+  float CameraAngle = 180.f;                // degrees about the world's up axis
+  float CameraAngleSpeed = 2.f;             // degrees per frame at full right-stick deflection
   float xBu = 0.f, yBu = 3.5f, zBu = 5.1f;  // m, the camera's offset before turning
 
   // The main camera: the enabled Camera on the active object tagged "MainCamera". Found
   // when the component is switched on, and again only when the one held is gone or off.
   Ref<Camera> mainCamera;
-  Ref<WalkCamera> silencedRig;    // the rig switched off while this runs
+  Ref<WalkCamera> silencedRig;  // the rig switched off while this runs
 
   void Inspect(Inspection& out) const override;
 

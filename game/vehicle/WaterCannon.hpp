@@ -19,13 +19,13 @@ class WaterCannon final : public Component {
  public:
   PC_COMPONENT(WaterCannon)
   WaterCannon() { UseSteps(kFrameStep); }
-  Ref<SceneObject> view;      // the cannon's camera object: the cannon works while it is on
-  Ref<SceneObject> turret;    // turned by the controls
+  Ref<SceneObject> view;    // the cannon's camera object: the cannon works while it is on
+  Ref<SceneObject> turret;  // turned by the controls
   Ref<ParticleSystem> jet;
-  Ref<SceneObject> driver;    // the car's input object, off while the cannon is in use
-  float rate = 120.f;         // particles per second while spraying: an unbroken jet
-  float turnSpeed = 45.f;     // degrees of yaw per second: 0.8 m a second at 25 m ...
-  float pitchSpeed = 12.f;    // ... and of pitch: the aim point walks about 10 m a second
+  Ref<SceneObject> driver;  // the car's input object, off while the cannon is in use
+  float rate = 120.f;       // particles per second while spraying: an unbroken jet
+  float turnSpeed = 45.f;   // degrees of yaw per second: 0.8 m a second at 25 m ...
+  float pitchSpeed = 12.f;  // ... and of pitch: the aim point walks about 10 m a second
   float yaw = 0.f, pitch = 2.f;
   static constexpr float kMinPitch = -20.f, kMaxPitch = 25.f, kMaxYaw = 120.f;
   bool spraying() const { return spraying_; }

@@ -33,7 +33,8 @@ void Wheels::OnStart() {
   const PersistentStore* store = engine().store();
   const int32_t n = store ? store->GetInt(keys::kWheels, 0) : 0;
   if (n < 0 || n >= kSets) {
-    log::Warningf("Wheels: stored wheel set {} is not 0 to 6; the sets stay as the model has them", n);
+    log::Warningf("Wheels: stored wheel set {} is not 0 to 6; the sets stay as the model has them",
+                  n);
     return;
   }
   Show(n);
@@ -46,16 +47,31 @@ void Wheels::Choose(int32_t n) {
   Show(n);
 }
 
-void Wheels::WheelNO() { Choose(0); }
-void Wheels::Wheel1() { Choose(1); }
-void Wheels::Wheel2() { Choose(2); }
-void Wheels::Wheel3() { Choose(3); }
-void Wheels::Wheel4() { Choose(4); }
-void Wheels::Wheel5() { Choose(5); }
-void Wheels::Wheel6() { Choose(6); }
+void Wheels::WheelNO() {
+  Choose(0);
+}
+void Wheels::Wheel1() {
+  Choose(1);
+}
+void Wheels::Wheel2() {
+  Choose(2);
+}
+void Wheels::Wheel3() {
+  Choose(3);
+}
+void Wheels::Wheel4() {
+  Choose(4);
+}
+void Wheels::Wheel5() {
+  Choose(5);
+}
+void Wheels::Wheel6() {
+  Choose(6);
+}
 
 void Wheels::Inspect(Inspection& out) const {
-  const std::array<const WheelSet*, kSets> sets{&wheel0, &wheel1, &wheel2, &wheel3, &wheel4, &wheel5, &wheel6};
+  const std::array<const WheelSet*, kSets> sets{&wheel0, &wheel1, &wheel2, &wheel3,
+                                                &wheel4, &wheel5, &wheel6};
   int64_t shown = -1;
   for (int i = 0; i < kSets; ++i)
     for (const Ref<SceneObject>& part : *sets[static_cast<std::size_t>(i)])

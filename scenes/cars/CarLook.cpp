@@ -247,8 +247,8 @@ void BuildDash(Scene& s, SceneObject& ch, const CarShape& k) {
     Player(o, ArrowLightClip(), false);
     Box(s, &o, "Arrow", {0.f, 0.f, 0.f}, {0.035f, 0.02f, 0.005f}, c.green).SetActive(false);
   }
-  for (const Arrow& a :
-       {Arrow{"FarLamp", tags::kAracFar, -0.03f}, Arrow{"FarUzunLamp", tags::kAracFarUzun, 0.03f}}) {
+  for (const Arrow& a : {Arrow{"FarLamp", tags::kAracFar, -0.03f},
+                         Arrow{"FarUzunLamp", tags::kAracFarUzun, 0.03f}}) {
     SceneObject& o = Box(s, &dash, a.name, {a.x, 0.f, 0.f}, {0.03f, 0.02f, 0.005f},
                          TellTaleMaterial(), kit::Solid::None, kDim);
     o.SetTag(a.tag);
@@ -263,14 +263,16 @@ void BuildRims(Scene& s, SceneObject& wheel, float r, const Quat& axle) {
     float size;  // of the tyre's radius
   };
   static const Rim rims[kWheelSets] = {
-      {{0.72f, 0.72f, 0.74f, 1.f}, 0.6f},  {{0.08f, 0.08f, 0.09f, 1.f}, 0.64f}, {{0.85f, 0.66f, 0.2f, 1.f}, 0.66f},
-      {{0.7f, 0.1f, 0.08f, 1.f}, 0.6f},    {{0.12f, 0.25f, 0.7f, 1.f}, 0.66f},  {{0.95f, 0.95f, 0.97f, 1.f}, 0.72f},
+      {{0.72f, 0.72f, 0.74f, 1.f}, 0.6f}, {{0.08f, 0.08f, 0.09f, 1.f}, 0.64f},
+      {{0.85f, 0.66f, 0.2f, 1.f}, 0.66f}, {{0.7f, 0.1f, 0.08f, 1.f}, 0.6f},
+      {{0.12f, 0.25f, 0.7f, 1.f}, 0.66f}, {{0.95f, 0.95f, 0.97f, 1.f}, 0.72f},
       {{0.55f, 0.36f, 0.2f, 1.f}, 0.62f},
   };
   for (int i = 0; i < kWheelSets; ++i) {
     const Rim& k = rims[i];
     static const MaterialPtr rimLook = Looks::Lit("car-rim-set", {1.f, 1.f, 1.f, 1.f});
-    SceneObject& hub = kit::Post(s, &wheel, "Rim" + std::to_string(i), {0.f, -0.13f, 0.f}, r * k.size, 0.26f, rimLook);
+    SceneObject& hub = kit::Post(s, &wheel, "Rim" + std::to_string(i), {0.f, -0.13f, 0.f},
+                                 r * k.size, 0.26f, rimLook);
     hub.SetLocalPosition(Vec3(0.f));
     hub.SetLocalRotation(axle);
     if (MeshRenderer* m = hub.Get<MeshRenderer>()) m->color = k.colour;

@@ -5,24 +5,24 @@
 #include "engine/audio/AudioListener.hpp"
 #include "engine/audio/AudioSource.hpp"
 #include "engine/audio/ClipLibrary.hpp"
+#include "engine/audio/ImpactSound.hpp"
 #include "engine/particles/ParticleSystem.hpp"
+#include "engine/particles/ParticleView.hpp"
 #include "engine/physics/Collider.hpp"
 #include "engine/physics/Rigidbody.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/vehicle/CarController.hpp"
 #include "game/core/CarCatalogue.hpp"
-#include "engine/audio/ImpactSound.hpp"
 #include "game/core/Tags.hpp"
 #include "game/dispatch/onfoot/ArabaCrash.hpp"
 #include "game/vehicle/CrashRumble.hpp"
 #include "game/vehicle/DriverSounds.hpp"
+#include "game/vehicle/EngineSound.hpp"
+#include "game/vehicle/PlayerCarInput.hpp"
 #include "game/vehicle/SmoothFollow.hpp"
 #include "game/vehicle/Wheels.hpp"
 #include "scenes/cars/CarLook.hpp"
-#include "game/vehicle/EngineSound.hpp"
-#include "game/vehicle/PlayerCarInput.hpp"
 #include "scenes/cars/WaterCannon.hpp"
-#include "engine/particles/ParticleView.hpp"
 #include "scenes/kit/Props.hpp"
 
 namespace pc {
@@ -58,10 +58,12 @@ void BuildRain(Scene& s, SceneObject& car) {
 // The wheel-set choice: set n is the rim "Rim<n>" of every wheel.
 void AddWheelSets(Scene& s, SceneObject& car, const CarController& ctl) {
   Wheels& w = car.Add<Wheels>();
-  Wheels::WheelSet* sets[] = {&w.wheel0, &w.wheel1, &w.wheel2, &w.wheel3, &w.wheel4, &w.wheel5, &w.wheel6};
+  Wheels::WheelSet* sets[] = {&w.wheel0, &w.wheel1, &w.wheel2, &w.wheel3,
+                              &w.wheel4, &w.wheel5, &w.wheel6};
   for (const Ref<SceneObject>& wheel : ctl.wheelVisuals)
     for (int i = 0; i < cars::kWheelSets; ++i)
-      if (SceneObject* rim = wheel->FindChild("Rim" + std::to_string(i))) sets[i]->emplace_back(rim);
+      if (SceneObject* rim = wheel->FindChild("Rim" + std::to_string(i)))
+        sets[i]->emplace_back(rim);
   SceneObject& click = s.CreateObject("WheelClick", &car);
   AudioSource& a = click.Add<AudioSource>(ClipLibrary::Get("ui_click"));
   a.playOnAwake = false;
@@ -118,7 +120,8 @@ SceneObject& BuildCar(Scene& s, SceneObject& parent, int index, const CarEntry& 
   AddWheelSets(s, car, ctl);
   cars::BuildInterior(s, car, k);
   if (index < kRainCars) BuildRain(s, car);
-  BuildWaterCannon(s, car, {0.f, k.roof + 0.2f, k.cabinZ - k.cabinLength * 0.3f}, index < kWaterCamCars);
+  BuildWaterCannon(s, car, {0.f, k.roof + 0.2f, k.cabinZ - k.cabinLength * 0.3f},
+                   index < kWaterCamCars);
 
   SceneObject& cam = Marker(s, &car, "CarCamera", {0.f, 2.3f, -6.5f});
   cam.Add<Camera>();

@@ -2,8 +2,8 @@
 
 #include "engine/core/Math.hpp"
 #include "engine/particles/ParticleSystem.hpp"
-#include "engine/render/Camera.hpp"
 #include "engine/particles/ParticleView.hpp"
+#include "engine/render/Camera.hpp"
 #include "game/core/Tags.hpp"
 #include "scenes/kit/Props.hpp"
 
@@ -19,7 +19,7 @@ ParticleSettings WaterJetSettings() {
   p.startLifetime = 2.2f;    // s: about 55 m of flight at full elevation
   p.maxParticles = 400;      // 120 a second for 2.2 s, with room
   p.startSize = 0.2f;
-  p.spreadAngle = 1.5f;      // about 0.65 m either side at 25 m
+  p.spreadAngle = 1.5f;  // about 0.65 m either side at 25 m
   p.startColor = {0.75f, 0.88f, 1.f, 0.9f};
   p.endColor = {0.9f, 0.95f, 1.f, 0.35f};
   p.collision.enabled = true;

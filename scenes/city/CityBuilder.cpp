@@ -66,25 +66,28 @@ struct Builder {
                   {east - west, 1.f, north - south}, asphalt, Solid::Static);
     g.Add<NavSurface>().SetBox(Vec3(1.f));  // walked on top; size follows the object's scale
     const float farEast = east + c.riverWidth;
-    Box(s, root, "FarBank", {farEast + 60.f, -0.5f, (south + north) * 0.5f}, {120.f, 1.f, north - south},
-        grass, Solid::Static);
+    Box(s, root, "FarBank", {farEast + 60.f, -0.5f, (south + north) * 0.5f},
+        {120.f, 1.f, north - south}, grass, Solid::Static);
     Box(s, root, "RiverBed", {east + c.riverWidth * 0.5f, -3.5f, (south + north) * 0.5f},
         {c.riverWidth, 1.f, north - south}, pavement, Solid::Static);
     Box(s, root, "River", {east + c.riverWidth * 0.5f, -0.7f, (south + north) * 0.5f},
-                      {c.riverWidth, 0.1f, north - south}, water);
+        {c.riverWidth, 0.1f, north - south}, water);
     // Railings on both banks, open where the bridge crosses.
     const float bridgeZ = RoadZ(c.rows / 2);
     for (float bank : {east, farEast}) {
       const float x = bank == east ? bank - 0.3f : bank + 0.3f;
       const float gapLo = bridgeZ - c.roadWidth * 0.5f, gapHi = bridgeZ + c.roadWidth * 0.5f;
-      Box(s, root, "RiverRail", {x, 0.5f, (south + gapLo) * 0.5f}, {0.3f, 1.f, gapLo - south}, rail, Solid::Static);
-      Box(s, root, "RiverRail", {x, 0.5f, (gapHi + north) * 0.5f}, {0.3f, 1.f, north - gapHi}, rail, Solid::Static);
+      Box(s, root, "RiverRail", {x, 0.5f, (south + gapLo) * 0.5f}, {0.3f, 1.f, gapLo - south}, rail,
+          Solid::Static);
+      Box(s, root, "RiverRail", {x, 0.5f, (gapHi + north) * 0.5f}, {0.3f, 1.f, north - gapHi}, rail,
+          Solid::Static);
     }
     auto& bridge = Box(s, root, "Bridge", {east + c.riverWidth * 0.5f, -0.25f, bridgeZ},
                        {c.riverWidth + 2.f, 0.5f, c.roadWidth}, asphalt, Solid::Static);
     bridge.Add<NavSurface>().SetBox(Vec3(1.f));
     for (float side : {-1.f, 1.f})
-      Box(s, root, "BridgeRail", {east + c.riverWidth * 0.5f, 0.5f, bridgeZ + side * (c.roadWidth * 0.5f + 0.2f)},
+      Box(s, root, "BridgeRail",
+          {east + c.riverWidth * 0.5f, 0.5f, bridgeZ + side * (c.roadWidth * 0.5f + 0.2f)},
           {c.riverWidth + 2.f, 1.f, 0.3f}, rail, Solid::Static);
   }
 
@@ -117,11 +120,16 @@ struct Builder {
         info.intersections.push_back({x, 0.f, z});
         const float off = c.roadWidth * 0.5f + 1.5f;
         for (int k = 0; k < 5; ++k) {
-          const float across = -c.roadWidth * 0.5f + 1.f + static_cast<float>(k) * (c.roadWidth - 2.f) / 4.f;
-          if (z + off < c.depth()) Box(s, &crossings, "Zebra", {x + across, kMarkY, z + off}, {0.6f, 0.02f, 2.4f}, paint);
-          if (z - off > 0.f) Box(s, &crossings, "Zebra", {x + across, kMarkY, z - off}, {0.6f, 0.02f, 2.4f}, paint);
-          if (x + off < c.width()) Box(s, &crossings, "Zebra", {x + off, kMarkY, z + across}, {2.4f, 0.02f, 0.6f}, paint);
-          if (x - off > 0.f) Box(s, &crossings, "Zebra", {x - off, kMarkY, z + across}, {2.4f, 0.02f, 0.6f}, paint);
+          const float across =
+              -c.roadWidth * 0.5f + 1.f + static_cast<float>(k) * (c.roadWidth - 2.f) / 4.f;
+          if (z + off < c.depth())
+            Box(s, &crossings, "Zebra", {x + across, kMarkY, z + off}, {0.6f, 0.02f, 2.4f}, paint);
+          if (z - off > 0.f)
+            Box(s, &crossings, "Zebra", {x + across, kMarkY, z - off}, {0.6f, 0.02f, 2.4f}, paint);
+          if (x + off < c.width())
+            Box(s, &crossings, "Zebra", {x + off, kMarkY, z + across}, {2.4f, 0.02f, 0.6f}, paint);
+          if (x - off > 0.f)
+            Box(s, &crossings, "Zebra", {x - off, kMarkY, z + across}, {2.4f, 0.02f, 0.6f}, paint);
         }
       }
   }
@@ -147,7 +155,8 @@ struct Builder {
           const float stopOff = c.roadWidth * 0.5f + 4.f;
           const Vec3 stopAt = k % 2 == 0 ? Vec3(d.x * c.roadWidth * 0.25f, 1.f, d.y * stopOff)
                                          : Vec3(d.x * stopOff, 1.f, d.y * c.roadWidth * 0.25f);
-          const Vec3 stopSize = k % 2 == 0 ? Vec3(c.roadWidth * 0.5f, 2.f, 1.5f) : Vec3(1.5f, 2.f, c.roadWidth * 0.5f);
+          const Vec3 stopSize = k % 2 == 0 ? Vec3(c.roadWidth * 0.5f, 2.f, 1.5f)
+                                           : Vec3(1.5f, 2.f, c.roadWidth * 0.5f);
           auto& stop = Box(s, &crossing, "Stop", stopAt, stopSize, nullptr, Solid::Trigger);
           stop.SetTag(tags::kTrafikDur);
           stop.SetActive(false);
@@ -192,7 +201,8 @@ struct Builder {
     // Lamps along the four kerbs.
     const int lamps = std::max(1, static_cast<int>(c.blockSize / c.lampSpacing));
     for (int k = 0; k < lamps; ++k) {
-      const float t = -half + (static_cast<float>(k) + 0.5f) * c.blockSize / static_cast<float>(lamps);
+      const float t =
+          -half + (static_cast<float>(k) + 0.5f) * c.blockSize / static_cast<float>(lamps);
       Lamp(&block, {t, 0.f, -half + 0.4f});
       Lamp(&block, {t, 0.f, half - 0.4f});
       Lamp(&block, {-half + 0.4f, 0.f, t});
@@ -218,14 +228,16 @@ struct Builder {
         const bool edge = a == 0 || b == 0 || a == n - 1 || b == n - 1;
         if (!edge) continue;  // the middle of the block stays a courtyard
         const float tall = rng.Range(0.f, 1.f);
-        const float h = tall < c.tallShare ? rng.Range(c.maxHeight * 0.6f, c.maxHeight)
-                                           : rng.Range(c.minHeight, std::max(c.minHeight, c.maxHeight * 0.45f));
+        const float h = tall < c.tallShare
+                            ? rng.Range(c.maxHeight * 0.6f, c.maxHeight)
+                            : rng.Range(c.minHeight, std::max(c.minHeight, c.maxHeight * 0.45f));
         const float sx = foot * rng.Range(0.8f, 1.f), sz = foot * rng.Range(0.8f, 1.f);
-        const Color tint = c.palette[static_cast<std::size_t>(rng.Range(0, static_cast<int>(c.palette.size())))];
+        const Color tint =
+            c.palette[static_cast<std::size_t>(rng.Range(0, static_cast<int>(c.palette.size())))];
         const Vec3 p(-inner * 0.5f + (static_cast<float>(a) + 0.5f) * lot, h * 0.5f,
                      -inner * 0.5f + (static_cast<float>(b) + 0.5f) * lot);
-        auto& bld = Box(s, &block, fmt::format("Bina{}", info.buildings++), p, {sx, h, sz}, building,
-                        Solid::Static, tint);
+        auto& bld = Box(s, &block, fmt::format("Bina{}", info.buildings++), p, {sx, h, sz},
+                        building, Solid::Static, tint);
         bld.SetTag(tags::kBina);
         bld.Add<NavObstacle>(Vec3(1.f));
         Box(s, &block, "Roof", {p.x, h + 0.15f, p.z}, {sx * 0.9f, 0.3f, sz * 0.9f}, roof);
@@ -234,15 +246,17 @@ struct Builder {
 
   void Station(SceneObject& block, const Vec3& centre) {
     const float inner = c.blockSize - 2.f * c.sidewalk;
-    auto& st = Box(s, &block, "PoliceStation", {0.f, 5.f, inner * 0.2f}, {inner * 0.8f, 10.f, inner * 0.45f},
-                   stationWall, Solid::Static);
+    auto& st = Box(s, &block, "PoliceStation", {0.f, 5.f, inner * 0.2f},
+                   {inner * 0.8f, 10.f, inner * 0.45f}, stationWall, Solid::Static);
     st.SetTag(tags::kBina);
     st.Add<NavObstacle>(Vec3(1.f));
     Box(s, &block, "StationStripe", {0.f, 8.f, inner * 0.2f - inner * 0.225f - 0.05f},
         {inner * 0.8f, 1.2f, 0.1f}, stationBlue);
-    Box(s, &block, "StationYard", {0.f, 0.12f, -inner * 0.2f}, {inner * 0.9f, 0.02f, inner * 0.5f}, asphalt);
+    Box(s, &block, "StationYard", {0.f, 0.12f, -inner * 0.2f}, {inner * 0.9f, 0.02f, inner * 0.5f},
+        asphalt);
     // Cars leave the station south, onto the road below the block.
-    info.stationFront = centre + Vec3(-c.blockSize * 0.25f, 0.f, -c.blockSize * 0.5f - c.roadWidth * 0.25f);
+    info.stationFront =
+        centre + Vec3(-c.blockSize * 0.25f, 0.f, -c.blockSize * 0.5f - c.roadWidth * 0.25f);
     info.stationHeading = Vec3(1.f, 0.f, 0.f);
   }
 
@@ -250,10 +264,12 @@ struct Builder {
     auto& mw = s.CreateObject("Otoyol", root);
     const float z = MotorwayZ();
     const float west = -c.roadWidth - 30.f, east = RiverX() - 2.f;
-    Box(s, &mw, "Carriageway", {(west + east) * 0.5f, 0.006f, z}, {east - west, 0.012f, c.motorwayWidth},
-        motorwayAsphalt);
-    for (float lane : {-0.25f, 0.25f}) Dashes(&mw, false, z + lane * c.motorwayWidth, west, east, {}, 0.f);
-    Box(s, &mw, "Median", {(west + east) * 0.5f, kMarkY, z}, {east - west, 0.02f, 0.25f}, yellowPaint);
+    Box(s, &mw, "Carriageway", {(west + east) * 0.5f, 0.006f, z},
+        {east - west, 0.012f, c.motorwayWidth}, motorwayAsphalt);
+    for (float lane : {-0.25f, 0.25f})
+      Dashes(&mw, false, z + lane * c.motorwayWidth, west, east, {}, 0.f);
+    Box(s, &mw, "Median", {(west + east) * 0.5f, kMarkY, z}, {east - west, 0.02f, 0.25f},
+        yellowPaint);
     // Guard rails, open where the grid's north-south roads come down.
     for (float side : {-1.f, 1.f}) {
       const float rz = z + side * (c.motorwayWidth * 0.5f + 0.4f);
@@ -265,7 +281,8 @@ struct Builder {
       for (float o : openings) {
         const float to = o - c.roadWidth * 0.5f;
         if (to > from + 1.f)
-          Box(s, &mw, "GuardRail", {(from + to) * 0.5f, 0.45f, rz}, {to - from, 0.9f, 0.25f}, rail, Solid::Static);
+          Box(s, &mw, "GuardRail", {(from + to) * 0.5f, 0.45f, rz}, {to - from, 0.9f, 0.25f}, rail,
+              Solid::Static);
         from = o + c.roadWidth * 0.5f;
         if (from > east) break;
       }
@@ -294,6 +311,8 @@ struct Builder {
 
 }  // namespace
 
-CityInfo BuildCity(Scene& scene, const CityLayout& layout) { return Builder(scene, layout).Build(); }
+CityInfo BuildCity(Scene& scene, const CityLayout& layout) {
+  return Builder(scene, layout).Build();
+}
 
 }  // namespace pc

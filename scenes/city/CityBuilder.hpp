@@ -14,14 +14,14 @@
 namespace pc {
 
 struct CityInfo {
-  SceneObject* root = nullptr;           // "City"
-  Vec3 stationFront{0.f};                // on the road in front of the police station
-  Vec3 stationHeading{0.f, 0.f, 1.f};    // the way a car parked there faces
-  std::vector<Vec3> sidewalkPoints;      // corners of every block's sidewalk (fires, spawns)
-  std::vector<SceneObject*> walkLoops;   // containers of waypoints along the sidewalks
-  std::vector<SceneObject*> carRoutes;   // containers of waypoints in the right-hand lane
-  std::vector<Vec3> intersections;       // road crossings, on the ground
-  Vec3 parkingCenter{0.f};               // middle of the block kept for the parking course
+  SceneObject* root = nullptr;                // "City"
+  Vec3 stationFront{0.f};                     // on the road in front of the police station
+  Vec3 stationHeading{0.f, 0.f, 1.f};         // the way a car parked there faces
+  std::vector<Vec3> sidewalkPoints;           // corners of every block's sidewalk (fires, spawns)
+  std::vector<SceneObject*> walkLoops;        // containers of waypoints along the sidewalks
+  std::vector<SceneObject*> carRoutes;        // containers of waypoints in the right-hand lane
+  std::vector<Vec3> intersections;            // road crossings, on the ground
+  Vec3 parkingCenter{0.f};                    // middle of the block kept for the parking course
   Vec3 motorwayStart{0.f}, motorwayEnd{0.f};  // centre of the motorway's two ends
   int buildings = 0;
 };

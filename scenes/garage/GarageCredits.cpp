@@ -36,8 +36,9 @@ Button& BuildCreditsButton(Scene& s, SceneObject& canvas, AudioSource* click) {
   switchObject.Add<PanelSwitch>().click = click;
   // Under the exit button, clear of the rate and privacy buttons beside it and of the
   // arrow below.
-  return kit::PushButton(s, canvas, "Credits", "CREDITS", Vec2(0.f, 1.f), Vec2(30.f + 100.f, -160.f),
-                         Vec2(200.f, 76.f), &switchObject, "Show", kit::colors::kButtonGrey);
+  return kit::PushButton(s, canvas, "Credits", "CREDITS", Vec2(0.f, 1.f),
+                         Vec2(30.f + 100.f, -160.f), Vec2(200.f, 76.f), &switchObject, "Show",
+                         kit::colors::kButtonGrey);
 }
 
 SceneObject* BuildCreditsPanel(Scene& s, SceneObject& canvas, SceneObject* loading) {
@@ -51,16 +52,17 @@ SceneObject* BuildCreditsPanel(Scene& s, SceneObject& canvas, SceneObject* loadi
   SceneObject& panel = kit::Backdrop(s, canvas, "CreditsPanel", Color{0.f, 0.f, 0.f, 0.7f});
   panel.Add<CreditsPanel>().loading = loading;
   panel.Add<ModalPanel>();  // while open, the mode keys and arrows do not reach the garage behind
-  SceneObject& window =
-      kit::Panel(s, panel, "Window", Vec2(0.5f), Vec2(0.f), Vec2(1600.f, 900.f), Color{0.06f, 0.09f, 0.18f, 0.97f});
-  kit::Label(s, window, "Title", "CREDITS", Vec2(0.5f, 1.f), Vec2(0.f, -60.f), Vec2(1500.f, 80.f), 58.f,
-             TextAlign::MiddleCenter, colors::kGold);
-  kit::Label(s, window, "List", CreditsText(), Vec2(0.5f), Vec2(0.f, 10.f), Vec2(1500.f, 640.f), 27.f,
-             TextAlign::UpperLeft);
-  kit::Label(s, window, "Licence", "Patrol City is free software under the MIT licence (LICENSE).", Vec2(0.5f, 0.f),
-             Vec2(0.f, 150.f), Vec2(1500.f, 44.f), 26.f, TextAlign::MiddleCenter, Color{0.75f, 0.8f, 0.9f, 1.f});
-  kit::PushButton(s, window, "Close", "CLOSE", Vec2(0.5f, 0.f), Vec2(0.f, 70.f), Vec2(300.f, 96.f), switchObject,
-                  "Hide", colors::kButton, "pause");
+  SceneObject& window = kit::Panel(s, panel, "Window", Vec2(0.5f), Vec2(0.f), Vec2(1600.f, 900.f),
+                                   Color{0.06f, 0.09f, 0.18f, 0.97f});
+  kit::Label(s, window, "Title", "CREDITS", Vec2(0.5f, 1.f), Vec2(0.f, -60.f), Vec2(1500.f, 80.f),
+             58.f, TextAlign::MiddleCenter, colors::kGold);
+  kit::Label(s, window, "List", CreditsText(), Vec2(0.5f), Vec2(0.f, 10.f), Vec2(1500.f, 640.f),
+             27.f, TextAlign::UpperLeft);
+  kit::Label(s, window, "Licence", "Patrol City is free software under the MIT licence (LICENSE).",
+             Vec2(0.5f, 0.f), Vec2(0.f, 150.f), Vec2(1500.f, 44.f), 26.f, TextAlign::MiddleCenter,
+             Color{0.75f, 0.8f, 0.9f, 1.f});
+  kit::PushButton(s, window, "Close", "CLOSE", Vec2(0.5f, 0.f), Vec2(0.f, 70.f), Vec2(300.f, 96.f),
+                  switchObject, "Hide", colors::kButton, "pause");
   sw->panel = &panel;
   panel.SetActive(false);
   return &panel;

@@ -72,21 +72,27 @@ void BuildHall(Scene& s, SceneObject& root) {
   const float midZ = (kHallFront + kHallBack) * 0.5f;
   Box(s, &root, "Floor", Vec3(0.f, -0.1f, midZ), Vec3(width, 0.2f, depth), floor);
   Box(s, &root, "Ceiling", Vec3(0.f, kHallHeight + 0.1f, midZ), Vec3(width, 0.2f, depth), ceiling);
-  Box(s, &root, "BackWall", Vec3(0.f, kHallHeight * 0.5f, kHallBack - 0.1f), Vec3(width, kHallHeight, 0.2f), wall);
-  Box(s, &root, "FrontWall", Vec3(0.f, kHallHeight * 0.5f, kHallFront + 0.1f), Vec3(width, kHallHeight, 0.2f), wall);
-  Box(s, &root, "LeftWall", Vec3(-kHallHalfWidth - 0.1f, kHallHeight * 0.5f, midZ), Vec3(0.2f, kHallHeight, depth), wall);
-  Box(s, &root, "RightWall", Vec3(kHallHalfWidth + 0.1f, kHallHeight * 0.5f, midZ), Vec3(0.2f, kHallHeight, depth), wall);
+  Box(s, &root, "BackWall", Vec3(0.f, kHallHeight * 0.5f, kHallBack - 0.1f),
+      Vec3(width, kHallHeight, 0.2f), wall);
+  Box(s, &root, "FrontWall", Vec3(0.f, kHallHeight * 0.5f, kHallFront + 0.1f),
+      Vec3(width, kHallHeight, 0.2f), wall);
+  Box(s, &root, "LeftWall", Vec3(-kHallHalfWidth - 0.1f, kHallHeight * 0.5f, midZ),
+      Vec3(0.2f, kHallHeight, depth), wall);
+  Box(s, &root, "RightWall", Vec3(kHallHalfWidth + 0.1f, kHallHeight * 0.5f, midZ),
+      Vec3(0.2f, kHallHeight, depth), wall);
   // A police-blue band round the hall at waist height.
   Box(s, &root, "BandBack", Vec3(0.f, 1.4f, kHallBack + 0.01f), Vec3(width, 0.5f, 0.04f), band);
-  Box(s, &root, "BandLeft", Vec3(-kHallHalfWidth + 0.01f, 1.4f, midZ), Vec3(0.04f, 0.5f, depth), band);
-  Box(s, &root, "BandRight", Vec3(kHallHalfWidth - 0.01f, 1.4f, midZ), Vec3(0.04f, 0.5f, depth), band);
+  Box(s, &root, "BandLeft", Vec3(-kHallHalfWidth + 0.01f, 1.4f, midZ), Vec3(0.04f, 0.5f, depth),
+      band);
+  Box(s, &root, "BandRight", Vec3(kHallHalfWidth - 0.01f, 1.4f, midZ), Vec3(0.04f, 0.5f, depth),
+      band);
 
   // Two roller shutters in the back wall, made of slats.
   for (int door = 0; door < 2; ++door) {
     const float x = door == 0 ? -4.5f : 4.5f;
     for (int slat = 0; slat < 10; ++slat)
-      Box(s, &root, "Shutter" + std::to_string(door + 1), Vec3(x, 0.22f + slat * 0.42f, kHallBack + 0.06f),
-          Vec3(5.f, 0.36f, 0.08f), shutter);
+      Box(s, &root, "Shutter" + std::to_string(door + 1),
+          Vec3(x, 0.22f + slat * 0.42f, kHallBack + 0.06f), Vec3(5.f, 0.36f, 0.08f), shutter);
     Box(s, &root, "ShutterFrame" + std::to_string(door + 1), Vec3(x, 4.35f, kHallBack + 0.08f),
         Vec3(5.4f, 0.3f, 0.12f), band);
   }
@@ -97,13 +103,15 @@ void BuildHall(Scene& s, SceneObject& root) {
     const bool alongX = side % 2 == 0;
     const float sign = side < 2 ? 1.f : -1.f;
     const Vec3 centre = alongX ? Vec3(0.f, 0.005f, sign * edge) : Vec3(sign * edge, 0.005f, 0.f);
-    const Vec3 size = alongX ? Vec3(edge * 2.f + 0.1f, 0.01f, 0.1f) : Vec3(0.1f, 0.01f, edge * 2.f + 0.1f);
+    const Vec3 size =
+        alongX ? Vec3(edge * 2.f + 0.1f, 0.01f, 0.1f) : Vec3(0.1f, 0.01f, edge * 2.f + 0.1f);
     Box(s, &root, "SafetyLine", centre, size, yellow);
   }
 
   // Tool cabinets and a stack of tyres along the walls.
   for (int i = 0; i < 3; ++i)
-    Box(s, &root, "Cabinet", Vec3(-kHallHalfWidth + 0.45f, 0.9f, -6.f + i * 1.3f), Vec3(0.8f, 1.8f, 1.2f), red);
+    Box(s, &root, "Cabinet", Vec3(-kHallHalfWidth + 0.45f, 0.9f, -6.f + i * 1.3f),
+        Vec3(0.8f, 1.8f, 1.2f), red);
   for (int i = 0; i < 4; ++i)
     Post(s, &root, "Tyre", Vec3(kHallHalfWidth - 1.2f, i * 0.26f, -5.5f), 0.36f, 0.25f, rubber);
 
@@ -111,7 +119,8 @@ void BuildHall(Scene& s, SceneObject& root) {
   const Vec3 lamps[] = {{-3.f, 0.f, -2.5f}, {3.f, 0.f, -2.5f}, {-3.f, 0.f, 3.f}, {3.f, 0.f, 3.f}};
   for (std::size_t i = 0; i < std::size(lamps); ++i) {
     const std::string name = "Lamp" + std::to_string(i + 1);
-    Box(s, &root, name, Vec3(lamps[i].x, kHallHeight - 0.05f, lamps[i].z), Vec3(2.6f, 0.1f, 0.35f), glow);
+    Box(s, &root, name, Vec3(lamps[i].x, kHallHeight - 0.05f, lamps[i].z), Vec3(2.6f, 0.1f, 0.35f),
+        glow);
     SceneObject& light = s.CreateObject(name + "Light", &root);
     light.SetLocalPosition(Vec3(lamps[i].x, kHallHeight - 0.6f, lamps[i].z));
     Light& l = light.Add<Light>(LightType::Point);
@@ -123,7 +132,8 @@ void BuildHall(Scene& s, SceneObject& root) {
 
 }  // namespace
 
-SceneObject& BuildShowroomCar(Scene& s, SceneObject& parent, std::string name, const CarEntry& entry) {
+SceneObject& BuildShowroomCar(Scene& s, SceneObject& parent, std::string name,
+                              const CarEntry& entry) {
   static const CarPalette p;
   const float w = entry.size.x, h = entry.size.y, len = entry.size.z;
   const bool tall = h >= 1.75f;  // vans and SUVs: a long, upright cabin
@@ -142,25 +152,27 @@ SceneObject& BuildShowroomCar(Scene& s, SceneObject& parent, std::string name, c
   SceneObject& car = s.CreateObject(std::move(name), &parent);
   Box(s, &car, "Body", Vec3(0.f, (bottom + belt) * 0.5f, 0.f), Vec3(w, belt - bottom, len), p.paint,
       kit::Solid::None, entry.body);
-  Box(s, &car, "Stripe", Vec3(0.f, bottom + (belt - bottom) * 0.55f, 0.f), Vec3(w + 0.02f, 0.14f, len * 0.86f),
-      p.paint, kit::Solid::None, entry.stripe);
-  Box(s, &car, "Cabin", Vec3(0.f, belt + cabinH * 0.5f, cabinZ), Vec3(cabinW, cabinH, cabinLen), p.paint,
-      kit::Solid::None, entry.body);
+  Box(s, &car, "Stripe", Vec3(0.f, bottom + (belt - bottom) * 0.55f, 0.f),
+      Vec3(w + 0.02f, 0.14f, len * 0.86f), p.paint, kit::Solid::None, entry.stripe);
+  Box(s, &car, "Cabin", Vec3(0.f, belt + cabinH * 0.5f, cabinZ), Vec3(cabinW, cabinH, cabinLen),
+      p.paint, kit::Solid::None, entry.body);
   // A band of glass round the cabin, leaving painted pillars at the corners and the roof.
   const float glassH = cabinH * 0.66f;
   const float glassY = belt + cabinH * 0.46f;
-  Box(s, &car, "SideWindows", Vec3(0.f, glassY, cabinZ), Vec3(cabinW + 0.02f, glassH, cabinLen * 0.84f), p.window);
-  Box(s, &car, "Windscreens", Vec3(0.f, glassY, cabinZ), Vec3(cabinW * 0.88f, glassH, cabinLen + 0.02f), p.window);
+  Box(s, &car, "SideWindows", Vec3(0.f, glassY, cabinZ),
+      Vec3(cabinW + 0.02f, glassH, cabinLen * 0.84f), p.window);
+  Box(s, &car, "Windscreens", Vec3(0.f, glassY, cabinZ),
+      Vec3(cabinW * 0.88f, glassH, cabinLen + 0.02f), p.window);
 
   for (int end = 0; end < 2; ++end) {
     const float sign = end == 0 ? 1.f : -1.f;
     const std::string side = end == 0 ? "Front" : "Rear";
-    Box(s, &car, side + "Bumper", Vec3(0.f, bottom + 0.1f, sign * (len * 0.5f + 0.04f)), Vec3(w * 0.98f, 0.2f, 0.1f),
-        p.trim);
+    Box(s, &car, side + "Bumper", Vec3(0.f, bottom + 0.1f, sign * (len * 0.5f + 0.04f)),
+        Vec3(w * 0.98f, 0.2f, 0.1f), p.trim);
     for (int lr = 0; lr < 2; ++lr) {
       const float x = (lr == 0 ? -1.f : 1.f) * (w * 0.5f - 0.3f);
-      Box(s, &car, side + "Lamp", Vec3(x, belt - 0.13f, sign * (len * 0.5f + 0.005f)), Vec3(0.36f, 0.12f, 0.03f),
-          end == 0 ? p.head : p.tail);
+      Box(s, &car, side + "Lamp", Vec3(x, belt - 0.13f, sign * (len * 0.5f + 0.005f)),
+          Vec3(0.36f, 0.12f, 0.03f), end == 0 ? p.head : p.tail);
     }
   }
 
@@ -173,9 +185,12 @@ SceneObject& BuildShowroomCar(Scene& s, SceneObject& parent, std::string name, c
   }
 
   // The light bar: red on the driver's side, blue on the other, on a dark base.
-  Box(s, &car, "LightBarBase", Vec3(0.f, roof + 0.03f, cabinZ), Vec3(w * 0.62f, 0.06f, 0.3f), p.trim);
-  Box(s, &car, "LightBarRed", Vec3(-w * 0.16f, roof + 0.08f, cabinZ), Vec3(w * 0.28f, 0.07f, 0.24f), p.red);
-  Box(s, &car, "LightBarBlue", Vec3(w * 0.16f, roof + 0.08f, cabinZ), Vec3(w * 0.28f, 0.07f, 0.24f), p.blue);
+  Box(s, &car, "LightBarBase", Vec3(0.f, roof + 0.03f, cabinZ), Vec3(w * 0.62f, 0.06f, 0.3f),
+      p.trim);
+  Box(s, &car, "LightBarRed", Vec3(-w * 0.16f, roof + 0.08f, cabinZ), Vec3(w * 0.28f, 0.07f, 0.24f),
+      p.red);
+  Box(s, &car, "LightBarBlue", Vec3(w * 0.16f, roof + 0.08f, cabinZ), Vec3(w * 0.28f, 0.07f, 0.24f),
+      p.blue);
   return car;
 }
 
@@ -204,8 +219,9 @@ GarageRoom BuildGarageRoom(Scene& s) {
        Looks::Lit("garage-platform", {0.16f, 0.17f, 0.2f, 1.f}));
   // Spokes on the platform show that it turns.
   for (int i = 0; i < 3; ++i) {
-    SceneObject& spoke = Box(s, room.turntable, "Spoke", Vec3(0.f, kPlatformHeight + 0.003f, 0.f),
-                             Vec3(0.08f, 0.006f, kPlatformRadius * 1.9f), Looks::Lit("garage-line", kLineYellow));
+    SceneObject& spoke =
+        Box(s, room.turntable, "Spoke", Vec3(0.f, kPlatformHeight + 0.003f, 0.f),
+            Vec3(0.08f, 0.006f, kPlatformRadius * 1.9f), Looks::Lit("garage-line", kLineYellow));
     spoke.SetLocalRotation(AngleAxis(60.f * static_cast<float>(i), Up()));
   }
 
@@ -213,8 +229,8 @@ GarageRoom BuildGarageRoom(Scene& s) {
   room.carsRoot->SetLocalPosition(Vec3(0.f, kPlatformHeight, 0.f));
   const auto& catalogue = CarCatalogue();
   for (int i = 0; i < kCarCount; ++i)
-    room.cars[static_cast<std::size_t>(i)] =
-        &BuildShowroomCar(s, *room.carsRoot, "car" + std::to_string(i + 1), catalogue[static_cast<std::size_t>(i)]);
+    room.cars[static_cast<std::size_t>(i)] = &BuildShowroomCar(
+        s, *room.carsRoot, "car" + std::to_string(i + 1), catalogue[static_cast<std::size_t>(i)]);
 
   // The camera stands to the front right, a little above the roofs, and aims below the
   // car's middle so that the car sits above the screen's centre, clear of the mode buttons.

@@ -13,16 +13,17 @@
 namespace pc {
 
 struct GarageRoom {
-  SceneObject* root = nullptr;       // "Showroom3D"
-  SceneObject* turntable = nullptr;  // "Showroom3D/Turntable", carries the Turntable
-  SceneObject* carsRoot = nullptr;   // "Showroom3D/Turntable/Cars"
+  SceneObject* root = nullptr;                 // "Showroom3D"
+  SceneObject* turntable = nullptr;            // "Showroom3D/Turntable", carries the Turntable
+  SceneObject* carsRoot = nullptr;             // "Showroom3D/Turntable/Cars"
   std::array<SceneObject*, kCarCount> cars{};  // car1 ... car13
-  SceneObject* camera = nullptr;     // "ShowroomCamera"
+  SceneObject* camera = nullptr;               // "ShowroomCamera"
 };
 
 // One car model of the catalogue entry under `parent`, its wheels on the parent's origin
 // plane, nose along +Z: body, side stripe, cabin, windows, wheels, lamps and a light bar.
-SceneObject& BuildShowroomCar(Scene& scene, SceneObject& parent, std::string name, const CarEntry& entry);
+SceneObject& BuildShowroomCar(Scene& scene, SceneObject& parent, std::string name,
+                              const CarEntry& entry);
 
 GarageRoom BuildGarageRoom(Scene& scene);
 

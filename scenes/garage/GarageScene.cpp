@@ -14,7 +14,8 @@
 namespace pc {
 namespace {
 
-AudioSource& Sound(Scene& s, SceneObject& parent, std::string name, const char* clip, float volume) {
+AudioSource& Sound(Scene& s, SceneObject& parent, std::string name, const char* clip,
+                   float volume) {
   SceneObject& o = s.CreateObject(std::move(name), &parent);
   AudioSource& a = o.Add<AudioSource>(ClipLibrary::Get(clip));
   a.playOnAwake = false;

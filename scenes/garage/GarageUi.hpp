@@ -50,7 +50,7 @@ struct GarageUi {
   Text* coinText = nullptr;
   Text* nameText = nullptr;
   Text* priceText = nullptr;
-  SceneObject* locked = nullptr;      // "LOCKED" badge and the price's coin icon
+  SceneObject* locked = nullptr;  // "LOCKED" badge and the price's coin icon
   Button* backButton = nullptr;
   Button* nextButton = nullptr;
   Button* buyButton = nullptr;
@@ -60,16 +60,16 @@ struct GarageUi {
   Button* freeDrive = nullptr;
   Button* checkpoint = nullptr;
   Button* park = nullptr;
-  SceneObject* blockPark = nullptr;   // over the parking button, starts hidden
-  Button* exitButton = nullptr;       // asks first
+  SceneObject* blockPark = nullptr;     // over the parking button, starts hidden
+  Button* exitButton = nullptr;         // asks first
   SceneObject* quitQuestion = nullptr;  // starts hidden
   Button* quitYes = nullptr;
   Button* quitNo = nullptr;
   Button* rateButton = nullptr;
   Button* privacyButton = nullptr;
-  SceneObject* notEnough = nullptr;   // starts hidden
+  SceneObject* notEnough = nullptr;  // starts hidden
   Button* notEnoughClose = nullptr;
-  SceneObject* loading = nullptr;     // starts hidden
+  SceneObject* loading = nullptr;  // starts hidden
 };
 
 GarageUi BuildGarageUi(Scene& scene, const GarageUiTargets& targets, const GarageTexts& texts = {});

@@ -19,8 +19,8 @@ void BuildIntroScene(Scene& s) {
   Panel(s, card, "BarBlue", {0.5f, 0.5f}, {330.f, 170.f}, {600.f, 26.f}, {0.1f, 0.3f, 0.95f, 1.f});
   Label(s, card, "Title", "PATROL CITY", {0.5f, 0.5f}, {0.f, 40.f}, {1600.f, 220.f}, 180.f,
         TextAlign::MiddleCenter, colors::kText);
-  Label(s, card, "Subtitle", "POLICE  ·  DISPATCH  ·  PURSUIT", {0.5f, 0.5f}, {0.f, -120.f}, {1600.f, 90.f}, 56.f,
-        TextAlign::MiddleCenter, colors::kGold);
+  Label(s, card, "Subtitle", "POLICE  ·  DISPATCH  ·  PURSUIT", {0.5f, 0.5f}, {0.f, -120.f},
+        {1600.f, 90.f}, 56.f, TextAlign::MiddleCenter, colors::kGold);
 
   SceneObject& black = Backdrop(s, canvas, "SiyahEkran", {0.f, 0.f, 0.f, 1.f});
   black.SetActive(false);

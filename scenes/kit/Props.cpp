@@ -11,8 +11,10 @@ namespace {
 void AddSolid(SceneObject& o, Solid solid, bool cylinder) {
   if (solid == Solid::None) return;
   Collider* c = nullptr;
-  if (cylinder) c = &o.Add<BoxCollider>(Vec3(1.f, 2.f, 1.f));  // around the unit cylinder
-  else c = &o.Add<BoxCollider>(Vec3(1.f));
+  if (cylinder)
+    c = &o.Add<BoxCollider>(Vec3(1.f, 2.f, 1.f));  // around the unit cylinder
+  else
+    c = &o.Add<BoxCollider>(Vec3(1.f));
   if (solid == Solid::Trigger) c->SetTrigger(true);
 }
 
@@ -52,8 +54,14 @@ SceneObject& Marker(Scene& scene, SceneObject* parent, std::string name, const V
   return o;
 }
 
-MaterialPtr Looks::Lit(const std::string& name, Color color) { return Cache().Get(MaterialKind::Lit, name, color); }
-MaterialPtr Looks::Glow(const std::string& name, Color color) { return Cache().Get(MaterialKind::Glow, name, color); }
-MaterialPtr Looks::Glass(const std::string& name, Color color) { return Cache().Get(MaterialKind::Glass, name, color); }
+MaterialPtr Looks::Lit(const std::string& name, Color color) {
+  return Cache().Get(MaterialKind::Lit, name, color);
+}
+MaterialPtr Looks::Glow(const std::string& name, Color color) {
+  return Cache().Get(MaterialKind::Glow, name, color);
+}
+MaterialPtr Looks::Glass(const std::string& name, Color color) {
+  return Cache().Get(MaterialKind::Glass, name, color);
+}
 
 }  // namespace pc::kit

@@ -10,9 +10,9 @@
 #include "engine/core/Handle.hpp"
 #include "engine/core/Scene.hpp"
 #include "engine/core/Types.hpp"
+#include "game/core/SuspectLooks.hpp"
 #include "game/dispatch/calls/MarkerBob.hpp"
 #include "game/dispatch/vehicles/HealthBarView.hpp"
-#include "game/core/SuspectLooks.hpp"
 
 namespace pc {
 
@@ -35,8 +35,8 @@ float RideHeight(const VehicleLook& look);
 // A suspect car or truck driving the loop `route` (waypoints at its RideHeight):
 // a body with its collider, a painted body and cabin, four wheels, the marker over the roof,
 // the health bar, the arrest notice and sound, and its reward counted up on `rewardLabel`.
-ObjectTemplate SuspectVehicle(std::string name, const VehicleLook& look, std::vector<Ref<SceneObject>> route,
-                              Text* rewardLabel);
+ObjectTemplate SuspectVehicle(std::string name, const VehicleLook& look,
+                              std::vector<Ref<SceneObject>> route, Text* rewardLabel);
 
 // A capsule of each capsule bone's size on that bone, so that the body falls as it looks.
 void DressRagdoll(SceneObject& root, const SuspectLook& look);
@@ -48,7 +48,8 @@ Animation& ArrestNotice(Scene& s, SceneObject& parent, float height);
 AudioSource& ArrestSound(SceneObject& o);
 // A fleeing suspect on foot that runs the waypoints under `route` (none: it stands) and counts
 // its reward up on `rewardLabel`.
-ObjectTemplate SuspectOnFoot(std::string name, const SuspectLook& look, SceneObject* route, Text* rewardLabel);
+ObjectTemplate SuspectOnFoot(std::string name, const SuspectLook& look, SceneObject* route,
+                             Text* rewardLabel);
 
 }  // namespace kit
 }  // namespace pc

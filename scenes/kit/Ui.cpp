@@ -59,7 +59,8 @@ HeldButton& HoldButton(Scene& s, SceneObject& parent, std::string name, std::str
   HeldButton& h = o.Add<HeldButton>();
   h.SetControl(std::move(control), value);
   if (!caption.empty())
-    Label(s, o, "Text", caption, Vec2(0.5f), Vec2(0.f), size - Vec2(8.f), std::min(48.f, size.y * 0.45f));
+    Label(s, o, "Text", caption, Vec2(0.5f), Vec2(0.f), size - Vec2(8.f),
+          std::min(48.f, size.y * 0.45f));
   return h;
 }
 

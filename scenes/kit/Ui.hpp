@@ -28,11 +28,12 @@ SceneObject& ScreenCanvas(Scene& s, std::string name, int sortOrder = 0);
 SceneObject& Panel(Scene& s, SceneObject& parent, std::string name, Vec2 anchor, Vec2 position,
                    Vec2 size, Color color = colors::kPanel);
 // A panel stretched over its whole parent.
-SceneObject& Backdrop(Scene& s, SceneObject& parent, std::string name, Color color = colors::kShade);
+SceneObject& Backdrop(Scene& s, SceneObject& parent, std::string name,
+                      Color color = colors::kShade);
 // A text label; its box is `size`, the text aligned inside it.
 Text& Label(Scene& s, SceneObject& parent, std::string name, std::string_view text, Vec2 anchor,
-            Vec2 position, Vec2 size, float fontSize = 40.f, TextAlign align = TextAlign::MiddleCenter,
-            Color color = colors::kText);
+            Vec2 position, Vec2 size, float fontSize = 40.f,
+            TextAlign align = TextAlign::MiddleCenter, Color color = colors::kText);
 // A push button with a caption, bound to `handler` on `target` (skipped when null), clicked
 // too by the named control's key or controller button when `control` is given.
 Button& PushButton(Scene& s, SceneObject& parent, std::string name, std::string_view caption,
@@ -40,8 +41,8 @@ Button& PushButton(Scene& s, SceneObject& parent, std::string name, std::string_
                    Color color = colors::kButton, std::string control = {});
 // A button held down to drive a named control (pedals, steering arrows).
 HeldButton& HoldButton(Scene& s, SceneObject& parent, std::string name, std::string_view caption,
-                       Vec2 anchor, Vec2 position, Vec2 size, std::string control, float value = 1.f,
-                       Color color = colors::kButtonGrey);
+                       Vec2 anchor, Vec2 position, Vec2 size, std::string control,
+                       float value = 1.f, Color color = colors::kButtonGrey);
 
 // The widgets that may draw something under `root`: the outermost objects with a UiRect
 // and an image or a text, shown now or not (nothing below one of them is listed, the root

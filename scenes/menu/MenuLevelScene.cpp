@@ -10,6 +10,7 @@
 #include "engine/audio/ClipLibrary.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/core/Math.hpp"
+#include "engine/nav/NavWarmup.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/render/Light.hpp"
 #include "engine/store/PersistentStore.hpp"
@@ -20,15 +21,14 @@
 #include "game/dispatch/onfoot/KarakterHareket.hpp"
 #include "game/gameplay/flow/LevelsOyun.hpp"
 #include "game/gameplay/missions/GuidanceTarget.hpp"
+#include "game/menu/LevelKills.hpp"
+#include "game/menu/LevelSetMenu.hpp"
 #include "game/vehicle/SpeedReadout.hpp"
 #include "scenes/cars/PatrolCars.hpp"
 #include "scenes/kit/Daylight.hpp"
 #include "scenes/kit/Guidance.hpp"
-#include "engine/nav/NavWarmup.hpp"
 #include "scenes/kit/Props.hpp"
 #include "scenes/kit/Ui.hpp"
-#include "game/menu/LevelKills.hpp"
-#include "game/menu/LevelSetMenu.hpp"
 #include "scenes/menu/MenuSuspects.hpp"
 #include "scenes/oyun/OyunProps.hpp"
 
@@ -41,7 +41,6 @@ namespace c = kit::colors;
 constexpr Vec2 kTopLeft{0.f, 1.f}, kTop{0.5f, 1.f}, kTopRight{1.f, 1.f};
 constexpr Vec2 kCentre{0.5f, 0.5f};
 constexpr Vec2 kBottomLeft{0.f, 0.f}, kBottom{0.5f, 0.f}, kBottomRight{1.f, 0.f};
-
 
 // Along the road axis (x or z) that points most towards `towards`.
 Vec3 AxisTowards(const Vec3& from, const Vec3& towards) {
@@ -195,12 +194,13 @@ void BuildMenuLevelScene(Scene& s) {
     const KillLevelPlan& plan = plans[static_cast<std::size_t>(level - 1)];
     if (plan.start) start = *plan.start, heading = plan.heading;
   }
-  PatrolCars cars = BuildPatrolCars(s, PatrolCarIndex(whichCar),
-                                    CarPlacement{start, Heading(heading)});
+  PatrolCars cars =
+      BuildPatrolCars(s, PatrolCarIndex(whichCar), CarPlacement{start, Heading(heading)});
   // Only the chase camera draws: the interior views stay off.
   for (Camera* cam : cars.car->GetAllInChildren<Camera>(true))
     if (tags::IsIcCamera(cam->object().tag())) cam->SetEnabled(false);
-  if (Camera* cam = cars.camera->GetInChildren<Camera>(true)) cam->object().SetTag(tags::kMainCamera);
+  if (Camera* cam = cars.camera->GetInChildren<Camera>(true))
+    cam->object().SetTag(tags::kMainCamera);
 
   // --- The level set and its screens ------------------------------------------------
   SceneObject& setObject = s.CreateObject("LevelSet");
@@ -247,8 +247,8 @@ void BuildMenuLevelScene(Scene& s) {
 
   // Guidance: the marker and the arrow over the car point at the nearest of the level's
   // suspects still free, or at its patrol point.
-  GuidanceTarget& guidance =
-      BuildGuidance(s, *cars.car, {hud.marker.icon, hud.marker.meters, "m", {hud.canvas, hud.notices}});
+  GuidanceTarget& guidance = BuildGuidance(
+      s, *cars.car, {hud.marker.icon, hud.marker.meters, "m", {hud.canvas, hud.notices}});
   guidance.endScreens = {hud.complete};
   std::vector<Ref<LevelKills>> allLevels;
   for (std::size_t i = 0; i < levels.childCount(); ++i) {

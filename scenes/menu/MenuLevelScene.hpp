@@ -36,7 +36,8 @@ struct KillLevelPlan {
 
 // Plans of levels 1 ... 20 ([0] is level 1), from the level-set table and the city's
 // crossings and sidewalks.
-std::vector<KillLevelPlan> PlanKillLevels(const CityInfo& city, const LevelSetTable& table = LevelSet());
+std::vector<KillLevelPlan> PlanKillLevels(const CityInfo& city,
+                                          const LevelSetTable& table = LevelSet());
 
 void BuildMenuLevelScene(Scene& s);
 

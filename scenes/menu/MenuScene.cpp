@@ -7,8 +7,8 @@
 #include "engine/ui/Button.hpp"
 #include "engine/ui/UiRect.hpp"
 #include "game/gameplay/flow/Fps.hpp"
-#include "scenes/kit/Ui.hpp"
 #include "game/menu/LevelSetMenu.hpp"
+#include "scenes/kit/Ui.hpp"
 
 namespace pc {
 namespace {

@@ -11,6 +11,8 @@ ObjectTemplate MenuSuspect(std::string name, const SuspectLook& look, SceneObjec
   return kit::SuspectOnFoot(std::move(name), look, route, rewardLabel);
 }
 
-const SuspectLook& SuspectLookAt(std::size_t i) { return SuspectLooksData().At(i); }
+const SuspectLook& SuspectLookAt(std::size_t i) {
+  return SuspectLooksData().At(i);
+}
 
 }  // namespace pc

@@ -12,7 +12,6 @@ namespace pc {
 
 class Text;
 
-
 // A suspect that runs the waypoints under `route` (empty: it stands) and counts its arrest
 // reward up on `rewardLabel`.
 ObjectTemplate MenuSuspect(std::string name, const SuspectLook& look, SceneObject* route,

@@ -28,7 +28,6 @@ using kit::Looks;
 using kit::Marker;
 using kit::Solid;
 
-
 // The nearest walk loop to a point.
 SceneObject* NearestLoop(const CityInfo& city, const Vec3& p) {
   SceneObject* best = nullptr;
@@ -41,16 +40,17 @@ SceneObject* NearestLoop(const CityInfo& city, const Vec3& p) {
   return best;
 }
 
-SuspectTemplate OnFoot(std::string name, const SuspectLook& look, const Vec3& at, SceneObject* route,
-                       const OyunHud& hud) {
-  return SuspectTemplate{kit::SuspectOnFoot(std::move(name), look, route, hud.arrestRewardText), at, QuatIdentity()};
+SuspectTemplate OnFoot(std::string name, const SuspectLook& look, const Vec3& at,
+                       SceneObject* route, const OyunHud& hud) {
+  return SuspectTemplate{kit::SuspectOnFoot(std::move(name), look, route, hud.arrestRewardText), at,
+                         QuatIdentity()};
 }
 
 // A suspect vehicle on the lane loop `lane`, with a route of its own at its ride height
 // under `routes`: it appears on the first waypoint on its wheels, facing the second, and
 // stays on the road, since it drives at the height of its waypoints.
-SuspectTemplate Vehicle(Scene& s, SceneObject& routes, std::string name, const kit::VehicleLook& look,
-                        const SceneObject* lane, const OyunHud& hud) {
+SuspectTemplate Vehicle(Scene& s, SceneObject& routes, std::string name,
+                        const kit::VehicleLook& look, const SceneObject* lane, const OyunHud& hud) {
   SceneObject& route = s.CreateObject(name + "Route", &routes);
   std::vector<Ref<SceneObject>> wps;
   for (std::size_t i = 0; lane && i < lane->childCount(); ++i)
@@ -64,10 +64,12 @@ SuspectTemplate Vehicle(Scene& s, SceneObject& routes, std::string name, const k
 
 }  // namespace
 
-SceneObject& CreateDispatchObject(Scene& s) { return s.CreateObject("Dispatch"); }
+SceneObject& CreateDispatchObject(Scene& s) {
+  return s.CreateObject("Dispatch");
+}
 
-BuiltDispatch BuildDispatch(Scene& s, SceneObject& dispatch, const CityInfo& city, const OyunHud& hud,
-                            SceneObject* /*playerCar*/) {
+BuiltDispatch BuildDispatch(Scene& s, SceneObject& dispatch, const CityInfo& city,
+                            const OyunHud& hud, SceneObject* /*playerCar*/) {
   BuiltDispatch out;
   out.root = &dispatch;
   dispatch.Add<AudioSource>(ClipLibrary::Get("radio")).playOnAwake = false;
@@ -89,33 +91,39 @@ BuiltDispatch BuildDispatch(Scene& s, SceneObject& dispatch, const CityInfo& cit
   const std::vector<SuspectLook> men = looks.Of(false), women = looks.Of(true);
   // Suspects on foot start on sidewalk corners spread over the city.
   const auto& corners = city.sidewalkPoints;
-  auto corner = [&](std::size_t i) { return corners.empty() ? Vec3(0.f) : corners[(i * 7 + 3) % corners.size()]; };
+  auto corner = [&](std::size_t i) {
+    return corners.empty() ? Vec3(0.f) : corners[(i * 7 + 3) % corners.size()];
+  };
   for (std::size_t i = 0; i < 3; ++i) {
     const Vec3 a = corner(i), b = corner(i + 5);
     sg.rastgeleErkekYayalar.push_back(
         OnFoot(fmt::format("SuspectMan{}", i), men[i % men.size()], a, NearestLoop(city, a), hud));
-    sg.rastgeleKadinYayalar.push_back(
-        OnFoot(fmt::format("SuspectWoman{}", i), women[i % women.size()], b, NearestLoop(city, b), hud));
+    sg.rastgeleKadinYayalar.push_back(OnFoot(
+        fmt::format("SuspectWoman{}", i), women[i % women.size()], b, NearestLoop(city, b), hud));
   }
   // One suspect car and truck per look.
   for (std::size_t i = 0; i < looks.cars.size(); ++i)
     sg.rastgeleArabalar.push_back(
         Vehicle(s, routes, fmt::format("SuspectCar{}", i), looks.cars[i], laneAt(i * 3 + 1), hud));
   for (std::size_t i = 0; i < looks.trucks.size(); ++i)
-    sg.rastgeleKamyonlar.push_back(
-        Vehicle(s, routes, fmt::format("SuspectTruck{}", i), looks.trucks[i], laneAt(i * 3 + 2), hud));
+    sg.rastgeleKamyonlar.push_back(Vehicle(s, routes, fmt::format("SuspectTruck{}", i),
+                                           looks.trucks[i], laneAt(i * 3 + 2), hud));
   return out;
 }
 
 void BuildPedestrians(Scene& s, const CityInfo& city, int count) {
   SceneObject& root = s.CreateObject("Pedestrians");
   const MaterialPtr cloth = Looks::Lit("Cloth", {1.f, 1.f, 1.f, 1.f});
-  const Color tops[] = {{0.3f, 0.4f, 0.7f, 1.f}, {0.7f, 0.3f, 0.3f, 1.f}, {0.3f, 0.6f, 0.35f, 1.f},
-                        {0.8f, 0.8f, 0.75f, 1.f}, {0.5f, 0.35f, 0.6f, 1.f}};
+  const Color tops[] = {{0.3f, 0.4f, 0.7f, 1.f},
+                        {0.7f, 0.3f, 0.3f, 1.f},
+                        {0.3f, 0.6f, 0.35f, 1.f},
+                        {0.8f, 0.8f, 0.75f, 1.f},
+                        {0.5f, 0.35f, 0.6f, 1.f}};
   for (int i = 0; i < count && !city.walkLoops.empty(); ++i) {
     SceneObject* loop = city.walkLoops[static_cast<std::size_t>(i) % city.walkLoops.size()];
     if (!loop->childCount()) continue;
-    const std::size_t startWp = static_cast<std::size_t>(i / static_cast<int>(city.walkLoops.size())) % loop->childCount();
+    const std::size_t startWp =
+        static_cast<std::size_t>(i / static_cast<int>(city.walkLoops.size())) % loop->childCount();
     SceneObject& p = s.CreateObject(fmt::format("Pedestrian{}", i), &root);
     p.SetPosition(loop->child(startWp)->position());
     SceneObject& body = s.CreateObject("Body", &p);

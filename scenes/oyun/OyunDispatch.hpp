@@ -18,8 +18,8 @@ struct BuiltDispatch {
 // The generator's object is created first so that the prompt's buttons can name it; fill
 // it once the screens exist.
 SceneObject& CreateDispatchObject(Scene& s);
-BuiltDispatch BuildDispatch(Scene& s, SceneObject& dispatch, const CityInfo& city, const OyunHud& hud,
-                            SceneObject* playerCar);
+BuiltDispatch BuildDispatch(Scene& s, SceneObject& dispatch, const CityInfo& city,
+                            const OyunHud& hud, SceneObject* playerCar);
 // People walking the sidewalk loops (not suspects: nobody arrests them).
 void BuildPedestrians(Scene& s, const CityInfo& city, int count);
 

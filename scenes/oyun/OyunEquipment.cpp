@@ -34,7 +34,9 @@ constexpr Vec2 kCell{118.f, 78.f};
 constexpr Color kCaption{0.08f, 0.09f, 0.12f, 1.f};  // dark on the white (off) and grey (on) tints
 
 // The cell's centre: three columns from the left edge, five rows from y 440 up.
-Vec2 At(int column, int row) { return {75.f + 125.f * static_cast<float>(column), 440.f + 85.f * static_cast<float>(row)}; }
+Vec2 At(int column, int row) {
+  return {75.f + 125.f * static_cast<float>(column), 440.f + 85.f * static_cast<float>(row)};
+}
 
 void DarkCaption(SceneObject& button) {
   if (SceneObject* t = button.FindChild("Text"))
@@ -47,24 +49,29 @@ void DarkCaption(SceneObject& button) {
 
 Button& Equip(Scene& s, SceneObject& parent, std::string name, std::string_view caption, Vec2 at,
               SceneObject* target, std::string handler, std::string control = {}) {
-  Button& b = PushButton(s, parent, std::move(name), caption, kBottomLeft, at, kCell, target, std::move(handler),
-                         AracGenel::kOffTint, std::move(control));
+  Button& b = PushButton(s, parent, std::move(name), caption, kBottomLeft, at, kCell, target,
+                         std::move(handler), AracGenel::kOffTint, std::move(control));
   DarkCaption(b.object());
   return b;
 }
 
-HeldButton& Horn(Scene& s, SceneObject& parent, std::string name, std::string_view caption, Vec2 anchor, Vec2 at,
-                 Vec2 size, SceneObject& panel, const char* on, const char* off) {
-  HeldButton& h = HoldButton(s, parent, std::move(name), caption, anchor, at, size, "horn", 1.f, AracGenel::kOffTint);
+HeldButton& Horn(Scene& s, SceneObject& parent, std::string name, std::string_view caption,
+                 Vec2 anchor, Vec2 at, Vec2 size, SceneObject& panel, const char* on,
+                 const char* off) {
+  HeldButton& h = HoldButton(s, parent, std::move(name), caption, anchor, at, size, "horn", 1.f,
+                             AracGenel::kOffTint);
   h.downHandlers.Add(panel, on);
   h.upHandlers.Add(panel, off);
   DarkCaption(h.object());
   return h;
 }
 
-UiImage* ImageOf(Button& b) { return b.object().Get<UiImage>(); }
+UiImage* ImageOf(Button& b) {
+  return b.object().Get<UiImage>();
+}
 
-AudioSource& CarSound(Scene& s, SceneObject& parent, const char* name, const char* clip, bool loop, float volume) {
+AudioSource& CarSound(Scene& s, SceneObject& parent, const char* name, const char* clip, bool loop,
+                      float volume) {
   SceneObject& o = s.CreateObject(name, &parent);
   AudioSource& a = o.Add<AudioSource>(ClipLibrary::Get(clip));
   a.playOnAwake = false;
@@ -101,11 +108,11 @@ constexpr const char* kHelpLines[] = {
 SceneObject& BuildHelp(Scene& s, SceneObject& parent) {
   constexpr float kLine = 44.f;
   const float height = 90.f + kLine * static_cast<float>(std::size(kHelpLines));
-  SceneObject& help = Panel(s, parent, "Help", kBottomLeft, {850.f, 400.f + height * 0.5f}, {860.f, height},
-                            {0.02f, 0.04f, 0.09f, 0.9f});
+  SceneObject& help = Panel(s, parent, "Help", kBottomLeft, {850.f, 400.f + height * 0.5f},
+                            {860.f, height}, {0.02f, 0.04f, 0.09f, 0.9f});
   help.Add<Drag>();
-  Label(s, help, "Title", "EQUIPMENT KEYS", kTopLeft, {430.f, -36.f}, {820.f, 56.f}, 40.f, TextAlign::MiddleCenter,
-        c::kGold);
+  Label(s, help, "Title", "EQUIPMENT KEYS", kTopLeft, {430.f, -36.f}, {820.f, 56.f}, 40.f,
+        TextAlign::MiddleCenter, c::kGold);
   float y = -90.f;
   int i = 0;
   for (const char* line : kHelpLines) {
@@ -148,7 +155,8 @@ OyunEquipment BuildOyunEquipment(Scene& s, const PatrolCars& cars, const OyunHud
   g.LampI = ImageOf(Equip(s, block, "Lamp", "LAMPS", At(1, 3), p, "Lamp", "lamp"));
   g.LampII = ImageOf(Equip(s, block, "Lamp2", "LAMPS 2", At(2, 3), p, "Lamp2", "lamp2"));
   Button& lights = Equip(s, block, "Lights", "LIGHTS", At(0, 2), p, "Lights", "lights");
-  SceneObject& mark = Panel(s, lights.object(), "Durum", kTopRight, {-14.f, -12.f}, {18.f, 14.f}, AracGenel::kGreen);
+  SceneObject& mark = Panel(s, lights.object(), "Durum", kTopRight, {-14.f, -12.f}, {18.f, 14.f},
+                            AracGenel::kGreen);
   mark.Get<UiImage>()->raycastTarget = false;
   mark.SetActive(false);
   g.durum = mark.Get<UiImage>();
@@ -156,7 +164,8 @@ OyunEquipment BuildOyunEquipment(Scene& s, const PatrolCars& cars, const OyunHud
   // The police radio's R belongs to the manager's button beside the pause button.
   g.telsizImg = ImageOf(Equip(s, block, "Telsiz", "RADIO", At(2, 2), p, "Telsiz"));
   Button& left = Equip(s, block, "IndicatorLeft", "<", At(0, 1), p, "SinyalSolON", "indicatorLeft");
-  Button& right = Equip(s, block, "IndicatorRight", ">", At(2, 1), p, "SinyalSagON", "indicatorRight");
+  Button& right =
+      Equip(s, block, "IndicatorRight", ">", At(2, 1), p, "SinyalSagON", "indicatorRight");
   g.resim1 = ImageOf(left);
   g.resim2 = ImageOf(right);
   for (auto [button, direction] : {std::pair{&left, -1.f}, std::pair{&right, 1.f}}) {
@@ -165,7 +174,8 @@ OyunEquipment BuildOyunEquipment(Scene& s, const PatrolCars& cars, const OyunHud
     f.direction = direction;
     f.button = button;
   }
-  g.Buzzer2 = Horn(s, block, "Horn", "HORN", kBottomLeft, At(1, 1), kCell, panelObject, "Buzzer2ON", "Buzzer2OFF")
+  g.Buzzer2 = Horn(s, block, "Horn", "HORN", kBottomLeft, At(1, 1), kCell, panelObject, "Buzzer2ON",
+                   "Buzzer2OFF")
                   .object()
                   .Get<UiImage>();
 
@@ -178,28 +188,31 @@ OyunEquipment BuildOyunEquipment(Scene& s, const PatrolCars& cars, const OyunHud
     return o;
   };
   out.help = &BuildHelp(s, block);
-  Equip(s, block, "HelpButton", "?", At(0, 0), &panelSwitch("HelpSwitch", *out.help), "Toggle", "help");
+  Equip(s, block, "HelpButton", "?", At(0, 0), &panelSwitch("HelpSwitch", *out.help), "Toggle",
+        "help");
 
   SceneObject& wheels = Panel(s, block, "WheelSets", kBottomLeft, {850.f, 500.f}, {860.f, 200.f},
                               {0.02f, 0.04f, 0.09f, 0.9f});
-  Label(s, wheels, "Title", "WHEELS", kTopLeft, {430.f, -30.f}, {820.f, 50.f}, 34.f, TextAlign::MiddleCenter,
-        c::kGold);
+  Label(s, wheels, "Title", "WHEELS", kTopLeft, {430.f, -30.f}, {820.f, 50.f}, 34.f,
+        TextAlign::MiddleCenter, c::kGold);
   const char* handlers[] = {"WheelNO", "Wheel1", "Wheel2", "Wheel3", "Wheel4", "Wheel5", "Wheel6"};
   for (int i = 0; i < 7; ++i)
-    PushButton(s, wheels, "Wheel" + std::to_string(i), i == 0 ? "STD" : std::to_string(i), kBottomLeft,
-               {70.f + 120.f * static_cast<float>(i), 110.f}, {104.f, 72.f}, &car, handlers[i]);
+    PushButton(s, wheels, "Wheel" + std::to_string(i), i == 0 ? "STD" : std::to_string(i),
+               kBottomLeft, {70.f + 120.f * static_cast<float>(i), 110.f}, {104.f, 72.f}, &car,
+               handlers[i]);
   // Two more horn buttons, tinted by the buzzer handlers while held.
-  g.Buzzer3 = Horn(s, wheels, "Horn2", "HORN 2", kBottomLeft, {250.f, 35.f}, {180.f, 56.f}, panelObject, "Buzzer3ON",
-                   "Buzzer3OFF")
+  g.Buzzer3 = Horn(s, wheels, "Horn2", "HORN 2", kBottomLeft, {250.f, 35.f}, {180.f, 56.f},
+                   panelObject, "Buzzer3ON", "Buzzer3OFF")
                   .object()
                   .Get<UiImage>();
-  g.Buzzer4 = Horn(s, wheels, "Horn3", "HORN 3", kBottomLeft, {610.f, 35.f}, {180.f, 56.f}, panelObject, "Buzzer4ON",
-                   "Buzzer4OFF")
+  g.Buzzer4 = Horn(s, wheels, "Horn3", "HORN 3", kBottomLeft, {610.f, 35.f}, {180.f, 56.f},
+                   panelObject, "Buzzer4ON", "Buzzer4OFF")
                   .object()
                   .Get<UiImage>();
   wheels.SetActive(false);
   out.wheelPanel = &wheels;
-  Equip(s, block, "WheelsButton", "WHEELS", At(1, 0), &panelSwitch("WheelSwitch", wheels), "Toggle");
+  Equip(s, block, "WheelsButton", "WHEELS", At(1, 0), &panelSwitch("WheelSwitch", wheels),
+        "Toggle");
 
   // --- Brake and reversing lamps, pedals -------------------------------------------------
   FrenSystem& fren = s.CreateObject("BrakeLights").Add<FrenSystem>();

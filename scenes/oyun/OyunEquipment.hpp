@@ -15,10 +15,10 @@
 namespace pc {
 
 struct OyunEquipment {
-  SceneObject* panel = nullptr;      // "AracGenel": the equipment panel's object
-  SceneObject* buttons = nullptr;    // "Canvas1/Driving/Equipment"
-  SceneObject* help = nullptr;       // the help overlay, hidden at first
-  SceneObject* wheelPanel = nullptr; // the wheel-set buttons, hidden at first
+  SceneObject* panel = nullptr;       // "AracGenel": the equipment panel's object
+  SceneObject* buttons = nullptr;     // "Canvas1/Driving/Equipment"
+  SceneObject* help = nullptr;        // the help overlay, hidden at first
+  SceneObject* wheelPanel = nullptr;  // the wheel-set buttons, hidden at first
 };
 
 OyunEquipment BuildOyunEquipment(Scene& s, const PatrolCars& cars, const OyunHud& hud);

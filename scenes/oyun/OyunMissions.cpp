@@ -12,8 +12,8 @@
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/UiRect.hpp"
 #include "game/core/Tags.hpp"
-#include "game/gameplay/flow/FinishNew.hpp"
 #include "game/gameplay/contracts/MissionClock.hpp"
+#include "game/gameplay/flow/FinishNew.hpp"
 #include "game/gameplay/flow/LevelsGenel.hpp"
 #include "game/gameplay/missions/Checkpoint.hpp"
 #include "game/gameplay/missions/ParkingCourse.hpp"
@@ -31,7 +31,8 @@ using kit::Solid;
 
 std::vector<float> Unique(std::vector<float> v) {
   std::sort(v.begin(), v.end());
-  v.erase(std::unique(v.begin(), v.end(), [](float a, float b) { return std::fabs(a - b) < 0.5f; }), v.end());
+  v.erase(std::unique(v.begin(), v.end(), [](float a, float b) { return std::fabs(a - b) < 0.5f; }),
+          v.end());
   return v;
 }
 
@@ -45,7 +46,9 @@ Vec3 Along(GridHeading d) {
   return {0.f, 0.f, 1.f};
 }
 // The driver's right of a direction on the ground (traffic keeps to the right).
-Vec3 RightOf(const Vec3& d) { return {d.z, 0.f, -d.x}; }
+Vec3 RightOf(const Vec3& d) {
+  return {d.z, 0.f, -d.x};
+}
 
 // The motorway's carriageways lie half its width (22 m, city.json) apart.
 constexpr float kMotorwayCarriagewaySpacing = 11.f;
@@ -106,9 +109,11 @@ std::array<LevelPlan, kLevelObjects> PlanLevels(const CityInfo& city, const Miss
   xs = Unique(xs);
   zs = Unique(zs);
   if (xs.empty() || zs.empty() || table.missions.size() != plans.size()) return plans;
-  const float laneOffset = xs.size() > 1 ? (xs[1] - xs[0] - 64.f) * 0.25f : 3.5f;  // a quarter of the road
+  const float laneOffset =
+      xs.size() > 1 ? (xs[1] - xs[0] - 64.f) * 0.25f : 3.5f;  // a quarter of the road
   const auto crossing = [&](GridCrossing c) {
-    return Vec3(xs[static_cast<std::size_t>(std::clamp(c.i, 0, static_cast<int>(xs.size()) - 1))], 0.f,
+    return Vec3(xs[static_cast<std::size_t>(std::clamp(c.i, 0, static_cast<int>(xs.size()) - 1))],
+                0.f,
                 zs[static_cast<std::size_t>(std::clamp(c.j, 0, static_cast<int>(zs.size()) - 1))]);
   };
   // Back at the station: on the road in front of it, where the station's cars stand.
@@ -134,7 +139,8 @@ std::array<LevelPlan, kLevelObjects> PlanLevels(const CityInfo& city, const Miss
     const Vec3 dir = Along(m.heading);
     p.startHeading = dir;
     p.start = m.fromStation ? city.stationFront
-                            : crossing(m.start) + dir * table.route.startPastCrossing + RightOf(dir) * laneOffset;
+                            : crossing(m.start) + dir * table.route.startPastCrossing +
+                                  RightOf(dir) * laneOffset;
     if (m.fromStation) p.startHeading = city.stationHeading;
     p.finish = m.toStation ? station : crossing(m.finish);
     if (m.turn) p.route.push_back(crossing(*m.turn));
@@ -200,7 +206,8 @@ struct LevelBuilder {
     // The beacon over the finish shows while the mission runs (from afar too).
     SceneObject& guide = s.CreateObject("Guide", &level);
     guide.SetLocalPosition(plan.finish);
-    Post(s, &guide, "Pillar", Vec3(0.f, 0.f, 0.f), 0.6f, 60.f, plan.kind == LevelKind::Fire ? homeGlow : beacon);
+    Post(s, &guide, "Pillar", Vec3(0.f, 0.f, 0.f), 0.6f, 60.f,
+         plan.kind == LevelKind::Fire ? homeGlow : beacon);
     guide.SetActive(plan.kind != LevelKind::Fire);
     if (plan.kind != LevelKind::Fire) f.deactiveObject = &guide;
     out.finish[static_cast<std::size_t>(n)] = &f;
@@ -214,7 +221,8 @@ struct LevelBuilder {
     if (!box) return;
     SceneObject& row = s.CreateObject("CheckpointBonus", box);
     row.Add<UiRect>().Place({0.5f, 0.5f}, {0.f, -150.f}, {800.f, 80.f});
-    kit::Label(s, row, "Caption", "RUN BONUS", {0.f, 0.5f}, {160.f, 0.f}, {300.f, 70.f}, 40.f, TextAlign::MiddleLeft);
+    kit::Label(s, row, "Caption", "RUN BONUS", {0.f, 0.5f}, {160.f, 0.f}, {300.f, 70.f}, 40.f,
+               TextAlign::MiddleLeft);
     bonusText = &kit::Label(s, row, "Value", "0", {1.f, 0.5f}, {-160.f, 0.f}, {300.f, 70.f}, 48.f,
                             TextAlign::MiddleRight, kit::colors::kGold);
     row.SetActive(false);
@@ -223,7 +231,8 @@ struct LevelBuilder {
 
   // A gate across the road: the marker the player sees and, inside it, its volume, so that
   // only the gate to pass next can be passed (the previous gate shows the next marker).
-  SceneObject& GateMarker(SceneObject& run, const std::string& name, const Vec3& at, const Vec3& heading) {
+  SceneObject& GateMarker(SceneObject& run, const std::string& name, const Vec3& at,
+                          const Vec3& heading) {
     SceneObject& m = s.CreateObject(name, &run);
     m.SetLocalPosition(at);
     m.SetLocalRotation(LookRotation(heading));
@@ -240,8 +249,10 @@ struct LevelBuilder {
     if (finish) chain.finish = &finish->object();
     std::vector<SceneObject*> markers;
     for (std::size_t k = 0; k < plan.checkpoints.size(); ++k) {
-      const Vec3 heading = k < plan.checkpointHeadings.size() ? plan.checkpointHeadings[k] : plan.startHeading;
-      SceneObject& m = GateMarker(run, fmt::format("Marker{}", k + 1), plan.checkpoints[k], heading);
+      const Vec3 heading =
+          k < plan.checkpointHeadings.size() ? plan.checkpointHeadings[k] : plan.startHeading;
+      SceneObject& m =
+          GateMarker(run, fmt::format("Marker{}", k + 1), plan.checkpoints[k], heading);
       m.SetActive(k == 0);
       markers.push_back(&m);
     }
@@ -251,7 +262,8 @@ struct LevelBuilder {
       // The final gate is the finish: its volume is the finish volume's twin, so that both
       // are entered in the same physics step.
       v.SetLocalPosition({0.f, final ? table.route.finishVolumeCentre : 2.f, 0.f});
-      v.Add<BoxCollider>(final ? table.route.finishVolume : Vec3(table.route.gateWidth, 4.f, 3.f)).SetTrigger(true);
+      v.Add<BoxCollider>(final ? table.route.finishVolume : Vec3(table.route.gateWidth, 4.f, 3.f))
+          .SetTrigger(true);
       Checkpoint& c = v.Add<Checkpoint>();
       c.final = final;
       c.kendi = markers[k];
@@ -273,7 +285,6 @@ struct LevelBuilder {
     }
     return chain;
   }
-
 };
 
 }  // namespace
@@ -292,11 +303,13 @@ BuiltLevels BuildLevels(Scene& s, const std::array<LevelPlan, kLevelObjects>& pl
     level.SetActive(false);
     b.Finish(level, n, plan, out);
     if (plan.kind == LevelKind::Checkpoints)
-      out.run[static_cast<std::size_t>(n)] = &b.Checkpoints(level, n, plan, out.finish[static_cast<std::size_t>(n)]);
+      out.run[static_cast<std::size_t>(n)] =
+          &b.Checkpoints(level, n, plan, out.finish[static_cast<std::size_t>(n)]);
     out.level[static_cast<std::size_t>(n)] = &level;
   }
   LevelsGenel& lg = root.Add<LevelsGenel>();
-  for (int n = 0; n < kLevelObjects; ++n) lg.Level[static_cast<std::size_t>(n)] = out.level[static_cast<std::size_t>(n)];
+  for (int n = 0; n < kLevelObjects; ++n)
+    lg.Level[static_cast<std::size_t>(n)] = out.level[static_cast<std::size_t>(n)];
   return out;
 }
 
@@ -304,7 +317,8 @@ namespace {
 
 // The closest point of a polyline to `p` on the ground: its distance and how far along
 // the line it lies (metres).
-std::pair<float, float> ClosestAlong(const Vec3& from, const std::vector<Vec3>& points, const Vec3& p) {
+std::pair<float, float> ClosestAlong(const Vec3& from, const std::vector<Vec3>& points,
+                                     const Vec3& p) {
   float best = 1e9f, bestAlong = 0.f, along = 0.f;
   Vec3 a = from;
   for (const Vec3& b : points) {
@@ -330,7 +344,8 @@ std::vector<SceneObject*> LevelFirePlaces(Scene& s, const LevelPlan& plan,
   SceneObject& root = s.CreateObject("MissionFirePlaces");
   const auto onTheWay = [&](float fraction, float side) {
     const auto [at, dir] = PointAlong(plan.start, plan.route, total * fraction);
-    SceneObject& m = Marker(s, &root, fmt::format("Place{}", out.size()), at + RightOf(dir) * side + Vec3(0.f, 0.1f, 0.f));
+    SceneObject& m = Marker(s, &root, fmt::format("Place{}", out.size()),
+                            at + RightOf(dir) * side + Vec3(0.f, 0.1f, 0.f));
     m.SetRotation(LookRotation(dir));
     out.push_back(&m);
   };
@@ -342,7 +357,8 @@ std::vector<SceneObject*> LevelFirePlaces(Scene& s, const LevelPlan& plan,
   for (SceneObject* p : cityPlaces) {
     if (!p) continue;
     const auto [off, along] = ClosestAlong(plan.start, plan.route, p->position());
-    if (off <= fire.besideRoute && along >= total * fire.from && along <= total * fire.to) out.push_back(p);
+    if (off <= fire.besideRoute && along >= total * fire.from && along <= total * fire.to)
+      out.push_back(p);
   }
   // Without a city place on the way, the fire burns on the kerb of the route.
   if (out.empty())
@@ -350,7 +366,8 @@ std::vector<SceneObject*> LevelFirePlaces(Scene& s, const LevelPlan& plan,
   return out;
 }
 
-BuiltParking BuildParkingCourse(Scene& s, const CityInfo& city, int mission, const ParkingCourse& course) {
+BuiltParking BuildParkingCourse(Scene& s, const CityInfo& city, int mission,
+                                const ParkingCourse& course) {
   BuiltParking out;
   SceneObject& root = s.CreateObject("ParkCity");
   root.SetLocalPosition(city.parkingCenter);
@@ -371,16 +388,19 @@ BuiltParking BuildParkingCourse(Scene& s, const CityInfo& city, int mission, con
   Box(s, &root, "Kerb", {0.f, 0.25f, rowZ + bayLength * 0.5f + 0.6f}, {rowLength + 2.f, 0.5f, 0.4f},
       Looks::Lit("Kerb", {0.6f, 0.6f, 0.58f, 1.f}), Solid::Static);
   for (int i = 0; i < bays; ++i) {
-    const Vec3 c((static_cast<float>(i) - static_cast<float>(bays - 1) * 0.5f) * bayWidth, 0.f, rowZ);
+    const Vec3 c((static_cast<float>(i) - static_cast<float>(bays - 1) * 0.5f) * bayWidth, 0.f,
+                 rowZ);
     if (i != free) {
-      Box(s, &root, fmt::format("Parked{}", i), c + Vec3(0.f, course.parkedCar.y * 0.5f, 0.f), course.parkedCar, parked,
-          Solid::Static, course.tints[static_cast<std::size_t>(i) % course.tints.size()]);
+      Box(s, &root, fmt::format("Parked{}", i), c + Vec3(0.f, course.parkedCar.y * 0.5f, 0.f),
+          course.parkedCar, parked, Solid::Static,
+          course.tints[static_cast<std::size_t>(i) % course.tints.size()]);
       continue;
     }
     out.freeBay = city.parkingCenter + c;
     SceneObject& bay = s.CreateObject("FreeBay", &root);
     bay.SetLocalPosition(c);
-    Box(s, &bay, "Highlight", {0.f, 0.16f, 0.f}, {bayWidth - 0.3f, 0.02f, bayLength - 0.3f}, target);
+    Box(s, &bay, "Highlight", {0.f, 0.16f, 0.f}, {bayWidth - 0.3f, 0.02f, bayLength - 0.3f},
+        target);
     // The bay is four volumes at its corners: a car standing inside touches all four.
     int z = 0;
     for (const Vec2 d : {Vec2(-1.f, -1.f), Vec2(1.f, -1.f), Vec2(-1.f, 1.f), Vec2(1.f, 1.f)}) {

@@ -25,20 +25,20 @@ class Rigidbody;
 
 // What a level asks of the patrol car.
 struct MissionCar {
-  SceneObject* root = nullptr;                // the chosen car
+  SceneObject* root = nullptr;                 // the chosen car
   std::array<Rigidbody*, kCarCount> bodies{};  // every car's body, by car index
 };
 
 struct MissionSounds {
-  AudioSource* finish = nullptr;     // mission complete
-  AudioSource* click = nullptr;      // buttons
+  AudioSource* finish = nullptr;  // mission complete
+  AudioSource* click = nullptr;   // buttons
   AudioSource* checkpoint = nullptr;
-  AudioSource* success = nullptr;    // a checkpoint run's end
+  AudioSource* success = nullptr;  // a checkpoint run's end
   AudioSource* timeUp = nullptr;
 };
 
 struct LevelPlan {
-  bool planned = false;   // false: the mission table had no sound entry for it
+  bool planned = false;  // false: the mission table had no sound entry for it
   LevelKind kind = LevelKind::Drive;
   bool motorway = false;  // a fire on the motorway: done as soon as it is out
   Vec3 start{0.f};        // where the car starts, in the right-hand lane
@@ -56,7 +56,8 @@ struct LevelPlan {
 
 // The plan of every level, from the city and the mission table: the same city gives the
 // same missions. A table without its full list of missions plans none (every plan unplanned).
-std::array<LevelPlan, kLevelObjects> PlanLevels(const CityInfo& city, const MissionTable& table = Missions());
+std::array<LevelPlan, kLevelObjects> PlanLevels(const CityInfo& city,
+                                                const MissionTable& table = Missions());
 
 struct BuiltLevels {
   SceneObject* root = nullptr;                      // "Levels", with LevelsGenel
@@ -66,7 +67,7 @@ struct BuiltLevels {
   // A checkpoint run's gates in order; its NextTarget() is the gate to head for, then the
   // finish (null for the levels without a run).
   std::array<CheckpointRun*, kLevelObjects> run{};
-  SceneObject* targetHome = nullptr;   // way-back guidance of fire levels
+  SceneObject* targetHome = nullptr;  // way-back guidance of fire levels
   SceneObject* backStation = nullptr;
 };
 

@@ -11,11 +11,11 @@
 #include "engine/core/SceneObject.hpp"
 #include "engine/input/ControlMap.hpp"
 #include "engine/particles/ParticleSystem.hpp"
+#include "engine/particles/ParticleView.hpp"
 #include "engine/render/Light.hpp"
 #include "engine/ui/Slider.hpp"
 #include "engine/ui/Text.hpp"
 #include "engine/vehicle/CarController.hpp"
-#include "engine/particles/ParticleView.hpp"
 #include "game/core/Tags.hpp"
 #include "game/gameplay/flow/MissionTable.hpp"
 #include "scenes/kit/Props.hpp"
@@ -78,32 +78,38 @@ Quat AlongFacing(Vec3 along, const Vec3& towards) {
 
 std::shared_ptr<const ObjectTemplate> FireTemplate(int spots) {
   spots = std::clamp(spots, 1, 4);
-  return std::make_shared<const ObjectTemplate>(ObjectTemplate{"FireNew", [spots](SceneObject& root) {
-    Scene& s = *root.scene();
-    const MaterialPtr wreck = Looks::Lit("Wreck", {0.12f, 0.1f, 0.09f, 1.f});
-    const MaterialPtr flame = Looks::Glow("Flame", {1.f, 0.55f, 0.1f, 1.f});
-    const MaterialPtr smoke = Looks::Glass("Smoke", {0.25f, 0.25f, 0.27f, 0.55f});
-    static const ParticleSettings kFlames = FlameSettings();
-    static const ParticleSettings kSmoke = SmokeSettings();
-    for (int k = 1; k <= spots; ++k) {
-      const auto i = static_cast<std::size_t>(k - 1);
-      SceneObject& spot = s.CreateObject("Spot" + std::to_string(k), &root);
-      spot.SetTag(tags::kFireRoots[i]);
-      const float along = (static_cast<float>(k - 1) - static_cast<float>(spots - 1) * 0.5f) * kFireSpotSpacing;
-      spot.SetLocalPosition({k % 2 == 0 ? kFireSpotStagger : 0.f, 0.f, along});
-      // The burning wreck, lying along the road, is what the water hits.
-      SceneObject& hit = Box(s, &spot, "Wreck", {0.f, 0.7f, 0.f}, {1.8f, 1.4f, 3.6f}, wreck, Solid::Static);
-      hit.SetTag(tags::kFireHits[i]);
-      Light& glow = Plume(s, spot, tags::kFireFlames[i], 1.5f, kFlames, flame).Add<Light>(LightType::Point);
-      glow.color = {1.f, 0.55f, 0.2f, 1.f};
-      glow.intensity = 2.f;
-      glow.range = 9.f;
-      Plume(s, spot, tags::kFireSmokes[i], 2.5f, kSmoke, smoke);
-    }
-  }});
+  return std::make_shared<const ObjectTemplate>(ObjectTemplate{
+      "FireNew", [spots](SceneObject& root) {
+        Scene& s = *root.scene();
+        const MaterialPtr wreck = Looks::Lit("Wreck", {0.12f, 0.1f, 0.09f, 1.f});
+        const MaterialPtr flame = Looks::Glow("Flame", {1.f, 0.55f, 0.1f, 1.f});
+        const MaterialPtr smoke = Looks::Glass("Smoke", {0.25f, 0.25f, 0.27f, 0.55f});
+        static const ParticleSettings kFlames = FlameSettings();
+        static const ParticleSettings kSmoke = SmokeSettings();
+        for (int k = 1; k <= spots; ++k) {
+          const auto i = static_cast<std::size_t>(k - 1);
+          SceneObject& spot = s.CreateObject("Spot" + std::to_string(k), &root);
+          spot.SetTag(tags::kFireRoots[i]);
+          const float along =
+              (static_cast<float>(k - 1) - static_cast<float>(spots - 1) * 0.5f) * kFireSpotSpacing;
+          spot.SetLocalPosition({k % 2 == 0 ? kFireSpotStagger : 0.f, 0.f, along});
+          // The burning wreck, lying along the road, is what the water hits.
+          SceneObject& hit =
+              Box(s, &spot, "Wreck", {0.f, 0.7f, 0.f}, {1.8f, 1.4f, 3.6f}, wreck, Solid::Static);
+          hit.SetTag(tags::kFireHits[i]);
+          Light& glow = Plume(s, spot, tags::kFireFlames[i], 1.5f, kFlames, flame)
+                            .Add<Light>(LightType::Point);
+          glow.color = {1.f, 0.55f, 0.2f, 1.f};
+          glow.intensity = 2.f;
+          glow.range = 9.f;
+          Plume(s, spot, tags::kFireSmokes[i], 2.5f, kSmoke, smoke);
+        }
+      }});
 }
 
-int FireSpotsForLevel(int level) { return Missions().FireSpots(level); }
+int FireSpotsForLevel(int level) {
+  return Missions().FireSpots(level);
+}
 
 std::vector<SceneObject*> FirePlaces(Scene& s, const CityInfo& city, const FireRoute& route) {
   // Sidewalk at the visual top of the pavement, the motorway's paint on the asphalt.
@@ -128,7 +134,8 @@ std::vector<SceneObject*> FirePlaces(Scene& s, const CityInfo& city, const FireR
       cityCentre = Vec3(0.f);
       for (const Vec3& x : city.intersections) {
         cityCentre += x;
-        if (x.x >= route.start.x && (!found || x.x < firstRoadDown)) firstRoadDown = x.x, found = true;
+        if (x.x >= route.start.x && (!found || x.x < firstRoadDown))
+          firstRoadDown = x.x, found = true;
       }
       cityCentre /= static_cast<float>(city.intersections.size());
     }
@@ -137,7 +144,8 @@ std::vector<SceneObject*> FirePlaces(Scene& s, const CityInfo& city, const FireR
     const float from = std::max(firstRoadDown + kFireClearOfStart, city.motorwayStart.x);
     const float to = route.finish.x - kFireClearOfFinish;
     for (float x = from; x <= to; x += kMotorwayStep)
-      candidates.push_back({Vec3(x, kMotorwayTop, lane.z) + outward * kShoulder, AlongFacing(Right(), -outward)});
+      candidates.push_back(
+          {Vec3(x, kMotorwayTop, lane.z) + outward * kShoulder, AlongFacing(Right(), -outward)});
   } else {
     const Vec3 lo = glm::min(route.start, route.finish) - Vec3(kFireRouteMargin);
     const Vec3 hi = glm::max(route.start, route.finish) + Vec3(kFireRouteMargin);
@@ -151,14 +159,17 @@ std::vector<SceneObject*> FirePlaces(Scene& s, const CityInfo& city, const FireR
         const Vec3 a = loop->child(i)->position(), b = loop->child((i + 1) % n)->position();
         const Vec3 mid = 0.5f * (a + b);
         if (mid.x < lo.x || mid.x > hi.x || mid.z < lo.z || mid.z > hi.z) continue;
-        candidates.push_back({mid + Vec3(0.f, kSidewalkTop, 0.f), AlongFacing(b - a, mid - centre)});
+        candidates.push_back(
+            {mid + Vec3(0.f, kSidewalkTop, 0.f), AlongFacing(b - a, mid - centre)});
       }
     }
   }
   SceneObject& root = s.CreateObject("FirePlaces");
   std::vector<SceneObject*> out;
   for (const Place& p : candidates) {
-    if (FlatDistance(p.at, route.start) < kFireClearOfStart || FlatDistance(p.at, route.finish) < kFireClearOfFinish) continue;
+    if (FlatDistance(p.at, route.start) < kFireClearOfStart ||
+        FlatDistance(p.at, route.finish) < kFireClearOfFinish)
+      continue;
     SceneObject& m = Marker(s, &root, fmt::format("Place{}", out.size()), p.at);
     m.SetRotation(p.pose);
     out.push_back(&m);

@@ -19,7 +19,8 @@ namespace {
 const std::filesystem::path kData = std::filesystem::path(PC_SOURCE_DIR) / "data";
 
 struct ContentCheckTest : ::testing::Test {
-  std::filesystem::path copy = std::filesystem::temp_directory_path() / ("pc_content_" + std::to_string(getpid()));
+  std::filesystem::path copy =
+      std::filesystem::temp_directory_path() / ("pc_content_" + std::to_string(getpid()));
   ContentCheckTest() {
     std::filesystem::remove_all(copy);
     std::filesystem::copy(kData, copy, std::filesystem::copy_options::recursive);
@@ -42,8 +43,8 @@ TEST_F(ContentCheckTest, AMissingMalformedOrCutFileIsNamed) {
       {"the city is missing", "city/city.json", nullptr, "city.json is missing"},
       {"the cars are not JSON", "cars/cars.json", "{\"cars\": [", "cars.json is malformed"},
       {"a recorded sound is empty", "sounds/crash.ogg", "", "crash.ogg is empty"},
-      {"the font named is not there", "fonts/fonts.json", R"({"ui": {"file": "/nowhere/Font.ttf"}})",
-       "/nowhere/Font.ttf"},
+      {"the font named is not there", "fonts/fonts.json",
+       R"({"ui": {"file": "/nowhere/Font.ttf"}})", "/nowhere/Font.ttf"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -52,8 +53,10 @@ TEST_F(ContentCheckTest, AMissingMalformedOrCutFileIsNamed) {
       std::ifstream in(file, std::ios::binary);
       return std::string(std::istreambuf_iterator<char>(in), {});
     }();
-    if (c.text) std::ofstream(file, std::ios::binary | std::ios::trunc) << c.text;
-    else std::filesystem::remove(file);
+    if (c.text)
+      std::ofstream(file, std::ios::binary | std::ios::trunc) << c.text;
+    else
+      std::filesystem::remove(file);
     const auto problems = CheckContent(copy);
     ASSERT_EQ(problems.size(), 1u);
     EXPECT_NE(problems[0].find(c.expected), std::string::npos) << problems[0];
@@ -73,22 +76,53 @@ TEST_F(ContentCheckTest, ABadTableEntryIsNamedByFileEntryAndField) {
     nlohmann::json value;
     std::vector<const char*> expected;
   } cases[] = {
-      {"the missions are gone", "missions/missions.json", nullptr, nullptr, {"missions.json is missing"}},
-      {"a mission's kind", "missions/missions.json", "/missions/4/kind", "chase", {"missions.json", "mission 4", "'kind'"}},
-      {"a mission off the grid", "missions/missions.json", "/missions/4/finish", nlohmann::json::array({1, 9}),
+      {"the missions are gone",
+       "missions/missions.json",
+       nullptr,
+       nullptr,
+       {"missions.json is missing"}},
+      {"a mission's kind",
+       "missions/missions.json",
+       "/missions/4/kind",
+       "chase",
+       {"missions.json", "mission 4", "'kind'"}},
+      {"a mission off the grid",
+       "missions/missions.json",
+       "/missions/4/finish",
+       nlohmann::json::array({1, 9}),
        {"missions.json", "mission 4", "'finish' [1, 9] is off the city's grid"}},
-      {"the missions cut short", "missions/missions.json", "/missions", nlohmann::json::array({}),
+      {"the missions cut short",
+       "missions/missions.json",
+       "/missions",
+       nlohmann::json::array({}),
        {"missions.json", "'missions' must be a list of 25 entries"}},
-      {"a level's kills", "levels/levelset.json", "/levels/2/kills", "many", {"levelset.json", "level 3", "'kills'"}},
-      {"a level's crossing off the grid", "levels/levelset.json", "/levels/0/carStart", 25,
+      {"a level's kills",
+       "levels/levelset.json",
+       "/levels/2/kills",
+       "many",
+       {"levelset.json", "level 3", "'kills'"}},
+      {"a level's crossing off the grid",
+       "levels/levelset.json",
+       "/levels/0/carStart",
+       25,
        {"levelset.json", "level 1", "'carStart' 25 is not one of the city's 25 crossings"}},
-      {"the level set empty", "levels/levelset.json", "/levels", nlohmann::json::array({}),
+      {"the level set empty",
+       "levels/levelset.json",
+       "/levels",
+       nlohmann::json::array({}),
        {"levelset.json", "'levels' must be a list of 20 entries"}},
       {"a parking bay count", "missions/parking.json", "/bays", 0, {"parking.json", "'bays'"}},
-      {"a suspect's colour", "suspects/suspects.json", "/onFoot/2/legs", nlohmann::json::array({0, 0}),
+      {"a suspect's colour",
+       "suspects/suspects.json",
+       "/onFoot/2/legs",
+       nlohmann::json::array({0, 0}),
        {"suspects.json", "outfit 3", "'legs'"}},
       {"a car's price", "cars/cars.json", "/cars/4/price", -5, {"cars.json", "car 5", "'price'"}},
-      {"a car too few", "cars/cars.json", "/cars/12", nullptr, {"cars.json lists 12 cars, the game has 13"}},
+      {"a car too few",
+       "cars/cars.json",
+       "/cars/12",
+       nullptr,
+       {"cars.json lists 12 cars, the game has 13"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -110,8 +144,10 @@ TEST_F(ContentCheckTest, ABadTableEntryIsNamedByFileEntryAndField) {
       std::ofstream(file, std::ios::binary | std::ios::trunc) << doc.dump(2);
     }
     const auto problems = CheckContent(copy);
-    ASSERT_EQ(problems.size(), 1u) << (problems.empty() ? "" : problems[0] + " | " + problems.back());
-    for (const char* e : c.expected) EXPECT_NE(problems[0].find(e), std::string::npos) << problems[0];
+    ASSERT_EQ(problems.size(), 1u)
+        << (problems.empty() ? "" : problems[0] + " | " + problems.back());
+    for (const char* e : c.expected)
+      EXPECT_NE(problems[0].find(e), std::string::npos) << problems[0];
     std::ofstream(file, std::ios::binary | std::ios::trunc) << saved;
     EXPECT_TRUE(CheckContent(copy).empty());
   }
@@ -131,12 +167,16 @@ TEST_F(ContentCheckTest, EveryRecordingIsRequiredCreditedAndNoOtherSoundFileShip
   for (std::string_view name : ClipLibrary::Names())
     if (auto file = ClipLibrary::RecordingOf(name); !file.empty()) {
       recordings.insert(std::string(file));
-      EXPECT_TRUE(credited.count(std::string(file))) << file << " has no author and licence in credits.json";
-      EXPECT_NE(std::find(required.begin(), required.end(), std::filesystem::path(file)), required.end()) << file;
+      EXPECT_TRUE(credited.count(std::string(file)))
+          << file << " has no author and licence in credits.json";
+      EXPECT_NE(std::find(required.begin(), required.end(), std::filesystem::path(file)),
+                required.end())
+          << file;
     }
   EXPECT_EQ(recordings.size(), 5u);
   for (const auto& f : std::filesystem::directory_iterator(kData / "sounds"))
-    EXPECT_TRUE(recordings.count("sounds/" + f.path().filename().string())) << f.path() << " is played by nothing";
+    EXPECT_TRUE(recordings.count("sounds/" + f.path().filename().string()))
+        << f.path() << " is played by nothing";
 }
 
 TEST_F(ContentCheckTest, ABinaryInTheBuildTreeReadsTheSourceTreesData) {
@@ -149,7 +189,8 @@ TEST_F(ContentCheckTest, ABinaryInTheBuildTreeReadsTheSourceTreesData) {
   std::filesystem::create_directories(prefix / "bin");
   std::filesystem::create_directories(prefix / "share");
   const ContentSearch lost = FindContentDirectory(prefix / "bin");
-  EXPECT_TRUE(lost.directory.empty()) << "an installed binary without its content does not borrow the source tree's";
+  EXPECT_TRUE(lost.directory.empty())
+      << "an installed binary without its content does not borrow the source tree's";
   ASSERT_EQ(lost.tried.size(), 1u);
   EXPECT_EQ(lost.tried[0], (prefix / "share" / "patrolcity").string());
   std::filesystem::rename(copy, prefix / "share" / "patrolcity");
@@ -159,7 +200,8 @@ TEST_F(ContentCheckTest, ABinaryInTheBuildTreeReadsTheSourceTreesData) {
   std::filesystem::remove_all(prefix);
   // The override wins over both.
   setenv("PATROLCITY_CONTENT_DIR", "/somewhere/else", 1);
-  EXPECT_EQ(FindContentDirectory(std::filesystem::path(PC_BINARY_DIR) / "app").directory, "/somewhere/else");
+  EXPECT_EQ(FindContentDirectory(std::filesystem::path(PC_BINARY_DIR) / "app").directory,
+            "/somewhere/else");
   unsetenv("PATROLCITY_CONTENT_DIR");
 }
 

@@ -27,7 +27,8 @@ std::string Read(const std::filesystem::path& f) {
 }
 
 struct CrashHandlerTest : ::testing::Test {
-  std::filesystem::path dir = std::filesystem::temp_directory_path() / ("pc_crash_" + std::to_string(getpid()));
+  std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("pc_crash_" + std::to_string(getpid()));
   CrashHandlerTest() { std::filesystem::create_directories(dir); }
   ~CrashHandlerTest() override { std::filesystem::remove_all(dir); }
   std::vector<std::filesystem::path> Reports() const {
@@ -55,13 +56,18 @@ TEST_F(CrashHandlerTest, ASegfaultLeavesAReportWithABacktraceAndALogLine) {
   const std::string name = reports[0].filename().string();
   EXPECT_EQ(name.size(), std::string("crash-YYYYMMDD-HHMMSS.txt").size()) << name;
   const std::string report = Read(reports[0]);
-  EXPECT_NE(report.find("Patrol City 9.9.9 crashed: signal 11, SIGSEGV"), std::string::npos) << report;
-  EXPECT_NE(report.find("WriteThroughANullPointerOnPurpose"), std::string::npos) << "symbolised:\n" << report;
-  EXPECT_NE(report.find("CrashHandlerTest.cpp"), std::string::npos) << "with files and lines:\n" << report;
+  EXPECT_NE(report.find("Patrol City 9.9.9 crashed: signal 11, SIGSEGV"), std::string::npos)
+      << report;
+  EXPECT_NE(report.find("WriteThroughANullPointerOnPurpose"), std::string::npos) << "symbolised:\n"
+                                                                                 << report;
+  EXPECT_NE(report.find("CrashHandlerTest.cpp"), std::string::npos) << "with files and lines:\n"
+                                                                    << report;
 
   const std::string logged = Read(log);
-  EXPECT_EQ(logged.rfind("2026-01-01 00:00:00.000 [info] Patrol City starting\n", 0), 0u) << "appended to";
-  EXPECT_NE(logged.find("[error] Crash: Patrol City 9.9.9 crashed: signal 11"), std::string::npos) << logged;
+  EXPECT_EQ(logged.rfind("2026-01-01 00:00:00.000 [info] Patrol City starting\n", 0), 0u)
+      << "appended to";
+  EXPECT_NE(logged.find("[error] Crash: Patrol City 9.9.9 crashed: signal 11"), std::string::npos)
+      << logged;
   EXPECT_NE(logged.find("Crash report: " + reports[0].string()), std::string::npos) << logged;
   EXPECT_NE(logged.find("WriteThroughANullPointerOnPurpose"), std::string::npos);
 

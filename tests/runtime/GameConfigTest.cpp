@@ -25,9 +25,9 @@ namespace pc {
 namespace {
 
 struct GameConfigTest : ::testing::Test {
-  std::filesystem::path dir =
-      std::filesystem::temp_directory_path() / ("pc_config_" + std::to_string(getpid()) + "_" +
-                                                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+  std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                              ("pc_config_" + std::to_string(getpid()) + "_" +
+                               ::testing::UnitTest::GetInstance()->current_test_info()->name());
   std::filesystem::path file = dir / "config.json";
   GameConfigTest() { std::filesystem::create_directories(dir); }
   ~GameConfigTest() override { std::filesystem::remove_all(dir); }
@@ -42,7 +42,8 @@ struct GameConfigTest : ::testing::Test {
   std::vector<std::filesystem::path> Aside() const {
     std::vector<std::filesystem::path> out;
     for (const auto& e : std::filesystem::directory_iterator(dir))
-      if (e.path().filename().string().rfind("config.json.damaged-", 0) == 0) out.push_back(e.path());
+      if (e.path().filename().string().rfind("config.json.damaged-", 0) == 0)
+        out.push_back(e.path());
     std::sort(out.begin(), out.end());
     return out;
   }
@@ -51,7 +52,12 @@ struct GameConfigTest : ::testing::Test {
 TEST_F(GameConfigTest, WhatIsSavedIsReadBackAsItWas) {
   EXPECT_EQ(LoadConfig(file).status, ConfigLoad::Status::Missing) << "no file yet: the defaults";
   GameConfig c;
-  c.window = {.width = 1600, .height = 900, .x = 40, .y = -20, .fullscreen = true, .vsync = false,
+  c.window = {.width = 1600,
+              .height = 900,
+              .x = 40,
+              .y = -20,
+              .fullscreen = true,
+              .vsync = false,
               .pauseOnFocusLoss = true};
   c.controls.stickDeadZone = 0.25f;
   c.controls.bindings = std::vector<std::string>{"steer key -1 J", "steer key 1 L"};
@@ -65,8 +71,10 @@ TEST_F(GameConfigTest, WhatIsSavedIsReadBackAsItWas) {
   EXPECT_TRUE(back.warnings.empty());
   EXPECT_EQ(ConfigToJson(back.config), ConfigToJson(c));
   EXPECT_EQ(back.config.window.x, 40);
-  EXPECT_FALSE(back.config.camera.chaseHeight.has_value()) << "what was never set stays the scene's";
-  EXPECT_FALSE(std::filesystem::exists(file.string() + ".tmp")) << "written through a temporary file";
+  EXPECT_FALSE(back.config.camera.chaseHeight.has_value())
+      << "what was never set stays the scene's";
+  EXPECT_FALSE(std::filesystem::exists(file.string() + ".tmp"))
+      << "written through a temporary file";
 }
 
 TEST_F(GameConfigTest, ADamagedFileIsKeptAsideNeverOverwrittenAndTheDefaultsAreUsed) {
@@ -133,7 +141,8 @@ TEST_F(GameConfigTest, ValuesOutOfRangeAreLeftOutWithAWarningAndTheRestIsKept) {
 }
 
 TEST_F(GameConfigTest, TheCommandLineWinsOverTheFileForThatRun) {
-  WindowSettings remembered{.width = 1600, .height = 900, .fullscreen = true, .vsync = false, .pauseOnFocusLoss = true};
+  WindowSettings remembered{
+      .width = 1600, .height = 900, .fullscreen = true, .vsync = false, .pauseOnFocusLoss = true};
   Options fromCommandLine = ParseOptions({"--width", "800", "--no-vsync"}).options;
   FillWindowOptions(fromCommandLine, remembered);
   EXPECT_EQ(fromCommandLine.width, 800) << "given";
@@ -154,7 +163,8 @@ TEST(ConfigApplierTest, RememberedBindingsDeadZonesAndCameraDistancesReachTheGam
   auto input = InputSystem::Install(engine);
   ControlSettingsConfig controls;
   controls.stickDeadZone = 0.3f;
-  controls.bindings = std::vector<std::string>{"throttle key 1 I", "nonsense line", "brake key 1 K"};
+  controls.bindings =
+      std::vector<std::string>{"throttle key 1 I", "nonsense line", "brake key 1 K"};
   LogCapture logs;
   ApplyControlSettings(controls, input->controls());
   EXPECT_FLOAT_EQ(input->controls().settings.stickDeadZone, 0.3f);

@@ -105,7 +105,8 @@ TEST_F(GameWindowTest, TheWindowIsRememberedAndTheCommandLineWinsForItsRun) {
   remembered.camera.chaseDistance = 9.f;
   ASSERT_TRUE(SaveConfig(dir / "config.json", remembered));
   {
-    Game game(ParseOptions({"--data-dir", dir.string(), "--frames", "5", "--seed", "1", "--quiet"}).options);
+    Game game(ParseOptions({"--data-dir", dir.string(), "--frames", "5", "--seed", "1", "--quiet"})
+                  .options);
     test::KeepGlDriversLoaded();
     ASSERT_EQ(game.RunWindowed(), 0);
     EXPECT_EQ(game.systems().window()->windowSize(), glm::ivec2(400, 300));
@@ -113,10 +114,12 @@ TEST_F(GameWindowTest, TheWindowIsRememberedAndTheCommandLineWinsForItsRun) {
     EXPECT_EQ(game.engine().time().vSyncCount, 0);
   }
   {
-    Game game(ParseOptions({"--data-dir", dir.string(), "--frames", "5", "--seed", "1", "--quiet", "--width", "500"})
+    Game game(ParseOptions({"--data-dir", dir.string(), "--frames", "5", "--seed", "1", "--quiet",
+                            "--width", "500"})
                   .options);
     ASSERT_EQ(game.RunWindowed(), 0);
-    EXPECT_EQ(game.systems().window()->windowSize(), glm::ivec2(500, 300)) << "the given width, the remembered height";
+    EXPECT_EQ(game.systems().window()->windowSize(), glm::ivec2(500, 300))
+        << "the given width, the remembered height";
   }
   const ConfigLoad saved = LoadConfig(dir / "config.json");
   ASSERT_EQ(saved.status, ConfigLoad::Status::Loaded);

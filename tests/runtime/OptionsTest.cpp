@@ -6,9 +6,10 @@ namespace pc {
 namespace {
 
 TEST(OptionsTest, ParsesEveryFlag) {
-  ParsedOptions p = ParseOptions({"--headless", "--script", "-", "--frame-time", "0.02", "--seed", "7",
-                                  "--data-dir", "/tmp/x", "--scene", "Garage", "--width", "800",
-                                  "--height", "600", "--fullscreen", "--no-vsync", "--quiet"});
+  ParsedOptions p =
+      ParseOptions({"--headless", "--script", "-", "--frame-time", "0.02", "--seed", "7",
+                    "--data-dir", "/tmp/x", "--scene", "Garage", "--width", "800", "--height",
+                    "600", "--fullscreen", "--no-vsync", "--quiet"});
   ASSERT_EQ(p.error, "");
   const Options& o = p.options;
   EXPECT_TRUE(o.headless);
@@ -28,12 +29,12 @@ TEST(OptionsTest, ParsesEveryFlag) {
 
 TEST(OptionsTest, RejectsBadCommandLines) {
   const std::vector<std::vector<std::string>> bad = {
-      {"--headless"},                       // nothing to run
-      {"--frame-time", "0"},                // not positive
+      {"--headless"},         // nothing to run
+      {"--frame-time", "0"},  // not positive
       {"--frame-time", "abc"},
       {"--seed", "-1"},
       {"--width", "10"},
-      {"--script"},                         // missing value
+      {"--script"},  // missing value
       {"--frames", "1.5"},
       {"--what"},
       // Values that would make a run go on without end, or wrap round.
@@ -54,8 +55,9 @@ TEST(OptionsTest, RejectsBadCommandLines) {
 }
 
 TEST(OptionsTest, TheLimitsThemselvesAreAccepted) {
-  const ParsedOptions p = ParseOptions({"--headless", "--frames", std::to_string(kMaxFrames), "--frame-time", "0.001",
-                                        "--seed", "18446744073709551615", "--width", "16384", "--height", "64"});
+  const ParsedOptions p =
+      ParseOptions({"--headless", "--frames", std::to_string(kMaxFrames), "--frame-time", "0.001",
+                    "--seed", "18446744073709551615", "--width", "16384", "--height", "64"});
   ASSERT_EQ(p.error, "");
   EXPECT_EQ(p.options.frames, kMaxFrames);
   EXPECT_DOUBLE_EQ(p.options.frameTime, kMinFrameTime);
@@ -76,9 +78,9 @@ TEST(OptionsTest, VersionAndHelpPrintAndStopWithoutStarting) {
   }
   // Every option the README lists is in the help, and the hidden one is not.
   const std::string text = UsageText();
-  for (const char* option : {"--headless", "--script", "--frames", "--frame-time", "--seed", "--data-dir", "--scene",
-                             "--width", "--height", "--fullscreen", "--no-vsync", "--pause-on-focus-loss", "--quiet",
-                             "--version"})
+  for (const char* option : {"--headless", "--script", "--frames", "--frame-time", "--seed",
+                             "--data-dir", "--scene", "--width", "--height", "--fullscreen",
+                             "--no-vsync", "--pause-on-focus-loss", "--quiet", "--version"})
     EXPECT_NE(text.find(option), std::string::npos) << option;
   EXPECT_EQ(text.find("--crash-test"), std::string::npos);
 }

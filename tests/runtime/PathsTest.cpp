@@ -15,18 +15,23 @@ struct Env {
   bool had;
   Env(const char* n, const char* value) : name(n), had(std::getenv(n) != nullptr) {
     if (had) saved = std::getenv(n);
-    if (value) setenv(n, value, 1);
-    else unsetenv(n);
+    if (value)
+      setenv(n, value, 1);
+    else
+      unsetenv(n);
   }
   ~Env() {
-    if (had) setenv(name, saved.c_str(), 1);
-    else unsetenv(name);
+    if (had)
+      setenv(name, saved.c_str(), 1);
+    else
+      unsetenv(name);
   }
 };
 
 TEST(PathsTest, TheXdgDirectoriesHoldDataConfigAndCache) {
-  Env home("HOME", "/home/officer"), data("PATROLCITY_DATA_DIR", nullptr), xd("XDG_DATA_HOME", "/x/data"),
-      xc("XDG_CONFIG_HOME", "/x/config"), xk("XDG_CACHE_HOME", "/x/cache");
+  Env home("HOME", "/home/officer"), data("PATROLCITY_DATA_DIR", nullptr),
+      xd("XDG_DATA_HOME", "/x/data"), xc("XDG_CONFIG_HOME", "/x/config"),
+      xk("XDG_CACHE_HOME", "/x/cache");
   const GamePaths p = ResolvePaths(Options{});
   EXPECT_EQ(p.data, "/x/data/patrolcity");
   EXPECT_EQ(p.configFile(), "/x/config/patrolcity/config.json");
@@ -35,8 +40,9 @@ TEST(PathsTest, TheXdgDirectoriesHoldDataConfigAndCache) {
 }
 
 TEST(PathsTest, WithoutXdgVariablesTheHomeDirectoriesAreUsedAndRelativeOnesAreIgnored) {
-  Env home("HOME", "/home/officer"), data("PATROLCITY_DATA_DIR", nullptr), xd("XDG_DATA_HOME", nullptr),
-      xc("XDG_CONFIG_HOME", "relative/config"), xk("XDG_CACHE_HOME", nullptr);
+  Env home("HOME", "/home/officer"), data("PATROLCITY_DATA_DIR", nullptr),
+      xd("XDG_DATA_HOME", nullptr), xc("XDG_CONFIG_HOME", "relative/config"),
+      xk("XDG_CACHE_HOME", nullptr);
   const GamePaths p = ResolvePaths(Options{});
   EXPECT_EQ(p.data, "/home/officer/.local/share/patrolcity");
   EXPECT_EQ(p.config, "/home/officer/.config/patrolcity");

@@ -46,7 +46,8 @@ Color Mean(const Image& img, Region r) {
       c[1] += p.g;
       c[2] += p.b;
     }
-  return {static_cast<float>(c[0] / n), static_cast<float>(c[1] / n), static_cast<float>(c[2] / n), 1.f};
+  return {static_cast<float>(c[0] / n), static_cast<float>(c[1] / n), static_cast<float>(c[2] / n),
+          1.f};
 }
 
 // Pixels of the region that are nearly white (text ink on a dark ground).

@@ -22,7 +22,9 @@ class Spinner : public Component {
     object().SetLocalRotation(object().localRotation() *
                               AngleAxis(degreesPerSecond * engine().time().deltaTime, Up()));
   }
-  void Inspect(Inspection& out) const override { out.Add("degreesPerSecond", double(degreesPerSecond)); }
+  void Inspect(Inspection& out) const override {
+    out.Add("degreesPerSecond", double(degreesPerSecond));
+  }
 };
 
 // Logs the game clock once a second, and counts the ticks.

@@ -43,11 +43,12 @@ Sequence ArrestSequence::Run(Ref<Component> owner, ArrestSettings settings, Arre
   }
   Text* label = scene.rewardLabel.get();
   Ref<Text> text = label;
-  owner->StartSequence(ArrestRewardCountUp(label ? &label->object() : nullptr,
-                                           [text](std::string s) {
-                                             if (Text* t = text.get()) t->SetText(s);
-                                           },
-                                           hedefPara));
+  owner->StartSequence(ArrestRewardCountUp(
+      label ? &label->object() : nullptr,
+      [text](std::string s) {
+        if (Text* t = text.get()) t->SetText(s);
+      },
+      hedefPara));
   co_await WaitSeconds(settings.noticeHold);
 
   if (Animation* a = scene.notice.get()) a->Play(kNoticeBackClip);

@@ -53,7 +53,8 @@ std::optional<DispatchMessages> DispatchMessagesFromJson(const nlohmann::json& d
     int64_t tur = 0;
     if (!c.is_object() || !c.contains("tur") || !c["tur"].is_number_integer())
       return fail(at + " has no integer \"tur\"");
-    if (!JsonInt(c["tur"], 0, kSuspectCategoryCount - 1, tur)) return fail(at + ": \"tur\" is outside 0 to 3");
+    if (!JsonInt(c["tur"], 0, kSuspectCategoryCount - 1, tur))
+      return fail(at + ": \"tur\" is outside 0 to 3");
     const auto i = static_cast<std::size_t>(tur);
     if (seen[i]) return fail(at + ": its \"tur\" is listed twice");
     seen[i] = true;

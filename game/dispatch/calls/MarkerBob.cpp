@@ -8,7 +8,9 @@
 
 namespace pc {
 
-void MarkerBob::OnStart() { base_ = object().localPosition(); }
+void MarkerBob::OnStart() {
+  base_ = object().localPosition();
+}
 
 void MarkerBob::OnFrame() {
   t_ += engine().time().deltaTime;

@@ -117,16 +117,11 @@ std::string Soygun::RastgeleIhbarSec(int tur) {
 
 const std::vector<SuspectTemplate>* Soygun::Templates(int tur) const {
   switch (tur) {
-    case kTurKamyon:
-      return &rastgeleKamyonlar;
-    case kTurErkek:
-      return &rastgeleErkekYayalar;
-    case kTurKadin:
-      return &rastgeleKadinYayalar;
-    case kTurAraba:
-      return &rastgeleArabalar;
-    default:
-      return nullptr;
+    case kTurKamyon: return &rastgeleKamyonlar;
+    case kTurErkek: return &rastgeleErkekYayalar;
+    case kTurKadin: return &rastgeleKadinYayalar;
+    case kTurAraba: return &rastgeleArabalar;
+    default: return nullptr;
   }
 }
 

@@ -66,7 +66,7 @@ class KarakterHareket final : public Component {
   static constexpr float kMaxImpulse = 5.f;  // N*s, longer impacts are cut to this length
   static constexpr float kImpulseScale = 0.15f;
   static constexpr int32_t kMinReward = 500;
-  static constexpr int32_t kRewardEnd = 1301;  // exclusive: rewards are 500 to 1300
+  static constexpr int32_t kRewardEnd = 1301;                  // exclusive: rewards are 500 to 1300
   static constexpr const char* kOnTheRunTag = tags::kSuspect;  // see Soygun
   // The arrest: paid 3 s after the hit, then the shared hold (3 s) and removal (2 s).
   static constexpr ArrestSettings kArrest{

@@ -8,8 +8,8 @@
 // The bones are built in their rest pose (standing, arms hanging, facing +Z, feet at the
 // root's origin) and kinematic: they follow the root while it runs, and only the ragdoll
 // switch lets them fall. While kinematic they push nothing: a car and a running person
-// pass through each other, and both still hear of the contact. Build before the copy enters a live scene (inside an
-// ObjectTemplate's build), so that the joints take the rest pose as their zero.
+// pass through each other, and both still hear of the contact. Build before the copy enters a live
+// scene (inside an ObjectTemplate's build), so that the joints take the rest pose as their zero.
 #include <memory>
 #include <string>
 #include <utility>

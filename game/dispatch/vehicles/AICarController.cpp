@@ -19,7 +19,9 @@ constexpr const char* kBuildingTag = tags::kBina;
 constexpr const char* kPlayerTag = tags::kPlayer;
 }  // namespace
 
-AICarController::AICarController() { UseSteps(kFrameStep | kFixedStep); }
+AICarController::AICarController() {
+  UseSteps(kFrameStep | kFixedStep);
+}
 
 SceneObject& AICarController::Root() {
   SceneObject* root = anaObje.get();

@@ -47,24 +47,24 @@ class AICarController final : public Component {
 
   Ref<SceneObject> anaObje;  // the vehicle's root, destroyed at the end of the arrest
   std::vector<Ref<SceneObject>>& waypoints = route_.waypoints;  // driven in order and looped
-  float& maxSpeed = route_.maxSpeed;                // m/s
-  float& stoppingDistance = route_.WPradius;        // m at which a waypoint counts as reached
-  float obstacleDetectionRange = 5.f;               // m, length of the building ray
-  float& rotationSpeed = route_.DonusHizi;          // turning factor per second
-  bool stopWheels = false;                  // set for the arrest; halts all driving
+  float& maxSpeed = route_.maxSpeed;                            // m/s
+  float& stoppingDistance = route_.WPradius;  // m at which a waypoint counts as reached
+  float obstacleDetectionRange = 5.f;         // m, length of the building ray
+  float& rotationSpeed = route_.DonusHizi;    // turning factor per second
+  bool stopWheels = false;                    // set for the arrest; halts all driving
   Ref<SceneObject> frontLeftWheel, frontRightWheel, rearLeftWheel, rearRightWheel;
-  Ref<SceneObject> Target;                  // marker, destroyed when the arrest starts
-  Ref<SceneObject> slider;                  // the health bar's object, likewise
+  Ref<SceneObject> Target;  // marker, destroyed when the arrest starts
+  Ref<SceneObject> slider;  // the health bar's object, likewise
   Ref<Slider> healthSlider;
   float maxHealth = 100.f;
-  Ref<Animation> tutuklandi;                // clips "tutuklandi" and "tutuklandiTers"
+  Ref<Animation> tutuklandi;  // clips "tutuklandi" and "tutuklandiTers"
   Ref<AudioSource> tutuklanmaSes;
   Ref<Text> kazanilanParaText;
 
   static constexpr float kMinDamage = 5.f;
   static constexpr float kMaxDamage = 20.f;
   static constexpr int32_t kMinReward = 600;
-  static constexpr int32_t kRewardEnd = 1401;      // exclusive: rewards are 600 to 1400
+  static constexpr int32_t kRewardEnd = 1401;       // exclusive: rewards are 600 to 1400
   static constexpr float kBuildingSlowdown = 0.3f;  // velocity factor per step
   static constexpr float kWheelTurnsPerSecond = 1.f;
 

@@ -19,7 +19,9 @@ Vec3 NormalizedOrZero(const Vec3& v) {
 }
 }  // namespace
 
-CriminalCarAI::CriminalCarAI() { UseSteps(kFrameStep | kFixedStep); }
+CriminalCarAI::CriminalCarAI() {
+  UseSteps(kFrameStep | kFixedStep);
+}
 
 void CriminalCarAI::OnStart() {
   physics_ = engine().service<PhysicsWorld>();

@@ -51,7 +51,7 @@ class KarakterTrigger : public Component, public CarBoarding {
   Ref<SceneObject> hedefArac;
   std::string teleportTag = tags::kTeleport;  // the exit point looked up on leaving
   std::string interiorTag = tags::kPolisIc;   // `polisIcObje`: shown while aboard
-  bool parkingStartsAboard = true;  // a parking start is aboard this vehicle
+  bool parkingStartsAboard = true;            // a parking start is aboard this vehicle
 
   void DurumDegistir() override;  // board the car
   void ArabadanIn() override;     // leave the car
@@ -70,8 +70,8 @@ class KarakterTrigger : public Component, public CarBoarding {
   void FindInterior();
 
   std::string hedefTag_ = tags::kPlayer;  // tag of the body that shows the board button
-  bool inCar_ = false;               // for automation: the last state applied
-  bool switched_ = false;            // a board or leave has been applied
+  bool inCar_ = false;                    // for automation: the last state applied
+  bool switched_ = false;                 // a board or leave has been applied
   bool interiorLookedUp_ = false;
 };
 

@@ -9,7 +9,8 @@
 //
 // The player may cut the fly-in short: Skip (a tap or click on `skipButton`, or its key)
 // makes the same cut at once, and the 10-second cut then no longer comes. Either way the
-// cut hides `skipButton` and starts the mission's `countdown` once, so the scene is left in one state whichever way the fly-in ended.
+// cut hides `skipButton` and starts the mission's `countdown` once, so the scene is left in one
+// state whichever way the fly-in ended.
 //
 // Scene lookups by tag when the component starts: "MainCamera" (a Camera), "Canvas1",
 // "BlackScreen" (an Animation) and "BreakingNew"; each must be active then. A missing one
@@ -43,7 +44,7 @@ class LevelCamera : public Component {
   Ref<SceneObject> levelCam;     // the fly-in camera object (scene)
   Ref<SceneObject> skipButton;   // the scene's full-screen skip button; hidden at the cut
   ContractRef<MissionCountdown> countdown;  // started once at the cut, after the view is back
-  float duration = 25.f;         // seconds of the rise
+  float duration = 25.f;                    // seconds of the rise
 
   // Cuts the fly-in now; does nothing once it is over (button handler "Skip").
   void Skip();

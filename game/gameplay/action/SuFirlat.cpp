@@ -83,18 +83,10 @@ void SuFirlat::OnParticleContact(const ParticleContactEvent& e) {
 
 void SuFirlat::StartPutOut(int k) {
   switch (k) {
-    case 0:
-      StartSequence(Example());
-      break;
-    case 1:
-      StartSequence(Example2());
-      break;
-    case 2:
-      StartSequence(Example3());
-      break;
-    default:
-      StartSequence(Example4());
-      break;
+    case 0: StartSequence(Example()); break;
+    case 1: StartSequence(Example2()); break;
+    case 2: StartSequence(Example3()); break;
+    default: StartSequence(Example4()); break;
   }
 }
 

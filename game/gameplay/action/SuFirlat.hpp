@@ -47,9 +47,9 @@ class SuFirlat : public Component {
   Ref<ParticleSystem> smokeP, smokePv2, smokePv3, smokePv4;         // their particles
 
   // Scene settings.
-  bool OtoyolOk = false;            // motorway level: complete as soon as the last spot is out
+  bool OtoyolOk = false;  // motorway level: complete as soon as the last spot is out
   ContractRef<MissionFinish> finishScript;  // the mission's finish: GorevBitti on a motorway
-  Ref<SceneObject> FinishCollider;  // the finish volume, enabled when the last spot is out
+  Ref<SceneObject> FinishCollider;          // the finish volume, enabled when the last spot is out
   Ref<SceneObject> TargetHome, BackStation, DistancePanel;  // way-back guidance
 
   // Moves the mission on once every spot is gone; does nothing while one remains.

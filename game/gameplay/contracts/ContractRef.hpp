@@ -16,8 +16,8 @@ class ContractRef {
  public:
   ContractRef() = default;
   template <class C>
-    requires std::derived_from<C, Component> && std::derived_from<C, I>
-  ContractRef(C* component) : component_(component), target_(component) {}  // NOLINT: as Ref
+  requires std::derived_from<C, Component> && std::derived_from<C, I> ContractRef(C* component)
+      : component_(component), target_(component) {}  // NOLINT: as Ref
 
   // The contract; null once the component is destroyed (or when none was wired).
   I* get() const { return component_.alive() ? target_ : nullptr; }

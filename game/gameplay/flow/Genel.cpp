@@ -15,8 +15,8 @@
 #include "engine/ui/Text.hpp"
 #include "engine/ui/UiImage.hpp"
 #include "game/core/Keys.hpp"
-#include "game/core/PoliceRadio.hpp"
 #include "game/core/Links.hpp"
+#include "game/core/PoliceRadio.hpp"
 #include "game/core/SceneLoading.hpp"
 #include "game/core/Tags.hpp"
 #include "game/gameplay/flow/FinishNew.hpp"
@@ -67,8 +67,7 @@ void Genel::OnCreate() {
     case keys::kModeOpenWorld:
       if (Component* s = soygunScript.get()) s->SetEnabled(true);
       break;
-    default:
-      break;
+    default: break;
   }
   const int32_t level = store.GetInt(keys::kLevels, 0);
   if (Text* t = missionText.get())

@@ -74,9 +74,9 @@ class Genel final : public Component, public RadioView {
   // The mission clock and the car's speed (mph, from carRB each physics step). Missions
   // hold it as Ref<MissionClock>(&genel.clock).
   MissionClock clock;
-  Ref<SceneObject> checkpointObj;        // the "Target" object, looked up at start in mode 2
-  Ref<SceneObject> telsizObj;            // "TelsizGarage", found at start
-  Ref<AudioSource> telsizSesi;           // its chatter source
+  Ref<SceneObject> checkpointObj;            // the "Target" object, looked up at start in mode 2
+  Ref<SceneObject> telsizObj;                // "TelsizGarage", found at start
+  Ref<AudioSource> telsizSesi;               // its chatter source
   ContractRef<CarBoarding> karakterTrigger;  // `boarding`, stored by DurumDegistirGenel
 
   // --- Button handlers (also registered by name) ---------------------------------------
@@ -116,7 +116,7 @@ class Genel final : public Component, public RadioView {
   // Icon alpha and chatter; switched on, paused chatter resumes where it stopped.
   void ShowTelsiz(bool on);
 
-  int32_t mode_ = 0;  // "StartGO" as read at creation
+  int32_t mode_ = 0;          // "StartGO" as read at creation
   SequenceHandle load_;       // the scene load of Retry or Garage, once started
   bool myButtonBool = false;  // parking mode: myButton stays disabled
   bool telsizSiren = false;   // police-radio chatter on, as last read from the store

@@ -43,12 +43,15 @@ LevelSetTable LevelSetTableFromJson(const nlohmann::json& doc, std::vector<std::
     if (e.is_object()) {
       const auto start = e.find("carStart");
       int64_t k = 0;
-      if (start != e.end() && start->is_string() && start->get_ref<const std::string&>() == "station") {
+      if (start != e.end() && start->is_string() &&
+          start->get_ref<const std::string&>() == "station") {
         r.carCrossing.reset();
       } else if (start != e.end() && JsonInt(*start, 0, kMaxCrossing, k)) {
         r.carCrossing = static_cast<int>(k);
       } else {
-        f.Fail(entry, fmt::format("'carStart' must be \"station\" or a crossing number from 0 to {}", kMaxCrossing));
+        f.Fail(entry,
+               fmt::format("'carStart' must be \"station\" or a crossing number from 0 to {}",
+                           kMaxCrossing));
       }
       Vec3 at;
       if (f.Vec(e, entry, "playerStart", -kMaxMetres, kMaxMetres, at, true)) r.playerStart = at;

@@ -20,7 +20,8 @@ inline constexpr int kLevelSetCount = 20;
 struct LevelSetRow {
   std::string reward = "400";  // the reward label (text only)
   int kills = 0;               // arrests asked for, shown as "n Kill"; 0: a patrol to a beacon
-  std::optional<int> carCrossing;   // the car's start: this crossing (modulo their count); none: the station
+  std::optional<int>
+      carCrossing;  // the car's start: this crossing (modulo their count); none: the station
   std::optional<Vec3> playerStart;  // m; none: the player is left where the scene put it
 };
 

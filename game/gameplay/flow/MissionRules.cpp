@@ -9,7 +9,9 @@
 
 namespace pc {
 
-RewardRange NumberedMissionReward(int32_t level) { return RewardFor(Missions().reward, level); }
+RewardRange NumberedMissionReward(int32_t level) {
+  return RewardFor(Missions().reward, level);
+}
 
 std::string MissionLabelEnglish(int32_t level) {
   return "MISSION " + std::to_string(level);

@@ -21,12 +21,13 @@ bool ReadCrossing(ContentFields& f, const nlohmann::json& e, std::string_view en
                   std::string_view key, GridCrossing& out) {
   const auto it = e.find(key);
   int64_t i = 0, j = 0;
-  if (it != e.end() && it->is_array() && it->size() == 2 && JsonInt((*it)[0], 0, kMaxGridIndex, i) &&
-      JsonInt((*it)[1], 0, kMaxGridIndex, j)) {
+  if (it != e.end() && it->is_array() && it->size() == 2 &&
+      JsonInt((*it)[0], 0, kMaxGridIndex, i) && JsonInt((*it)[1], 0, kMaxGridIndex, j)) {
     out = {static_cast<int>(i), static_cast<int>(j)};
     return true;
   }
-  f.Fail(entry, fmt::format("'{}' must be a crossing [column, row], each from 0 to {}", key, kMaxGridIndex));
+  f.Fail(entry, fmt::format("'{}' must be a crossing [column, row], each from 0 to {}", key,
+                            kMaxGridIndex));
   return false;
 }
 
@@ -51,12 +52,13 @@ void ReadFlyIn(ContentFields& f, const nlohmann::json& j, std::string_view entry
   f.Vec(j, entry, "offset", -kMaxMetres, kMaxMetres, v.offset);
   f.Vec(j, entry, "look", -kMaxMetres, kMaxMetres, v.look);
   f.Float(j, entry, "farClip", 1.f, 10'000.f, v.farClip);
-  if (v.look.x == 0.f && v.look.y == 0.f && v.look.z == 0.f) f.Fail(entry, "'look' must not be [0, 0, 0]");
+  if (v.look.x == 0.f && v.look.y == 0.f && v.look.z == 0.f)
+    f.Fail(entry, "'look' must not be [0, 0, 0]");
   out = v;
 }
 
-std::optional<MissionSpec> ReadMission(ContentFields& f, const nlohmann::json& e, std::string_view entry,
-                                       const FlyInView& flyIn) {
+std::optional<MissionSpec> ReadMission(ContentFields& f, const nlohmann::json& e,
+                                       std::string_view entry, const FlyInView& flyIn) {
   const std::size_t before = f.problemCount();
   if (!e.is_object()) {
     f.Fail(entry, "it is not an object");
@@ -82,7 +84,8 @@ std::optional<MissionSpec> ReadMission(ContentFields& f, const nlohmann::json& e
       if (ReadCrossing(f, e, entry, "turn", t)) m.turn = t;
     }
   }
-  if (const nlohmann::json* own = f.Object(e, entry, "flyIn", true)) ReadFlyIn(f, *own, fmt::format("{}: flyIn", entry), m.flyIn);
+  if (const nlohmann::json* own = f.Object(e, entry, "flyIn", true))
+    ReadFlyIn(f, *own, fmt::format("{}: flyIn", entry), m.flyIn);
   if (f.problemCount() != before) return std::nullopt;
   return m;
 }
@@ -142,13 +145,16 @@ MissionTable MissionTableFromJson(const nlohmann::json& doc, std::vector<std::st
         if (!JsonFloatIn(a, 0.f, 1.f, share)) break;
         shares.push_back(share);
       }
-      if (shares.size() == along->size()) l.along = std::move(shares);
-      else f.Fail("fire", "'along' must be shares of the way, each from 0 to 1");
+      if (shares.size() == along->size())
+        l.along = std::move(shares);
+      else
+        f.Fail("fire", "'along' must be shares of the way, each from 0 to 1");
     }
   }
   if (const nlohmann::json* s = f.Object(doc, "", "spawns")) {
     f.Int(*s, "spawns", "count", 1, 16, t.spawns.count);
-    for (auto [key, row] : {std::pair{"officer", &t.spawns.officer}, std::pair{"motorbike", &t.spawns.motorbike}}) {
+    for (auto [key, row] :
+         {std::pair{"officer", &t.spawns.officer}, std::pair{"motorbike", &t.spawns.motorbike}}) {
       const std::string entry = fmt::format("spawns: {}", key);
       if (const nlohmann::json* r = f.Object(*s, "spawns", key)) {
         f.Float(*r, entry, "side", -50.f, 50.f, row->side);
@@ -163,8 +169,10 @@ MissionTable MissionTableFromJson(const nlohmann::json& doc, std::vector<std::st
   bool sound = true;
   for (std::size_t n = 0; n < list->size(); ++n) {
     auto m = ReadMission(f, (*list)[n], fmt::format("mission {}", n), t.flyIn);
-    if (m) missions.push_back(std::move(*m));
-    else sound = false;
+    if (m)
+      missions.push_back(std::move(*m));
+    else
+      sound = false;
   }
   if (sound) t.missions = std::move(missions);
   return t;

@@ -46,27 +46,27 @@ struct MissionSpec {
   GridCrossing start;        // else just past this crossing, in the right-hand lane
   GridHeading heading = GridHeading::East;
   std::optional<GridCrossing> turn;  // where the way turns, if it does
-  bool toStation = false;    // finishes back at the station (then `finish` is unused)
+  bool toStation = false;            // finishes back at the station (then `finish` is unused)
   GridCrossing finish;
   FlyInView flyIn;
 };
 
 struct MissionRouteLayout {
-  float startPastCrossing = 14.f;  // m: clear of the crossing and its zebra
-  int gatesBetween = 3;            // a run's gates before the final one at the finish
-  float gateClearOfTurn = 12.f;    // m: no gate in the middle of a crossing
-  float gateWidth = 12.f;          // m, nearly the road's width
+  float startPastCrossing = 14.f;    // m: clear of the crossing and its zebra
+  int gatesBetween = 3;              // a run's gates before the final one at the finish
+  float gateClearOfTurn = 12.f;      // m: no gate in the middle of a crossing
+  float gateWidth = 12.f;            // m, nearly the road's width
   Vec3 finishVolume{9.f, 3.f, 9.f};  // m
   float finishVolumeCentre = 1.5f;   // m above the ground
 };
 
 // Where a mission's fire burns (shares of the route's length from the start, metres).
 struct MissionFireLayout {
-  float from = 0.25f, to = 0.75f;  // a city place between these shares of the way
-  float besideRoute = 10.f;        // from the road's middle: the corners of a crossing
+  float from = 0.25f, to = 0.75f;              // a city place between these shares of the way
+  float besideRoute = 10.f;                    // from the road's middle: the corners of a crossing
   std::vector<float> along{0.4f, 0.5f, 0.6f};  // without a city place: wrecks at these shares
-  float kerbSide = 8.75f;     // to the right of the way in the city
-  float motorwaySide = 2.f;   // to the right of the way on the motorway
+  float kerbSide = 8.75f;                      // to the right of the way in the city
+  float motorwaySide = 2.f;                    // to the right of the way on the motorway
 };
 
 // The officer's and the motorbike's start places behind the car: `side` metres to its left,

@@ -23,16 +23,11 @@ void Show(SceneObject* o, bool on) {
 
 const char* GuidanceKindName(GuidanceKind kind) {
   switch (kind) {
-    case GuidanceKind::Suspect:
-      return "suspect";
-    case GuidanceKind::Fire:
-      return "fire";
-    case GuidanceKind::Gate:
-      return "gate";
-    case GuidanceKind::Finish:
-      return "finish";
-    case GuidanceKind::None:
-      break;
+    case GuidanceKind::Suspect: return "suspect";
+    case GuidanceKind::Fire: return "fire";
+    case GuidanceKind::Gate: return "gate";
+    case GuidanceKind::Finish: return "finish";
+    case GuidanceKind::None: break;
   }
   return "none";
 }

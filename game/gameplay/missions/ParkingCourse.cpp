@@ -40,8 +40,10 @@ ParkingCourse ParkingCourseFromJson(const nlohmann::json& doc, std::vector<std::
   f.Vec(doc, "", "start", -100.f, 100.f, c.start);
   Vec3 heading = c.startHeading;
   if (f.Vec(doc, "", "startHeading", -1.f, 1.f, heading)) {
-    if (heading.x == 0.f && heading.z == 0.f) f.Fail("", "'startHeading' must point along the ground");
-    else c.startHeading = heading;
+    if (heading.x == 0.f && heading.z == 0.f)
+      f.Fail("", "'startHeading' must point along the ground");
+    else
+      c.startHeading = heading;
   }
   f.Reward(doc, "", "reward", c.reward);
   return c;

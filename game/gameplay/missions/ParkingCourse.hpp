@@ -14,14 +14,15 @@
 namespace pc {
 
 struct ParkingCourse {
-  int bays = 6;            // parking mission P leaves bay (P - 1) mod bays free
-  float bayWidth = 3.3f;   // m, across the row
-  float bayLength = 6.f;   // m, along the parked cars
-  float rowZ = 9.f;        // m: the row's middle
+  int bays = 6;                       // parking mission P leaves bay (P - 1) mod bays free
+  float bayWidth = 3.3f;              // m, across the row
+  float bayLength = 6.f;              // m, along the parked cars
+  float rowZ = 9.f;                   // m: the row's middle
   Vec3 parkedCar{1.85f, 1.5f, 4.4f};  // m: width, height, length
   // The parked cars' paints, bay i takes tints[i mod their count]; at least one.
-  std::vector<Color> tints{{0.7f, 0.1f, 0.1f, 1.f},  {0.15f, 0.3f, 0.7f, 1.f}, {0.85f, 0.85f, 0.85f, 1.f},
-                           {0.1f, 0.1f, 0.12f, 1.f}, {0.6f, 0.6f, 0.2f, 1.f},  {0.2f, 0.5f, 0.3f, 1.f}};
+  std::vector<Color> tints{{0.7f, 0.1f, 0.1f, 1.f},    {0.15f, 0.3f, 0.7f, 1.f},
+                           {0.85f, 0.85f, 0.85f, 1.f}, {0.1f, 0.1f, 0.12f, 1.f},
+                           {0.6f, 0.6f, 0.2f, 1.f},    {0.2f, 0.5f, 0.3f, 1.f}};
   int cones = 8;
   float coneFirstX = -14.f, coneStepX = 4.f, coneZ = -20.f;
   Vec3 start{0.f, 0.f, -8.f};

@@ -9,16 +9,17 @@
 #include "engine/core/Log.hpp"
 #include "engine/core/Math.hpp"
 #include "engine/store/PersistentStore.hpp"
+#include "game/core/CarCatalogue.hpp"
 #include "game/core/Keys.hpp"
 #include "game/core/SceneLoading.hpp"
-#include "game/core/CarCatalogue.hpp"
 #include "game/core/Tags.hpp"
 #include "game/gameplay/missions/ParkingCourse.hpp"
 
 namespace pc {
 
-
-RewardRange ParkingRewardRange(int32_t levelsPark) { return RewardFor(Parking().reward, levelsPark); }
+RewardRange ParkingRewardRange(int32_t levelsPark) {
+  return RewardFor(Parking().reward, levelsPark);
+}
 
 ParkingMission::ParkingMission() {
   UseSteps(kFrameStep | kLateFrameStep);
@@ -41,8 +42,7 @@ void ParkingMission::StartRoutine() {
   PersistentStore* store = engine().store();
   const int32_t n = store ? store->GetInt(keys::kWhichCar, 0) : -1;
   if (n >= 0 && n < kCarCount)
-    if (SceneObject* named = engine().Find(paths::PoliceCar(n)))
-      car = named;
+    if (SceneObject* named = engine().Find(paths::PoliceCar(n))) car = named;
   if (SceneObject* c = car.get())
     if (Rigidbody* body = c->Get<Rigidbody>()) rb = body;
   if (ok2_) StartSequence(Example());
@@ -108,7 +108,8 @@ void ParkingMission::CompleteMission() {
   if (AudioSource* s = ses.get()) s->Play();
   if (MissionClock* clock = missionClock.get()) {
     clock->Stop();
-    if (Text* t = ElapsedText.get()) t->SetText(TwoDigits(clock->minutes) + ":" + TwoDigits(clock->seconds));
+    if (Text* t = ElapsedText.get())
+      t->SetText(TwoDigits(clock->minutes) + ":" + TwoDigits(clock->seconds));
   }
   ok2_ = true;
   StartRoutine();  // starts the finish display; the label keeps the completed mission

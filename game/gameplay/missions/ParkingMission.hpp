@@ -50,8 +50,8 @@ class ParkingMission : public Component, public MissionFinish {
   ParkingMission();
 
   Ref<MissionClock> missionClock;  // the scene manager's: the car's speed and the clock
-  Ref<SceneObject> car;        // the chosen patrol car, found by name when starting
-  Ref<Rigidbody> rb;           // the car's body
+  Ref<SceneObject> car;            // the chosen patrol car, found by name when starting
+  Ref<Rigidbody> rb;               // the car's body
   Ref<SceneObject> finishScreen;
   Ref<AudioSource> ses;                 // completion sound
   Ref<Text> ElapsedText;                // "mm:ss" of the mission clock

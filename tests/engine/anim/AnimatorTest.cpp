@@ -141,13 +141,18 @@ TEST_F(AnimatorTest, NumberConditionsCompareWithTheirThreshold) {
   int i = 0;
   for (const ConditionCase& k : cases) {
     auto c = Runner();
-    if (k.type == AnimatorParameterType::Float) c->Float("P");
-    else c->Int("P");
+    if (k.type == AnimatorParameterType::Float)
+      c->Float("P");
+    else
+      c->Int("P");
     // "Armed" holds the transition back until the value is in place.
-    c->Bool("Armed").Transition("Idle", "Run", {{"Armed", ConditionMode::If}, {"P", k.mode, k.threshold}});
+    c->Bool("Armed").Transition("Idle", "Run",
+                                {{"Armed", ConditionMode::If}, {"P", k.mode, k.threshold}});
     Animator& a = engine.CreateObject("Case" + std::to_string(i++)).Add<Animator>(c);
-    if (k.type == AnimatorParameterType::Float) a.SetFloat("P", k.value);
-    else a.SetInteger("P", static_cast<int>(k.value));
+    if (k.type == AnimatorParameterType::Float)
+      a.SetFloat("P", k.value);
+    else
+      a.SetInteger("P", static_cast<int>(k.value));
     Run(1);
     ASSERT_EQ(a.currentState(), "Idle") << "case " << i;
     a.SetBool("Armed", true);
@@ -185,9 +190,9 @@ TEST_F(AnimatorTest, BrokenTransitionsAreDroppedWithAnError) {
   c->Float("Speed")
       .Transition("Idle", "Fly", {{"IsRunning", ConditionMode::If}})
       .Transition("Nowhere", "Run", {{"IsRunning", ConditionMode::If}})
-      .Transition("Idle", "Run", {{"Speed", ConditionMode::If}})   // a float has no If
+      .Transition("Idle", "Run", {{"Speed", ConditionMode::If}})  // a float has no If
       .Transition("Idle", "Run", {{"Missing", ConditionMode::If}})
-      .Transition("Idle", "Run", {});                                // would fire every step
+      .Transition("Idle", "Run", {});  // would fire every step
   Animator& a = engine.CreateObject("B").Add<Animator>(c);
   EXPECT_EQ(LinesWith(logs, "dropped"), 5u);
   Run(5);

@@ -44,7 +44,7 @@ TEST(ClipLoader, ReadsEveryPropertyAndWrapMode) {
   EXPECT_EQ(lamp.tracks()[1].path, "");
   const TrackProperty props[] = {TrackProperty::LocalPosition, TrackProperty::LocalEuler,
                                  TrackProperty::LocalRotation, TrackProperty::LocalScale,
-                                 TrackProperty::Color, TrackProperty::Active};
+                                 TrackProperty::Color,         TrackProperty::Active};
   for (std::size_t i = 0; i < 6; ++i) EXPECT_EQ(lamp.tracks()[i].property, props[i]);
   EXPECT_NEAR(lamp.tracks()[0].Evaluate(0.25f).y, 1.f, 1e-6f);
   EXPECT_EQ(lamp.tracks()[2].Evaluate(0.f), Vec4(0, 0, 0, 1)) << "quaternions are normalised";
@@ -77,20 +77,31 @@ struct BadCase {
 
 TEST(ClipLoader, BadClipsAreLeftOutWithALogLineAndTheOthersLoad) {
   const BadCase cases[] = {
-      {"no name", R"({ "tracks": [ { "property": "scale", "keys": [ { "t": 0, "v": [1,1,1] } ] } ] })"},
-      {"unknown wrap", R"({ "name": "x", "wrap": "bounce", "tracks": [ { "property": "scale", "keys": [ { "t": 0, "v": [1,1,1] } ] } ] })"},
+      {"no name",
+       R"({ "tracks": [ { "property": "scale", "keys": [ { "t": 0, "v": [1,1,1] } ] } ] })"},
+      {"unknown wrap",
+       R"({ "name": "x", "wrap": "bounce", "tracks": [ { "property": "scale", "keys": [ { "t": 0, "v": [1,1,1] } ] } ] })"},
       {"no tracks", R"({ "name": "x", "tracks": [] })"},
-      {"unknown property", R"({ "name": "x", "tracks": [ { "property": "size", "keys": [ { "t": 0, "v": [1,1,1] } ] } ] })"},
+      {"unknown property",
+       R"({ "name": "x", "tracks": [ { "property": "size", "keys": [ { "t": 0, "v": [1,1,1] } ] } ] })"},
       {"no keys", R"({ "name": "x", "tracks": [ { "property": "scale", "keys": [] } ] })"},
-      {"short value", R"({ "name": "x", "tracks": [ { "property": "scale", "keys": [ { "t": 0, "v": [1,1] } ] } ] })"},
-      {"zero quaternion", R"({ "name": "x", "tracks": [ { "property": "rotation", "keys": [ { "t": 0, "v": [0,0,0,0] } ] } ] })"},
-      {"negative time", R"({ "name": "x", "tracks": [ { "property": "scale", "keys": [ { "t": -1, "v": [1,1,1] } ] } ] })"},
-      {"decreasing times", R"({ "name": "x", "tracks": [ { "property": "scale", "keys": [ { "t": 1, "v": [1,1,1] }, { "t": 0.5, "v": [1,1,1] } ] } ] })"},
-      {"active not a bool", R"({ "name": "x", "tracks": [ { "property": "active", "keys": [ { "t": 0, "v": 1 } ] } ] })"},
-      {"zero length", R"({ "name": "x", "length": 0, "tracks": [ { "property": "scale", "keys": [ { "t": 0, "v": [1,1,1] } ] } ] })"},
-      {"path not a string", R"({ "name": "x", "tracks": [ { "path": 3, "property": "scale", "keys": [ { "t": 0, "v": [1,1,1] } ] } ] })"},
+      {"short value",
+       R"({ "name": "x", "tracks": [ { "property": "scale", "keys": [ { "t": 0, "v": [1,1] } ] } ] })"},
+      {"zero quaternion",
+       R"({ "name": "x", "tracks": [ { "property": "rotation", "keys": [ { "t": 0, "v": [0,0,0,0] } ] } ] })"},
+      {"negative time",
+       R"({ "name": "x", "tracks": [ { "property": "scale", "keys": [ { "t": -1, "v": [1,1,1] } ] } ] })"},
+      {"decreasing times",
+       R"({ "name": "x", "tracks": [ { "property": "scale", "keys": [ { "t": 1, "v": [1,1,1] }, { "t": 0.5, "v": [1,1,1] } ] } ] })"},
+      {"active not a bool",
+       R"({ "name": "x", "tracks": [ { "property": "active", "keys": [ { "t": 0, "v": 1 } ] } ] })"},
+      {"zero length",
+       R"({ "name": "x", "length": 0, "tracks": [ { "property": "scale", "keys": [ { "t": 0, "v": [1,1,1] } ] } ] })"},
+      {"path not a string",
+       R"({ "name": "x", "tracks": [ { "path": 3, "property": "scale", "keys": [ { "t": 0, "v": [1,1,1] } ] } ] })"},
   };
-  const std::string good = R"({ "name": "Good", "tracks": [ { "property": "scale", "keys": [ { "t": 0, "v": [1,1,1] } ] } ] })";
+  const std::string good =
+      R"({ "name": "Good", "tracks": [ { "property": "scale", "keys": [ { "t": 0, "v": [1,1,1] } ] } ] })";
   for (const BadCase& k : cases) {
     LogCapture logs;
     const auto clips =
@@ -128,10 +139,11 @@ namespace pc {
 namespace {
 
 TEST(ClipLoaderBounds, TimesAndValuesTooLargeForAFloatLeaveTheClipOut) {
-  for (const char* text :
-       {R"({"name": "a", "tracks": [{"property": "localPosition", "keys": [{"t": 1e300, "v": [0, 0, 0]}]}]})",
-        R"({"name": "a", "tracks": [{"property": "localPosition", "keys": [{"t": 0, "v": [0, 1e300, 0]}]}]})",
-        R"({"name": "a", "length": 1e300, "tracks": [{"property": "active", "keys": [{"t": 0, "v": true}]}]})"}) {
+  for (
+      const char* text :
+      {R"({"name": "a", "tracks": [{"property": "localPosition", "keys": [{"t": 1e300, "v": [0, 0, 0]}]}]})",
+       R"({"name": "a", "tracks": [{"property": "localPosition", "keys": [{"t": 0, "v": [0, 1e300, 0]}]}]})",
+       R"({"name": "a", "length": 1e300, "tracks": [{"property": "active", "keys": [{"t": 0, "v": true}]}]})"}) {
     EXPECT_TRUE(LoadClipsFromText(text, "bad.json").empty()) << text;
   }
 }

@@ -48,7 +48,8 @@ TEST(AnimationClip, ActiveTrackStepsWithoutInterpolating) {
   AnimationClip clip("Blink", WrapMode::Loop);
   clip.Active("", {{0.f, true}, {0.5f, false}, {1.f, true}});
   const AnimationTrack& t = clip.tracks()[0];
-  const std::pair<float, float> cases[] = {{0.f, 1.f}, {0.49f, 1.f}, {0.5f, 0.f}, {0.99f, 0.f}, {1.f, 1.f}};
+  const std::pair<float, float> cases[] = {
+      {0.f, 1.f}, {0.49f, 1.f}, {0.5f, 0.f}, {0.99f, 0.f}, {1.f, 1.f}};
   for (auto [time, expected] : cases) EXPECT_EQ(t.Evaluate(time).x, expected) << time;
 }
 
@@ -88,8 +89,8 @@ TEST(AnimationClip, KeysGivenOutOfOrderAreSortedAndTwoKeysAtOneTimeJump) {
   AnimationClip clip("Jump");
   clip.Position("", {{1.f, {0, 5, 0}}, {0.f, {0, 0, 0}}, {1.f, {0, 9, 0}}, {2.f, {0, 9, 0}}});
   const AnimationTrack& t = clip.tracks()[0];
-  EXPECT_NEAR(t.Evaluate(0.5f).y, 2.5f, 1e-6f);   // towards the first key at 1 s
-  EXPECT_NEAR(t.Evaluate(1.0f).y, 9.f, 1e-6f);    // the later key at 1 s wins from 1 s on
+  EXPECT_NEAR(t.Evaluate(0.5f).y, 2.5f, 1e-6f);  // towards the first key at 1 s
+  EXPECT_NEAR(t.Evaluate(1.0f).y, 9.f, 1e-6f);   // the later key at 1 s wins from 1 s on
   EXPECT_NEAR(t.Evaluate(0.999f).y, 4.995f, 1e-4f);
 }
 

@@ -26,7 +26,8 @@ constexpr double kToneHz = 1000.0;
 ClipPtr Tone(double seconds = 1.0) {
   std::vector<float> s(static_cast<std::size_t>(seconds * kRate));
   for (std::size_t i = 0; i < s.size(); ++i)
-    s[i] = 0.5f * static_cast<float>(std::sin(2.0 * M_PI * kToneHz * static_cast<double>(i) / kRate));
+    s[i] =
+        0.5f * static_cast<float>(std::sin(2.0 * M_PI * kToneHz * static_cast<double>(i) / kRate));
   return AudioClip::FromFloat("tone", kRate, std::move(s), true);
 }
 
@@ -80,7 +81,8 @@ TEST_F(DopplerTest, ACarPassingTheListenerIsHeardHigherComingAndLowerGoing) {
   std::vector<Heard> windows;
   const int frames = static_cast<int>(120.f / kSpeed / kDt);
   for (int i = 0; i < frames; ++i) {
-    car.object().SetPosition(Vec3(-60.f + kSpeed * static_cast<float>(kDt) * static_cast<float>(i), 0.f, 10.f));
+    car.object().SetPosition(
+        Vec3(-60.f + kSpeed * static_cast<float>(kDt) * static_cast<float>(i), 0.f, 10.f));
     const double t = engine.time().unscaledTime;
     engine.Frame(kDt);
     if (i == 10 || i == frames - 15) windows.push_back({t, t + 0.2, car.heardPitch()});
@@ -91,8 +93,10 @@ TEST_F(DopplerTest, ACarPassingTheListenerIsHeardHigherComingAndLowerGoing) {
   EXPECT_NEAR(coming.pitch, 343.3 / (343.3 - 29.5), 0.005);
   EXPECT_NEAR(going.pitch, 343.3 / (343.3 + 29.5), 0.005);
   const auto& mix = audio->captureMix();
-  const double hzComing = HeardHz(mix, coming.from, coming.to), hzGoing = HeardHz(mix, going.from, going.to);
-  EXPECT_NEAR(hzComing / kToneHz, coming.pitch, 0.01) << "OpenAL renders the shift the audio system works out";
+  const double hzComing = HeardHz(mix, coming.from, coming.to),
+               hzGoing = HeardHz(mix, going.from, going.to);
+  EXPECT_NEAR(hzComing / kToneHz, coming.pitch, 0.01)
+      << "OpenAL renders the shift the audio system works out";
   EXPECT_NEAR(hzGoing / kToneHz, going.pitch, 0.01);
   EXPECT_GT(hzComing, 1.08 * kToneHz);
   EXPECT_LT(hzGoing, 0.93 * kToneHz);
@@ -113,7 +117,8 @@ TEST_F(DopplerTest, TheRenderedLevelFollowsTheInverseDistanceClampedModel) {
   ASSERT_GT(atReference, 0.05);
   const struct {
     float distance, rolloff;
-  } cases[] = {{2.f, 1.f}, {10.f, 1.f}, {20.f, 1.f}, {20.f, 0.5f}, {80.f, 1.f} /* past the max distance */};
+  } cases[] = {
+      {2.f, 1.f}, {10.f, 1.f}, {20.f, 1.f}, {20.f, 0.5f}, {80.f, 1.f} /* past the max distance */};
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.distance << " m, rolloff " << c.rolloff);
     car.spatialBlend = c.rolloff;
@@ -123,7 +128,8 @@ TEST_F(DopplerTest, TheRenderedLevelFollowsTheInverseDistanceClampedModel) {
     engine.RunFrames(8, kDt);
     const float model = al::InverseDistanceClampedGain(c.distance, 5.f, 40.f, c.rolloff);
     EXPECT_FLOAT_EQ(car.heardGain(), model);
-    EXPECT_NEAR(test::MixRms(audio->captureMix(), kRate, t + 0.02, t + 0.15) / atReference, model, 0.01 + 0.02 * model);
+    EXPECT_NEAR(test::MixRms(audio->captureMix(), kRate, t + 0.02, t + 0.15) / atReference, model,
+                0.01 + 0.02 * model);
   }
 }
 
@@ -133,7 +139,8 @@ TEST(DopplerClockTest, AShiftedOneShotEndsWhenTheDevicePlaysItOut) {
   for (AudioBackend backend : {AudioBackend::Silent, AudioBackend::Capture}) {
     SCOPED_TRACE(BackendName(backend));
     Engine engine;
-    auto audio = AudioSystem::Install(engine, backend, AudioConfig{.captureSampleRate = kRate, .captureMix = true});
+    auto audio = AudioSystem::Install(engine, backend,
+                                      AudioConfig{.captureSampleRate = kRate, .captureMix = true});
     engine.CreateObject("Camera").Add<AudioListener>();
     SceneObject& o = engine.CreateObject("Car");
     o.SetPosition(Vec3(0.f, 0.f, 200.f));
@@ -145,7 +152,8 @@ TEST(DopplerClockTest, AShiftedOneShotEndsWhenTheDevicePlaysItOut) {
     const float shift = 343.3f / (343.3f - 40.f);
     int frame = 0;
     auto step = [&] {
-      o.SetPosition(Vec3(0.f, 0.f, 200.f - 40.f * static_cast<float>(kDt) * static_cast<float>(frame++)));
+      o.SetPosition(
+          Vec3(0.f, 0.f, 200.f - 40.f * static_cast<float>(kDt) * static_cast<float>(frame++)));
       engine.Frame(kDt);
     };
     for (int i = 0; i < 5; ++i) step();  // up to speed
@@ -158,26 +166,36 @@ TEST(DopplerClockTest, AShiftedOneShotEndsWhenTheDevicePlaysItOut) {
     if (backend == AudioBackend::Capture) {
       // The tone is in the mix up to that time and not a frame after.
       const auto& mix = audio->captureMix();
-      EXPECT_GT(test::MixRms(mix, kRate, started + 1.0 / shift - 0.05, started + 1.0 / shift - 0.01), 0.001);
-      EXPECT_LT(test::MixRms(mix, kRate, started + 1.0 / shift + 0.01, started + 1.0 / shift + 0.05), 1e-6);
+      EXPECT_GT(
+          test::MixRms(mix, kRate, started + 1.0 / shift - 0.05, started + 1.0 / shift - 0.01),
+          0.001);
+      EXPECT_LT(
+          test::MixRms(mix, kRate, started + 1.0 / shift + 0.01, started + 1.0 / shift + 0.05),
+          1e-6);
     }
   }
 }
 
 TEST(DistanceModelTest, TheFormulasOpenAlDocuments) {
-  EXPECT_FLOAT_EQ(al::InverseDistanceClampedGain(0.5f, 1.f, 100.f, 1.f), 1.f) << "inside the reference";
+  EXPECT_FLOAT_EQ(al::InverseDistanceClampedGain(0.5f, 1.f, 100.f, 1.f), 1.f)
+      << "inside the reference";
   EXPECT_FLOAT_EQ(al::InverseDistanceClampedGain(4.f, 1.f, 100.f, 1.f), 0.25f);
   EXPECT_FLOAT_EQ(al::InverseDistanceClampedGain(4.f, 1.f, 100.f, 0.f), 1.f) << "no rolloff";
-  EXPECT_FLOAT_EQ(al::InverseDistanceClampedGain(500.f, 1.f, 100.f, 1.f), 0.01f) << "clamped at the max";
-  EXPECT_FLOAT_EQ(al::InverseDistanceClampedGain(4.f, 0.f, 100.f, 1.f), 1.f) << "no reference: no fade";
+  EXPECT_FLOAT_EQ(al::InverseDistanceClampedGain(500.f, 1.f, 100.f, 1.f), 0.01f)
+      << "clamped at the max";
+  EXPECT_FLOAT_EQ(al::InverseDistanceClampedGain(4.f, 0.f, 100.f, 1.f), 1.f)
+      << "no reference: no fade";
   const Vec3 o(0.f);
   EXPECT_FLOAT_EQ(al::DopplerShift(o, o, Vec3(0.f, 0.f, 10.f), o), 1.f);
-  EXPECT_FLOAT_EQ(al::DopplerShift(o, o, Vec3(0.f, 0.f, 10.f), Vec3(0.f, 0.f, -20.f)), 343.3f / 323.3f);
-  EXPECT_FLOAT_EQ(al::DopplerShift(o, Vec3(0.f, 0.f, 20.f), Vec3(0.f, 0.f, 10.f), o), 363.3f / 343.3f)
+  EXPECT_FLOAT_EQ(al::DopplerShift(o, o, Vec3(0.f, 0.f, 10.f), Vec3(0.f, 0.f, -20.f)),
+                  343.3f / 323.3f);
+  EXPECT_FLOAT_EQ(al::DopplerShift(o, Vec3(0.f, 0.f, 20.f), Vec3(0.f, 0.f, 10.f), o),
+                  363.3f / 343.3f)
       << "the listener driving towards it";
   EXPECT_FLOAT_EQ(al::DopplerShift(o, Vec3(0.f, 0.f, -400.f), Vec3(0.f, 0.f, 10.f), o), 0.f)
       << "outrunning the sound";
-  EXPECT_FLOAT_EQ(al::DopplerShift(o, o, Vec3(0.f, 0.f, 10.f), Vec3(0.f, 0.f, -400.f)), al::kMaxShift);
+  EXPECT_FLOAT_EQ(al::DopplerShift(o, o, Vec3(0.f, 0.f, 10.f), Vec3(0.f, 0.f, -400.f)),
+                  al::kMaxShift);
   EXPECT_FLOAT_EQ(al::DopplerShift(o, Vec3(5.f), o, Vec3(5.f)), 1.f) << "at one place";
 }
 

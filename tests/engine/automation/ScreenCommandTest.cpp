@@ -29,7 +29,10 @@ struct ScreenCommandTest : UiTest {
     Label(ok.object(), "Caption", "OK");
     MakeButton("Greyed", {1400.f, 200.f}).SetInteractable(false);
     Box("Pedal", {1700.f, 150.f}, {200.f, 200.f}).Add<HeldButton>().SetControl("throttle");
-    Label(*canvasObject, "Distance", "162 m").object().Get<UiRect>()->Place(Vec2(0.f), {960.f, 900.f}, {300.f, 60.f});
+    Label(*canvasObject, "Distance", "162 m")
+        .object()
+        .Get<UiRect>()
+        ->Place(Vec2(0.f), {960.f, 900.f}, {300.f, 60.f});
 
     Box("Inactive", {300.f, 300.f}, {50.f, 50.f}).SetActive(false);
     Box("Clear", {300.f, 400.f}, {50.f, 50.f}, nullptr, {1.f, 1.f, 1.f, 0.f});
@@ -76,8 +79,9 @@ TEST_F(ScreenCommandTest, ListsWhatIsDrawnWithItsPixelRectangleInDrawOrder) {
   const json a = Screen();
   ASSERT_TRUE(a["ok"]) << a.dump();
   EXPECT_EQ(a["size"], json::array({1920.0, 1080.0}));
-  EXPECT_EQ(Paths(a), (std::vector<std::string>{"Canvas/Ok", "Canvas/Ok/Caption", "Canvas/Greyed", "Canvas/Pedal",
-                                                "Canvas/Distance", "Top/Shade", "Top/Cover", "Top/Half"}));
+  EXPECT_EQ(Paths(a), (std::vector<std::string>{"Canvas/Ok", "Canvas/Ok/Caption", "Canvas/Greyed",
+                                                "Canvas/Pedal", "Canvas/Distance", "Top/Shade",
+                                                "Top/Cover", "Top/Half"}));
   // Canvas (1000, 200) with size 200 x 100 is pixels x 900..1100, y 830..930.
   const json* ok = Widget(a, "Canvas/Ok");
   ASSERT_NE(ok, nullptr);
@@ -108,14 +112,16 @@ TEST_F(ScreenCommandTest, TellsTextsButtonsAndWhetherTheyTakePresses) {
 TEST_F(ScreenCommandTest, GivesNothingAPlayerCannotSee) {
   const json a = Screen();
   // Only what is read off the screen: no world positions, no component state.
-  const std::set<std::string> allowed{"path", "name", "rect", "center", "text", "caption",
-                                      "button", "hold", "pressed", "interactable", "control"};
+  const std::set<std::string> allowed{"path",    "name",         "rect",   "center",
+                                      "text",    "caption",      "button", "hold",
+                                      "pressed", "interactable", "control"};
   for (const json& w : a["widgets"])
-    for (const auto& [key, value] : w.items()) EXPECT_TRUE(allowed.count(key)) << key << " in " << w.dump();
+    for (const auto& [key, value] : w.items())
+      EXPECT_TRUE(allowed.count(key)) << key << " in " << w.dump();
   // Hidden, transparent, empty, off screen, not drawn, on a canvas that is off, or under an
   // opaque box.
-  for (const char* path : {"Canvas/Inactive", "Canvas/Clear", "Canvas/Empty", "Canvas/OffScreen", "Canvas/NoGraphic",
-                           "OffCanvas/OnOffCanvas", "Canvas/Panel"})
+  for (const char* path : {"Canvas/Inactive", "Canvas/Clear", "Canvas/Empty", "Canvas/OffScreen",
+                           "Canvas/NoGraphic", "OffCanvas/OnOffCanvas", "Canvas/Panel"})
     EXPECT_EQ(Widget(a, path), nullptr) << path;
 }
 
@@ -130,7 +136,8 @@ TEST_F(ScreenCommandTest, FollowsTheScreenAsItChanges) {
 }
 
 TEST_F(ScreenCommandTest, ListsOnlyWidgetsBelowTheGivenPaths) {
-  EXPECT_EQ(Paths(Screen("screen Ok")), (std::vector<std::string>{"Canvas/Ok", "Canvas/Ok/Caption"}));
+  EXPECT_EQ(Paths(Screen("screen Ok")),
+            (std::vector<std::string>{"Canvas/Ok", "Canvas/Ok/Caption"}));
   EXPECT_EQ(Paths(Screen("screen /Canvas/Distance Top/Half")),
             (std::vector<std::string>{"Canvas/Distance", "Top/Half"}));
   EXPECT_TRUE(Screen("screen Nowhere")["widgets"].empty());

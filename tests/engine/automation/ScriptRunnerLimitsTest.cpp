@@ -36,12 +36,12 @@ TEST(ScriptRunnerLimits, OutOfRangeValuesAreRefusedWithAnError) {
   struct Case {
     const char* line;
   };
-  for (const Case& c : {Case{"timescale 1e30"}, Case{"timescale 101"}, Case{"advance 1e300"},
-                        Case{"advance 3601"}, Case{"step 1000001"}, Case{"step 99999999999999"},
-                        Case{"wait scene Nowhere 1e30"}, Case{"wait scene Nowhere -1"},
-                        Case{"store set volume float 1e300"}, Case{"place A 1e300 0 0"},
-                        Case{"place A 0 0 2e6"}, Case{"pointer down 1e300 0"},
-                        Case{"pointer down 1 1 99999999999"}}) {
+  for (const Case& c :
+       {Case{"timescale 1e30"}, Case{"timescale 101"}, Case{"advance 1e300"}, Case{"advance 3601"},
+        Case{"step 1000001"}, Case{"step 99999999999999"}, Case{"wait scene Nowhere 1e30"},
+        Case{"wait scene Nowhere -1"}, Case{"store set volume float 1e300"},
+        Case{"place A 1e300 0 0"}, Case{"place A 0 0 2e6"}, Case{"pointer down 1e300 0"},
+        Case{"pointer down 1 1 99999999999"}}) {
     Runner r;
     const uint64_t frame = r.engine.time().frameCount;
     const json j = r.Run(c.line);

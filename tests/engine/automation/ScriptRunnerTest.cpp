@@ -16,9 +16,15 @@ using nlohmann::json;
 // A widget stand-in: tells its screen centre and counts the pointer presses it sees.
 struct FakeFeed : InputFeed {
   std::vector<std::string> events;
-  void PointerDown(int id, Vec2 p) override { events.push_back(fmt::format("down {} {} {}", id, p.x, p.y)); }
-  void PointerMove(int id, Vec2 p) override { events.push_back(fmt::format("move {} {} {}", id, p.x, p.y)); }
-  void PointerUp(int id, Vec2 p) override { events.push_back(fmt::format("up {} {} {}", id, p.x, p.y)); }
+  void PointerDown(int id, Vec2 p) override {
+    events.push_back(fmt::format("down {} {} {}", id, p.x, p.y));
+  }
+  void PointerMove(int id, Vec2 p) override {
+    events.push_back(fmt::format("move {} {} {}", id, p.x, p.y));
+  }
+  void PointerUp(int id, Vec2 p) override {
+    events.push_back(fmt::format("up {} {} {}", id, p.x, p.y));
+  }
   void KeyDown(std::string_view k) override { events.push_back("keydown " + std::string(k)); }
   void KeyUp(std::string_view k) override { events.push_back("keyup " + std::string(k)); }
   void TextInput(std::string_view t) override { events.push_back("text " + std::string(t)); }
@@ -186,7 +192,8 @@ TEST_F(ScriptRunnerTest, LogReturnsOnlyNewLines) {
 }
 
 TEST_F(ScriptRunnerTest, ABadCommandAnswersAnErrorAndTheRunGoesOn) {
-  std::istringstream script("# a comment\n\nbogus\nload Test\nstep x\nscreenshot a.png\nquit\nstep 1\n");
+  std::istringstream script(
+      "# a comment\n\nbogus\nload Test\nstep x\nscreenshot a.png\nquit\nstep 1\n");
   EXPECT_EQ(runner.Run(script), 3);  // bogus, step x, screenshot without a renderer
   std::vector<json> answers;
   std::istringstream lines(out.str());

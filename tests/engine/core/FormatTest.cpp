@@ -59,7 +59,7 @@ TEST(FormatFixed, UsesTheCulturesDecimalSeparatorWithoutGrouping) {
       {2.5, 0, "2", "2"},
       {3.5, 0, "4", "4"},
       {1.0 / 3.0, 3, "0.333", "0,333"},
-      {7.0, -2, "7", "7"},          // negative decimals act as 0
+      {7.0, -2, "7", "7"},                                  // negative decimals act as 0
       {0.5, 40, "0.500000000000000", "0,500000000000000"},  // capped at 15
   };
   for (const Case& c : cases) {
@@ -101,9 +101,12 @@ TEST(FormatPlain, TwoDigitsPadsToTwo) {
     int value;
     const char* text;
   };
-  const Case cases[] = {{0, "00"},       {5, "05"},
-                        {12, "12"},      {123, "123"},
-                        {-5, "-05"},     {-12, "-12"},
+  const Case cases[] = {{0, "00"},
+                        {5, "05"},
+                        {12, "12"},
+                        {123, "123"},
+                        {-5, "-05"},
+                        {-12, "-12"},
                         {INT32_MIN, "-2147483648"}};
   for (const Case& c : cases) EXPECT_EQ(TwoDigits(c.value), c.text) << c.value;
 }
@@ -113,8 +116,12 @@ TEST(FormatPlain, PlainNumberIsShortestRoundTrip) {
     float value;
     const char* text;
   };
-  const Case cases[] = {{12.5f, "12.5"}, {3.0f, "3"},          {0.1f, "0.1"},
-                        {-0.25f, "-0.25"}, {1234567.0f, "1234567"}, {0.0f, "0"},
+  const Case cases[] = {{12.5f, "12.5"},
+                        {3.0f, "3"},
+                        {0.1f, "0.1"},
+                        {-0.25f, "-0.25"},
+                        {1234567.0f, "1234567"},
+                        {0.0f, "0"},
                         {1.0f / 3.0f, "0.33333334"}};
   for (const Case& c : cases) EXPECT_EQ(PlainNumber(c.value), c.text) << c.value;
   // Culture does not leak into it.

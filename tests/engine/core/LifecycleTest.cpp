@@ -75,7 +75,7 @@ TEST_F(LifecycleTest, FrameRunsFixedThenFrameThenSequencesThenLate) {
   j.calls.clear();
   engine.Frame(kDt);
   EXPECT_EQ(j.calls, (std::vector<std::string>{"A.fixed", "A.frame", "A.sequence", "A.late",
-                                                "A.endOfFrame"}));
+                                               "A.endOfFrame"}));
 }
 
 // An engine system that records every hook it receives under its name.
@@ -229,7 +229,7 @@ TEST_F(LifecycleTest, ObjectEnabledLaterRunsCreationWhenFirstEnabled) {
   r.SetEnabled(true);
   engine.Frame(kDt);
   EXPECT_EQ(j.calls, (std::vector<std::string>{"L.create", "L.enable", "L.start", "L.fixed",
-                                                "L.frame", "L.late"}));
+                                               "L.frame", "L.late"}));
 }
 
 TEST_F(LifecycleTest, HandlesReadEmptyAfterDestruction) {

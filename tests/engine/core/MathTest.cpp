@@ -111,9 +111,8 @@ TEST(MathYaw, MeasuresHeadingAboutY) {
     Vec3 dir;
     float yaw;
   };
-  const Case cases[] = {{Forward(), 0},   {Right(), 90},         {Back(), 180},
-                        {Left(), 270},    {Vec3(1, 5, 1), 45},   {Vec3(-1, 0, 1), 315},
-                        {Up(), 0},        {Vec3(0), 0}};
+  const Case cases[] = {{Forward(), 0},      {Right(), 90},         {Back(), 180}, {Left(), 270},
+                        {Vec3(1, 5, 1), 45}, {Vec3(-1, 0, 1), 315}, {Up(), 0},     {Vec3(0), 0}};
   for (const Case& c : cases) EXPECT_NEAR(Yaw(c.dir), c.yaw, 1e-4f) << c.dir.x << "," << c.dir.z;
   EXPECT_NEAR(Yaw(Rotate(Euler(0, 123, 0), Forward())), 123.0f, 1e-3f);
 }
@@ -123,8 +122,8 @@ TEST(MathHeading, IsTheSignedYawThatPlacementsTurnBy) {
     Vec3 dir;
     float heading;
   };
-  const Case cases[] = {{{0, 0, 1}, 0.f},   {{1, 0, 0}, 90.f},  {{0, 0, -1}, 180.f},
-                        {{-1, 0, 0}, -90.f}, {{1, 5, 1}, 45.f},  {{0, 1, 0}, 0.f},
+  const Case cases[] = {{{0, 0, 1}, 0.f},    {{1, 0, 0}, 90.f},    {{0, 0, -1}, 180.f},
+                        {{-1, 0, 0}, -90.f}, {{1, 5, 1}, 45.f},    {{0, 1, 0}, 0.f},
                         {{0, 0, 0}, 0.f},    {{-1, 0, -1}, -135.f}};
   for (const Case& c : cases) {
     EXPECT_NEAR(Heading(c.dir), c.heading, 1e-4f) << c.dir.x << "," << c.dir.y << "," << c.dir.z;
@@ -194,7 +193,7 @@ TEST(MathAngles, RepeatAndDeltaAngleWrap) {
   struct RepeatCase {
     float t, length, expected;
   };
-  const RepeatCase repeats[] = {{370, 360, 10}, {-10, 360, 350}, {720, 360, 0},
+  const RepeatCase repeats[] = {{370, 360, 10},   {-10, 360, 350}, {720, 360, 0},
                                 {-1e-6f, 360, 0}, {2.5f, 1, 0.5f}, {3, 0, 0}};
   for (const auto& c : repeats) EXPECT_NEAR(Repeat(c.t, c.length), c.expected, 1e-3f) << c.t;
   EXPECT_LT(Repeat(-1e-6f, 360), 360.0f);
@@ -202,9 +201,9 @@ TEST(MathAngles, RepeatAndDeltaAngleWrap) {
   struct DeltaCase {
     float from, to, expected;
   };
-  const DeltaCase deltas[] = {{0, 90, 90},     {350, 10, 20},  {10, 350, -20},
-                              {0, 180, 180},   {0, 181, -179}, {720, 30, 30},
-                              {-90, 90, 180},  {45, 45, 0},    {0, -540, 180}};
+  const DeltaCase deltas[] = {{0, 90, 90},    {350, 10, 20},  {10, 350, -20},
+                              {0, 180, 180},  {0, 181, -179}, {720, 30, 30},
+                              {-90, 90, 180}, {45, 45, 0},    {0, -540, 180}};
   for (const auto& c : deltas) {
     const float d = DeltaAngle(c.from, c.to);
     EXPECT_NEAR(d, c.expected, 1e-3f) << c.from << " -> " << c.to;
@@ -311,9 +310,20 @@ TEST(MathRounding, HalvesGoToTheEvenNeighbour) {
     float in;
     int out;
   };
-  const Case cases[] = {{0.5f, 0},   {1.5f, 2},     {2.5f, 2},   {3.5f, 4},    {-0.5f, 0},
-                        {-1.5f, -2}, {-2.5f, -2},   {0.49999997f, 0}, {2.6f, 3}, {-2.6f, -3},
-                        {-0.2f, 0},  {1e-30f, 0},   {16777216.0f, 16777216}, {8388609.0f, 8388609}};
+  const Case cases[] = {{0.5f, 0},
+                        {1.5f, 2},
+                        {2.5f, 2},
+                        {3.5f, 4},
+                        {-0.5f, 0},
+                        {-1.5f, -2},
+                        {-2.5f, -2},
+                        {0.49999997f, 0},
+                        {2.6f, 3},
+                        {-2.6f, -3},
+                        {-0.2f, 0},
+                        {1e-30f, 0},
+                        {16777216.0f, 16777216},
+                        {8388609.0f, 8388609}};
   for (const Case& c : cases) {
     EXPECT_EQ(RoundToInt(c.in), c.out) << c.in;
     EXPECT_EQ(RoundHalfEven(c.in), static_cast<float>(c.out)) << c.in;

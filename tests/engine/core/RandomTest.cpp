@@ -129,8 +129,8 @@ TEST(Random, ChoicePicksEveryElementByReference) {
 }
 
 TEST(Random, ChoiceOfAnEmptyListAsserts) {
-  const AssertHandler previous = SetAssertHandler(
-      [](std::string_view, std::string_view msg, std::string_view, int) {
+  const AssertHandler previous =
+      SetAssertHandler([](std::string_view, std::string_view msg, std::string_view, int) {
         throw std::runtime_error(std::string(msg));
       });
   Random rng(1);

@@ -16,7 +16,8 @@ struct SceneTest : ::testing::Test {
   Engine engine;
   SceneTest() {
     for (const char* n : {"A", "B", "C"})
-      engine.RegisterScene(n, [this, n](Scene& s) { s.CreateObject(std::string("root") + n).Add<Recorder>(j, n); });
+      engine.RegisterScene(
+          n, [this, n](Scene& s) { s.CreateObject(std::string("root") + n).Add<Recorder>(j, n); });
   }
 };
 
@@ -71,7 +72,8 @@ TEST_F(SceneTest, LoadsCompleteInTheOrderStarted) {
   std::vector<std::string> seen;
   for (int i = 0; i < 6; ++i) {
     engine.Frame(kDt);
-    if (seen.empty() || seen.back() != engine.activeSceneName()) seen.push_back(engine.activeSceneName());
+    if (seen.empty() || seen.back() != engine.activeSceneName())
+      seen.push_back(engine.activeSceneName());
   }
   EXPECT_TRUE(first->isDone());
   EXPECT_TRUE(second->isDone());
@@ -101,7 +103,8 @@ TEST_F(SceneTest, AHeldLoadWhoseRequesterIsGoneBlocksNoLoadBehindIt) {
     const char* name;
     bool requesterDestroyed;  // else its scene ends, replaced by a load asked for before
   };
-  for (const Case c : {Case{"requester destroyed", true}, Case{"requester's scene replaced", false}}) {
+  for (const Case c :
+       {Case{"requester destroyed", true}, Case{"requester's scene replaced", false}}) {
     SCOPED_TRACE(c.name);
     engine.LoadScene("A");
     engine.Frame(kDt);
@@ -168,7 +171,8 @@ TEST_F(SceneTest, AComponentOfASceneStillLoadingIsNotActiveAndTakesNoHandlerCall
     }
   };
   Pausable* hidden = nullptr;
-  engine.RegisterScene("Hidden", [&](Scene& s) { hidden = &s.CreateObject("Manager").Add<Pausable>(); });
+  engine.RegisterScene("Hidden",
+                       [&](Scene& s) { hidden = &s.CreateObject("Manager").Add<Pausable>(); });
   engine.LoadScene("A");
   engine.Frame(kDt);
   auto load = engine.LoadSceneAsync("Hidden");
@@ -216,7 +220,8 @@ TEST_F(SceneTest, LookupsFindOnlyActiveObjects) {
   auto& testObj = engine.CreateObject("test", &cars);
   auto& car1 = engine.CreateObject("PoliceCar1", &testObj);
   auto& car2 = engine.CreateObject("PoliceCar2", &testObj);
-  auto& lamps = engine.CreateObject("Lamps", &engine.CreateObject("Lights", &engine.CreateObject("Chassis", &car1)));
+  auto& lamps = engine.CreateObject(
+      "Lamps", &engine.CreateObject("Lights", &engine.CreateObject("Chassis", &car1)));
   car2.SetActive(false);
   lamps.SetTag("AracLamp");
   car2.SetTag("AracLamp");

@@ -52,7 +52,9 @@ struct SequenceTest : ::testing::Test {
   Engine engine;
   SceneObject* obj = &engine.CreateObject("Host");
   Host* host = &obj->Add<Host>();
-  int Count(const std::string& s) { return static_cast<int>(std::count(host->log.begin(), host->log.end(), s)); }
+  int Count(const std::string& s) {
+    return static_cast<int>(std::count(host->log.begin(), host->log.end(), s));
+  }
 };
 
 TEST_F(SequenceTest, GameTimeWaitsStandStillWhilePausedAndRealTimeWaitsGoOn) {
@@ -192,8 +194,10 @@ TEST(SequenceFromAStepTest, WaitsBegunInAFrameStepCountFromThatFrame) {
   auto& c = engine.CreateObject("Starter").Add<FrameStarter>();
   engine.RunFrames(60, kDt);
   ASSERT_EQ(c.resumed.size(), 2u);
-  EXPECT_EQ(c.resumed[0], (std::pair<std::string, int>{"next", 4})) << "not in the frame that began it";
-  EXPECT_EQ(c.resumed[1], (std::pair<std::string, int>{"timed", 53})) << "a full second: 50 frames of 0.02 s";
+  EXPECT_EQ(c.resumed[0], (std::pair<std::string, int>{"next", 4}))
+      << "not in the frame that began it";
+  EXPECT_EQ(c.resumed[1], (std::pair<std::string, int>{"timed", 53}))
+      << "a full second: 50 frames of 0.02 s";
 }
 
 }  // namespace

@@ -96,12 +96,13 @@ class FakeBrowser {
   FakeBrowser() : dir_(fs::temp_directory_path() / ("pc_link_test_" + std::to_string(getpid()))) {
     fs::create_directories(dir_);
     script_ = dir_ / "fake-open";
-    std::ofstream(script_) << "#!/bin/sh\n"
-                           << "cd '" << dir_.string() << "' || exit 1\n"
-                           << "i=0; while [ ! -e go ] && [ $i -lt 300 ]; do sleep 0.1; i=$((i+1)); done\n"
-                           << "if [ -e go ]; then printf '%s\\n' \"$#\" \"$@\" > out.tmp;"
-                           << " else echo caller-blocked > out.tmp; fi\n"
-                           << "mv out.tmp out\n";
+    std::ofstream(script_)
+        << "#!/bin/sh\n"
+        << "cd '" << dir_.string() << "' || exit 1\n"
+        << "i=0; while [ ! -e go ] && [ $i -lt 300 ]; do sleep 0.1; i=$((i+1)); done\n"
+        << "if [ -e go ]; then printf '%s\\n' \"$#\" \"$@\" > out.tmp;"
+        << " else echo caller-blocked > out.tmp; fi\n"
+        << "mv out.tmp out\n";
     fs::permissions(script_, fs::perms::owner_all);
   }
   ~FakeBrowser() { fs::remove_all(dir_); }

@@ -13,10 +13,9 @@ TEST(SystemLanguage, LocaleNamesGiveTheirLanguageCode) {
     const char* name;
     const char* iso;
   };
-  const Case cases[] = {{"tr_TR.UTF-8", "tr"}, {"en_US", "en"},     {"de", "de"},
-                        {"pt-BR", "pt"},       {"sr_RS@latin", "sr"}, {"fil_PH", "fil"},
-                        {"TR_tr", "tr"},       {"C", ""},           {"C.UTF-8", ""},
-                        {"POSIX", ""},         {"", ""},            {"e1_XX", ""}};
+  const Case cases[] = {{"tr_TR.UTF-8", "tr"}, {"en_US", "en"},   {"de", "de"},    {"pt-BR", "pt"},
+                        {"sr_RS@latin", "sr"}, {"fil_PH", "fil"}, {"TR_tr", "tr"}, {"C", ""},
+                        {"C.UTF-8", ""},       {"POSIX", ""},     {"", ""},        {"e1_XX", ""}};
   for (const Case& c : cases) EXPECT_EQ(IsoLanguageFromLocaleName(c.name), c.iso) << c.name;
 }
 
@@ -54,16 +53,16 @@ TEST(SystemLanguage, LocaleNamesAndTagsGiveTheLocaleInIcuForm) {
   };
   const Case cases[] = {
       {"tr-TR", "tr_TR", "tr_TR"},
-      {"tr_TR.UTF-8", "tr_TR", ""},        // a charset is no part of a tag
+      {"tr_TR.UTF-8", "tr_TR", ""},  // a charset is no part of a tag
       {"de_DE.UTF-8@euro", "de_DE", ""},
       {"sr_RS@latin", "sr_RS", ""},
-      {"TR_tr", "tr_TR", "tr_TR"},         // the cases are put right
+      {"TR_tr", "tr_TR", "tr_TR"},  // the cases are put right
       {"zh-hant-tw", "zh_Hant_TW", "zh_Hant_TW"},
       {"zh_Hans", "zh_Hans", "zh_Hans"},
       {"es-419", "es_419", "es_419"},
       {"en", "en", "en"},
       {"fil_PH", "fil_PH", "fil_PH"},
-      {"en_US_POSIX", "en_US", ""},        // a variant
+      {"en_US_POSIX", "en_US", ""},  // a variant
       {"tr-TR-x", "tr_TR", ""},
       {"tr-", "tr", ""},
       {"C", "", ""},

@@ -51,11 +51,11 @@ TEST(UtcClock, TextFormReadsBackToTheSameTime) {
       {"1970-01-01T00:00:00Z", UtcClock::TimePoint{}},
       {"2028-02-29T23:59:59Z", sys_days{year{2028} / 2 / 29} + 23h + 59min + 59s},
       {"1900-01-01T00:00:00Z", sys_days{year{1900} / 1 / 1}},
-      {"2027-02-29T00:00:00Z", std::nullopt},   // not a leap year
+      {"2027-02-29T00:00:00Z", std::nullopt},  // not a leap year
       {"2026-13-01T00:00:00Z", std::nullopt},
       {"2026-12-25T24:00:00Z", std::nullopt},
-      {"2026-12-25T10:00:60Z", std::nullopt},   // no leap seconds
-      {"2026-12-25T10:00:00", std::nullopt},    // UTC only, said with Z
+      {"2026-12-25T10:00:60Z", std::nullopt},  // no leap seconds
+      {"2026-12-25T10:00:00", std::nullopt},   // UTC only, said with Z
       {"2026-12-25T10:00:00+03:00", std::nullopt},
       {"2026-12-25 10:00:00Z", std::nullopt},
       {"2026-12-25T10:00:00.Z", std::nullopt},

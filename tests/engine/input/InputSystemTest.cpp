@@ -29,7 +29,9 @@ struct FakeWindow {
     listeners.emplace_back(static_cast<int>(listeners.size()) + 1, std::move(fn));
     return static_cast<int>(listeners.size());
   }
-  void RemoveEventListener(int id) { std::erase_if(listeners, [id](const auto& l) { return l.first == id; }); }
+  void RemoveEventListener(int id) {
+    std::erase_if(listeners, [id](const auto& l) { return l.first == id; });
+  }
   Vec2 pixelScale() const { return {2.f, 2.f}; }
   void Send(const SDL_Event& e) {
     for (auto& [id, fn] : listeners) fn(e);

@@ -13,7 +13,9 @@ using test::kWallHalfLength;
 using test::kWallHalfThickness;
 using test::NavWorld;
 
-float Flat(const Vec3& a, const Vec3& b) { return glm::length(Vec2(a.x - b.x, a.z - b.z)); }
+float Flat(const Vec3& a, const Vec3& b) {
+  return glm::length(Vec2(a.x - b.x, a.z - b.z));
+}
 
 TEST_F(NavWorld, AgentWalksRoundTheWallAndStopsWithinStoppingDistance) {
   nav.Build();
@@ -46,7 +48,8 @@ TEST_F(NavWorld, AgentWalksRoundTheWallAndStopsWithinStoppingDistance) {
     alwaysHasPath &= agent.hasPath();
     return Flat(p, goal) <= agent.stoppingDistance + 0.05f && glm::length(agent.velocity()) < 0.01f;
   });
-  ASSERT_TRUE(arrived) << "at " << agent.object().position().x << ", " << agent.object().position().z;
+  ASSERT_TRUE(arrived) << "at " << agent.object().position().x << ", "
+                       << agent.object().position().z;
   EXPECT_TRUE(decreasing);
   EXPECT_TRUE(alwaysHasPath);
   EXPECT_FALSE(throughWall);
@@ -126,7 +129,8 @@ TEST_F(NavWorld, DisablingLeavesTheCrowdAndEnablingRejoinsWhereTheObjectIs) {
   EXPECT_EQ(nav.agentCount(), 0u);
   agent.object().SetPosition({7.f, 0.4f, -3.f});
   engine.RunFrames(10, kNavDt);
-  EXPECT_EQ(agent.object().position(), Vec3(7.f, 0.4f, -3.f)) << "a disabled agent does not move its object";
+  EXPECT_EQ(agent.object().position(), Vec3(7.f, 0.4f, -3.f))
+      << "a disabled agent does not move its object";
 
   agent.SetEnabled(true);
   EXPECT_TRUE(agent.isOnNavMesh());
@@ -185,7 +189,8 @@ TEST_F(NavWorld, ManyAgentsKeepApart) {
   RunUntil(20.f, [&] {
     for (int i = 0; i < 8; ++i)
       for (int j = i + 1; j < 8; ++j)
-        closest = std::min(closest, Flat(agents[i]->object().position(), agents[j]->object().position()));
+        closest =
+            std::min(closest, Flat(agents[i]->object().position(), agents[j]->object().position()));
     return false;
   });
   EXPECT_GT(closest, 0.5f) << "two radii are 0.8 m; the crowd keeps them from overlapping much";

@@ -4,8 +4,8 @@
 
 #include <cstring>
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 
 #include "engine/core/Log.hpp"
 #include "engine/nav/NavGeometry.hpp"
@@ -43,7 +43,8 @@ std::vector<float> Answers(NavMesh& nav) {
 struct NavCache : ::testing::Test {
   void SetUp() override {
     dir = fs::temp_directory_path() /
-          ("pc_navcache_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
+          ("pc_navcache_" +
+           std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
            std::to_string(::getpid()));  // two suites at once (dev and asan) must not share it
     fs::remove_all(dir);
     test::AddGroundAndWall(engine.activeScene());

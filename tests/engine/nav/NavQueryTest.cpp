@@ -190,7 +190,8 @@ TEST(NavGeometryInput, SceneGeometryFollowsTransformsAndSkipsDisabledParts) {
   NavMesh nav;
   nav.Build(g);
   Vec3 out;
-  EXPECT_TRUE(nav.SamplePosition({105.f, 2.f, 0.f}, 0.5f, out)) << "the transformed plane is walkable";
+  EXPECT_TRUE(nav.SamplePosition({105.f, 2.f, 0.f}, 0.5f, out))
+      << "the transformed plane is walkable";
 }
 
 }  // namespace
@@ -229,7 +230,11 @@ TEST(NavAreas, AreaMasksDecideWhereAnAgentTypeMayGo) {
       {"across the crossing", 0, {-10, 0, 0}, {10, 0, 0}, NavPathStatus::Complete},
       {"the crossing is not road", 1, {-10, 0, 0}, {10, 0, 0}, NavPathStatus::Partial},
       {"up the kerb", 0, {-10, 0, 0}, {-10, 0.15f, 7}, NavPathStatus::Complete},
-      {"a sidewalk point is off a road-only mesh", 1, {-10, 0, 0}, {-10, 0.15f, 7}, NavPathStatus::Invalid},
+      {"a sidewalk point is off a road-only mesh",
+       1,
+       {-10, 0, 0},
+       {-10, 0.15f, 7},
+       NavPathStatus::Invalid},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -256,8 +261,16 @@ TEST(NavSurfaceShapes, EachShapeIsWalkableOnItsUpperSide) {
     float topY;  // where the mesh is found above the object's centre
   };
   const Case cases[] = {
-      {"plane", [](SceneObject& o) { o.Add<NavSurface>().SetPlane({6, 6}); }, true, 0.f},
-      {"box top", [](SceneObject& o) { o.Add<NavSurface>().SetBox({6, 1, 6}); }, true, 0.5f},
+      {"plane",
+       [](SceneObject& o) {
+         o.Add<NavSurface>().SetPlane({6, 6});
+       },
+       true, 0.f},
+      {"box top",
+       [](SceneObject& o) {
+         o.Add<NavSurface>().SetBox({6, 1, 6});
+       },
+       true, 0.5f},
       {"mirrored plane",
        [](SceneObject& o) {
          o.SetLocalScale({-1, 1, 1});
@@ -272,12 +285,14 @@ TEST(NavSurfaceShapes, EachShapeIsWalkableOnItsUpperSide) {
        false, 0.f},
       {"triangles wound clockwise from above",
        [](SceneObject& o) {
-         o.Add<NavSurface>().SetTriangles({{-3, 0, -3}, {-3, 0, 3}, {3, 0, 3}, {3, 0, -3}}, {0, 1, 2, 0, 2, 3});
+         o.Add<NavSurface>().SetTriangles({{-3, 0, -3}, {-3, 0, 3}, {3, 0, 3}, {3, 0, -3}},
+                                          {0, 1, 2, 0, 2, 3});
        },
        true, 0.f},
       {"triangles wound the other way",
        [](SceneObject& o) {
-         o.Add<NavSurface>().SetTriangles({{-3, 0, -3}, {-3, 0, 3}, {3, 0, 3}, {3, 0, -3}}, {0, 2, 1, 0, 3, 2});
+         o.Add<NavSurface>().SetTriangles({{-3, 0, -3}, {-3, 0, 3}, {3, 0, 3}, {3, 0, -3}},
+                                          {0, 2, 1, 0, 3, 2});
        },
        false, 0.f},
       {"a slope too steep",

@@ -136,10 +136,12 @@ Shove ShoveABox(ContactTest& t, float x, bool pushes) {
     block.SetPosition({x, 1.f, -4.f + 0.2f * static_cast<float>(i)});
     t.Step();
   }
-  return {glm::length(box.Get<Rigidbody>()->velocity()), boxLog.ContactSummary(), blockLog.ContactSummary()};
+  return {glm::length(box.Get<Rigidbody>()->velocity()), boxLog.ContactSummary(),
+          blockLog.ContactSummary()};
 }
 
-TEST_F(ContactTest, AKinematicBodyThatDoesNotPushPassesThroughADynamicOneAndStillReportsTheContact) {
+TEST_F(ContactTest,
+       AKinematicBodyThatDoesNotPushPassesThroughADynamicOneAndStillReportsTheContact) {
   Ground();
   const Shove shoved = ShoveABox(*this, -10.f, true);
   EXPECT_GT(shoved.boxSpeed, 3.f) << "a kinematic body pushes with infinite mass by default";
@@ -162,7 +164,8 @@ TEST_F(ContactTest, ABodyThatDoesNotPushWhileKinematicCollidesAsUsualOnceDynamic
   bone.SetUseGravity(false);
   bone.SetVelocity({0.f, 0.f, 10.f});
   Step(30);
-  EXPECT_LT(ball.position().z, -2.2f) << "the dynamic ball stops at the box's end instead of passing in";
+  EXPECT_LT(ball.position().z, -2.2f)
+      << "the dynamic ball stops at the box's end instead of passing in";
   EXPECT_LT(bone.velocity().z, 1.f) << "it has bounced off or come to rest against it";
 }
 

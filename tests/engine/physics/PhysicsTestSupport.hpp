@@ -28,9 +28,15 @@ class PhysicsLog final : public Component {
   };
   std::vector<Entry> entries;
 
-  void OnTriggerEnter(const TriggerEvent& e) override { entries.push_back({"enter", Name(e.other), e, {}}); }
-  void OnTriggerExit(const TriggerEvent& e) override { entries.push_back({"exit", Name(e.other), e, {}}); }
-  void OnContact(const ContactEvent& e) override { entries.push_back({"contact", Name(e.other), {}, e}); }
+  void OnTriggerEnter(const TriggerEvent& e) override {
+    entries.push_back({"enter", Name(e.other), e, {}});
+  }
+  void OnTriggerExit(const TriggerEvent& e) override {
+    entries.push_back({"exit", Name(e.other), e, {}});
+  }
+  void OnContact(const ContactEvent& e) override {
+    entries.push_back({"contact", Name(e.other), {}, e});
+  }
 
   int Count(const std::string& kind) const {
     int n = 0;

@@ -92,9 +92,10 @@ TEST_P(TriggerAppearsTest, OverARestingBodyRaisesAnEntryAtTheNextStep) {
   EXPECT_EQ(zoneLog.TriggerSummary(), "enter:Ball") << "staying raises nothing more";
 }
 
-INSTANTIATE_TEST_SUITE_P(Ways, TriggerAppearsTest, ::testing::Values(Appear::Enabled, Appear::Created),
-                         [](const auto& info) {
-                           return std::string(info.param == Appear::Enabled ? "Enabled" : "Created");
+INSTANTIATE_TEST_SUITE_P(Ways, TriggerAppearsTest,
+                         ::testing::Values(Appear::Enabled, Appear::Created), [](const auto& info) {
+                           return std::string(info.param == Appear::Enabled ? "Enabled"
+                                                                            : "Created");
                          });
 
 // How a kinematic car is driven through a static trigger.
@@ -133,12 +134,15 @@ TEST_P(KinematicMoverTest, PassingThroughAStaticTriggerRaisesEnterThenExit) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Drives, KinematicMoverTest,
-                         ::testing::Values(Drive::ColliderByPosition, Drive::KinematicBodyByPosition,
+                         ::testing::Values(Drive::ColliderByPosition,
+                                           Drive::KinematicBodyByPosition,
                                            Drive::KinematicBodyByMovePosition),
                          [](const auto& info) {
                            switch (info.param) {
-                             case Drive::ColliderByPosition: return std::string("ColliderByPosition");
-                             case Drive::KinematicBodyByPosition: return std::string("BodyByPosition");
+                             case Drive::ColliderByPosition:
+                               return std::string("ColliderByPosition");
+                             case Drive::KinematicBodyByPosition:
+                               return std::string("BodyByPosition");
                              default: return std::string("BodyByMovePosition");
                            }
                          });
@@ -182,8 +186,9 @@ TEST_P(GoVolumeTest, SwitchedOnOverAStoppedCarRaisesTheCarsEntry) {
 INSTANTIATE_TEST_SUITE_P(Ways, GoVolumeTest,
                          ::testing::Values(SwitchOn::ObjectActivated, SwitchOn::ColliderEnabled),
                          [](const auto& info) {
-                           return std::string(info.param == SwitchOn::ObjectActivated ? "ObjectActivated"
-                                                                                      : "ColliderEnabled");
+                           return std::string(info.param == SwitchOn::ObjectActivated
+                                                  ? "ObjectActivated"
+                                                  : "ColliderEnabled");
                          });
 
 TEST_F(TriggerTest, ACarDrivingThroughAnotherCarsVolumeRaisesEnterThenExitOnBoth) {

@@ -12,8 +12,9 @@ struct LimiterCase {
   std::vector<double> finishedAt;  // seconds
   std::vector<double> sleeps;      // seconds
 };
-void PrintTo(const LimiterCase& c, std::ostream* os) { *os << c.name; }
-
+void PrintTo(const LimiterCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class FrameLimiterCases : public ::testing::TestWithParam<LimiterCase> {};
 

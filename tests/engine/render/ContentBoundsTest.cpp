@@ -31,7 +31,8 @@ void PutBE(std::string& s, std::size_t at, uint32_t v) {
 
 // A real 2 x 2 PNG whose header is rewritten to width x height (with a matching CRC).
 std::string PngClaiming(uint32_t width, uint32_t height) {
-  const auto file = std::filesystem::temp_directory_path() / ("pc_png_" + std::to_string(getpid()) + ".png");
+  const auto file =
+      std::filesystem::temp_directory_path() / ("pc_png_" + std::to_string(getpid()) + ".png");
   Image img;
   img.width = img.height = 2;
   img.rgba.assign(16, 200);

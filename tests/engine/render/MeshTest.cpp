@@ -16,8 +16,9 @@ struct PrimitiveCase {
   MeshData (*make)();
   Vec3 min, max;
 };
-void PrintTo(const PrimitiveCase& c, std::ostream* os) { *os << c.name; }
-
+void PrintTo(const PrimitiveCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class Primitive : public ::testing::TestWithParam<PrimitiveCase> {};
 
@@ -33,10 +34,12 @@ TEST_P(Primitive, IsValidWindsOutwardsAndFillsItsBounds) {
     const Vec3 a = d.positions[d.indices[t]], b = d.positions[d.indices[t + 1]],
                e = d.positions[d.indices[t + 2]];
     const Vec3 face = glm::cross(b - a, e - a);
-    const Vec3 n = d.normals[d.indices[t]] + d.normals[d.indices[t + 1]] + d.normals[d.indices[t + 2]];
+    const Vec3 n =
+        d.normals[d.indices[t]] + d.normals[d.indices[t + 1]] + d.normals[d.indices[t + 2]];
     ASSERT_GT(glm::dot(face, n), 0.f) << "triangle " << t / 3 << " winds against its normals";
     if (!flat) {
-      ASSERT_GE(glm::dot(n, (a + b + e) / 3.f - centre), -1e-4f) << "triangle " << t / 3 << " faces inwards";
+      ASSERT_GE(glm::dot(n, (a + b + e) / 3.f - centre), -1e-4f)
+          << "triangle " << t / 3 << " faces inwards";
     }
   }
   for (const Vec3& n : d.normals) ASSERT_NEAR(glm::length(n), 1.f, 1e-4f);
@@ -54,12 +57,25 @@ TEST_P(Primitive, IsValidWindsOutwardsAndFillsItsBounds) {
 INSTANTIATE_TEST_SUITE_P(
     Shapes, Primitive,
     ::testing::Values(
-        PrimitiveCase{"Box", [] { return primitives::Box({2, 1, 4}); }, {-1, -0.5f, -2}, {1, 0.5f, 2}},
-        PrimitiveCase{"Cylinder", [] { return primitives::Cylinder(); }, {-0.5f, -1, -0.5f}, {0.5f, 1, 0.5f}},
-        PrimitiveCase{"Sphere", [] { return primitives::Sphere(); }, {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}},
-        PrimitiveCase{"Capsule", [] { return primitives::Capsule(0.5f, 3.f); }, {-0.5f, -1.5f, -0.5f}, {0.5f, 1.5f, 0.5f}},
+        PrimitiveCase{"Box",
+                      [] {
+                        return primitives::Box({2, 1, 4});
+                      },
+                      {-1, -0.5f, -2},
+                      {1, 0.5f, 2}},
+        PrimitiveCase{
+            "Cylinder", [] { return primitives::Cylinder(); }, {-0.5f, -1, -0.5f}, {0.5f, 1, 0.5f}},
+        PrimitiveCase{"Sphere",
+                      [] { return primitives::Sphere(); },
+                      {-0.5f, -0.5f, -0.5f},
+                      {0.5f, 0.5f, 0.5f}},
+        PrimitiveCase{"Capsule",
+                      [] { return primitives::Capsule(0.5f, 3.f); },
+                      {-0.5f, -1.5f, -0.5f},
+                      {0.5f, 1.5f, 0.5f}},
         PrimitiveCase{"Plane", [] { return primitives::Plane(); }, {-5, 0, -5}, {5, 0, 5}},
-        PrimitiveCase{"Quad", [] { return primitives::Quad(); }, {-0.5f, -0.5f, 0}, {0.5f, 0.5f, 0}}),
+        PrimitiveCase{
+            "Quad", [] { return primitives::Quad(); }, {-0.5f, -0.5f, 0}, {0.5f, 0.5f, 0}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Primitives, PlaneFacesUpAndQuadFacesACameraLookingAlongZ) {
@@ -99,8 +115,9 @@ struct BadMesh {
   const char* json;
   const char* error;  // part of the reason
 };
-void PrintTo(const BadMesh& c, std::ostream* os) { *os << c.name; }
-
+void PrintTo(const BadMesh& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class BadMeshContent : public ::testing::TestWithParam<BadMesh> {};
 
@@ -118,10 +135,14 @@ INSTANTIATE_TEST_SUITE_P(
         BadMesh{"NoPositions", R"({"indices": [0, 1, 2]})", "positions"},
         BadMesh{"PartialVertex", R"({"positions": [0, 0, 0, 1]})", "multiple of 3"},
         BadMesh{"TextInPositions", R"({"positions": [0, 0, "x"]})", "\"positions\"[2]"},
-        BadMesh{"IndexOutOfRange", R"({"positions": [0,0,0, 0,1,0, 1,1,0], "indices": [0, 1, 3]})", "names no vertex"},
-        BadMesh{"NegativeIndex", R"({"positions": [0,0,0, 0,1,0, 1,1,0], "indices": [0, 1, -1]})", "not a vertex index"},
-        BadMesh{"PartialTriangle", R"({"positions": [0,0,0, 0,1,0, 1,1,0], "indices": [0, 1]})", "whole triangles"},
-        BadMesh{"NormalsMismatch", R"({"positions": [0,0,0, 0,1,0, 1,1,0], "normals": [0,0,1]})", "normals"},
+        BadMesh{"IndexOutOfRange", R"({"positions": [0,0,0, 0,1,0, 1,1,0], "indices": [0, 1, 3]})",
+                "names no vertex"},
+        BadMesh{"NegativeIndex", R"({"positions": [0,0,0, 0,1,0, 1,1,0], "indices": [0, 1, -1]})",
+                "not a vertex index"},
+        BadMesh{"PartialTriangle", R"({"positions": [0,0,0, 0,1,0, 1,1,0], "indices": [0, 1]})",
+                "whole triangles"},
+        BadMesh{"NormalsMismatch", R"({"positions": [0,0,0, 0,1,0, 1,1,0], "normals": [0,0,1]})",
+                "normals"},
         BadMesh{"UvsMismatch", R"({"positions": [0,0,0, 0,1,0, 1,1,0], "uvs": [0,0]})", "uvs"},
         BadMesh{"Infinite", R"({"positions": [0,0,0, 0,1,0, 1,1,1e39]})", "finite"}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -26,8 +26,10 @@ inline float ColorDistance(Color a, Color b) {
 
 // Mean colour of a rectangle given in fractions of the image (origin top-left).
 inline Color MeanColor(const Image& img, float x0, float y0, float x1, float y1) {
-  const int ax = static_cast<int>(x0 * img.width), bx = std::max(ax + 1, static_cast<int>(x1 * img.width));
-  const int ay = static_cast<int>(y0 * img.height), by = std::max(ay + 1, static_cast<int>(y1 * img.height));
+  const int ax = static_cast<int>(x0 * img.width),
+            bx = std::max(ax + 1, static_cast<int>(x1 * img.width));
+  const int ay = static_cast<int>(y0 * img.height),
+            by = std::max(ay + 1, static_cast<int>(y1 * img.height));
   double r = 0, g = 0, b = 0;
   int n = 0;
   for (int y = ay; y < by; ++y)

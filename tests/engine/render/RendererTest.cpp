@@ -3,8 +3,8 @@
 
 #include "engine/core/Log.hpp"
 #include "engine/platform/Gl.hpp"
-#include "tests/engine/render/RenderFixture.hpp"
 #include "tests/engine/platform/SystemLeaks.hpp"
+#include "tests/engine/render/RenderFixture.hpp"
 
 namespace pc {
 namespace {
@@ -18,7 +18,9 @@ struct RendererTest : test::RenderFixture {
 };
 
 // Centre 20% of the image.
-Color Centre(const Image& img) { return MeanColor(img, 0.4f, 0.4f, 0.6f, 0.6f); }
+Color Centre(const Image& img) {
+  return MeanColor(img, 0.4f, 0.4f, 0.6f, 0.6f);
+}
 
 TEST_F(RendererTest, ABoxLitByTheSunShowsInTheCentreAndTheSkyAroundIt) {
   AddCamera();
@@ -64,8 +66,9 @@ struct DepthCase {
   bool bEnabled;
   Color left, right;
 };
-void PrintTo(const DepthCase& c, std::ostream* os) { *os << c.name; }
-
+void PrintTo(const DepthCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class CameraOrder : public test::RenderFixture, public ::testing::WithParamInterface<DepthCase> {};
 
@@ -88,10 +91,11 @@ TEST_P(CameraOrder, CamerasDrawByDepthAndOnlyWhenEnabled) {
 
 INSTANTIATE_TEST_SUITE_P(
     Depth, CameraOrder,
-    ::testing::Values(DepthCase{"HigherDepthDrawsLaterOnTop", 0, 1, true, {1, 0, 0, 1}, {0, 0, 1, 1}},
-                      DepthCase{"LowerDepthIsCoveredByTheFullScreenOne", 2, 1, true, {1, 0, 0, 1}, {1, 0, 0, 1}},
-                      DepthCase{"NegativeDepthsOrderToo", -1, -5, true, {1, 0, 0, 1}, {1, 0, 0, 1}},
-                      DepthCase{"DisabledCameraDrawsNothing", 0, 1, false, {1, 0, 0, 1}, {1, 0, 0, 1}}),
+    ::testing::Values(
+        DepthCase{"HigherDepthDrawsLaterOnTop", 0, 1, true, {1, 0, 0, 1}, {0, 0, 1, 1}},
+        DepthCase{"LowerDepthIsCoveredByTheFullScreenOne", 2, 1, true, {1, 0, 0, 1}, {1, 0, 0, 1}},
+        DepthCase{"NegativeDepthsOrderToo", -1, -5, true, {1, 0, 0, 1}, {1, 0, 0, 1}},
+        DepthCase{"DisabledCameraDrawsNothing", 0, 1, false, {1, 0, 0, 1}, {1, 0, 0, 1}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RendererTest, ADepthOnlyCameraDrawsOverWhatTheEarlierOneLeft) {

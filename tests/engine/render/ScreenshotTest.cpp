@@ -54,7 +54,8 @@ TEST_F(ScreenshotTest, AnUnwritablePathFailsWithALogLine) {
 
 TEST(Png, RoundTripsRgbaAndReportsABadFile) {
   Image img = textures::Checker({1, 0, 0, 1}, {0, 0, 1, 0.5f}, 4, 16);
-  const auto file = std::filesystem::temp_directory_path() / ("pc_png_" + std::to_string(getpid()) + ".png");
+  const auto file =
+      std::filesystem::temp_directory_path() / ("pc_png_" + std::to_string(getpid()) + ".png");
   ASSERT_EQ(WritePng(file, img), "");
   const PngRead back = ReadPng(file);
   ASSERT_TRUE(back) << back.error;

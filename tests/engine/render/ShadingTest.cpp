@@ -13,8 +13,12 @@ using test::ColorDistance;
 using test::Describe;
 using test::MeanColor;
 
-Color Centre(const Image& img) { return MeanColor(img, 0.45f, 0.45f, 0.55f, 0.55f); }
-float Brightness(Color c) { return (c.r + c.g + c.b) / 3.f; }
+Color Centre(const Image& img) {
+  return MeanColor(img, 0.45f, 0.45f, 0.55f, 0.55f);
+}
+float Brightness(Color c) {
+  return (c.r + c.g + c.b) / 3.f;
+}
 
 struct ShadingTest : test::RenderFixture {
   void SetUp() override {
@@ -148,7 +152,8 @@ TEST_F(ShadingTest, TextureOffsetScrollsTheTexture) {
   half.Set(1, 0, {1, 1, 1, 1});
   auto m = MakeMaterial({1, 1, 1, 1});
   m->unlit = true;
-  m->texture = std::make_shared<Texture>(half, "half", TextureSampling{.repeat = true, .smooth = false});
+  m->texture =
+      std::make_shared<Texture>(half, "half", TextureSampling{.repeat = true, .smooth = false});
   auto& o = engine.CreateObject("Quad");
   o.SetPosition({0, 0, 2});
   o.Add<MeshRenderer>(Primitives::Quad(), m);
@@ -181,7 +186,8 @@ TEST_F(ShadingTest, ATransparentMaterialBlendsOverWhatIsBehind) {
 
 TEST_F(ShadingTest, ABrokenShaderIsLoggedAndLeftOutWithoutACrash) {
   LogCapture logs;
-  ShaderProgram p = ShaderProgram::Build("broken", shaders::kSurfaceVertex, "void main() { oops; }");
+  ShaderProgram p =
+      ShaderProgram::Build("broken", shaders::kSurfaceVertex, "void main() { oops; }");
   EXPECT_FALSE(p.valid());
   EXPECT_EQ(p.Uniform("uColor"), -1);
   bool named = false;

@@ -118,8 +118,8 @@ TEST(SqliteStoreCrash, KillAtARandomMomentLosesNoReportedSave) {
   // The kills must have landed while saving went on, not only before it started.
   EXPECT_GT(reportedTotal, static_cast<std::size_t>(kRounds));
   EXPECT_GT(firstStarts, 0);
-  std::printf("%d kills (%d during the first start), %zu saves acknowledged, none lost\n",
-              kRounds, firstStarts, reportedTotal);
+  std::printf("%d kills (%d during the first start), %zu saves acknowledged, none lost\n", kRounds,
+              firstStarts, reportedTotal);
 }
 
 }  // namespace

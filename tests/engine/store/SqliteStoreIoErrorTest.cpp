@@ -177,9 +177,10 @@ TEST(SaveSessionOnAFullDisk, TheFailureNamesAFullDisk) {
 
 INSTANTIATE_TEST_SUITE_P(
     Modes, SaveSessionUnderIoErrors,
-    ::testing::Values(Mode{"TransientIoError", test::FaultVfs::Fault::Once, test::FaultVfs::Error::Io},
-                      Mode{"LastingIoError", test::FaultVfs::Fault::FromThenOn, test::FaultVfs::Error::Io},
-                      Mode{"FullDisk", test::FaultVfs::Fault::FromThenOn, test::FaultVfs::Error::Full}),
+    ::testing::Values(
+        Mode{"TransientIoError", test::FaultVfs::Fault::Once, test::FaultVfs::Error::Io},
+        Mode{"LastingIoError", test::FaultVfs::Fault::FromThenOn, test::FaultVfs::Error::Io},
+        Mode{"FullDisk", test::FaultVfs::Fault::FromThenOn, test::FaultVfs::Error::Full}),
     [](const ::testing::TestParamInfo<Mode>& info) { return std::string(info.param.name); });
 
 }  // namespace

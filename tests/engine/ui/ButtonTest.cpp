@@ -19,7 +19,8 @@ struct Garage : Component {
   Garage() {
     Handler("OpenGarage", [this] { calls.push_back("OpenGarage"); });
     Handler("BuyCar", [this](const HandlerArg& a) {
-      calls.push_back("BuyCar " + (std::holds_alternative<int>(a) ? std::to_string(std::get<int>(a)) : "?"));
+      calls.push_back("BuyCar " +
+                      (std::holds_alternative<int>(a) ? std::to_string(std::get<int>(a)) : "?"));
     });
   }
 };

@@ -19,7 +19,9 @@ using test::UiTest;
 struct PoliceCar : Component {
   PC_COMPONENT(PoliceCar)
   int sirenToggles = 0;
-  PoliceCar() { Handler("ToggleSiren", [this] { ++sirenToggles; }); }
+  PoliceCar() {
+    Handler("ToggleSiren", [this] { ++sirenToggles; });
+  }
 };
 
 struct ControlSourcesTest : UiTest {
@@ -64,9 +66,10 @@ TEST_F(ControlSourcesTest, KeysPressTheOnScreenButtonsOfTheirControls) {
     const char* key;
     HeldButton* ControlSourcesTest::*button;
   };
-  for (const Case& c : {Case{"Space", &ControlSourcesTest::brake}, Case{"S", &ControlSourcesTest::brake},
-                        Case{"Left", &ControlSourcesTest::left}, Case{"A", &ControlSourcesTest::left},
-                        Case{"Right", &ControlSourcesTest::right}, Case{"D", &ControlSourcesTest::right}}) {
+  for (const Case& c :
+       {Case{"Space", &ControlSourcesTest::brake}, Case{"S", &ControlSourcesTest::brake},
+        Case{"Left", &ControlSourcesTest::left}, Case{"A", &ControlSourcesTest::left},
+        Case{"Right", &ControlSourcesTest::right}, Case{"D", &ControlSourcesTest::right}}) {
     HeldButton* b = this->*c.button;
     input->KeyDown(c.key);
     Frame();

@@ -28,7 +28,9 @@ struct DropdownTest : UiTest {
     quality->onValueChanged.AddListener([this](int v) { heard.push_back(v); });
   }
   // The centre of option i of the open list.
-  Vec2 Option(int i) const { return Vec2(at.x, 670.f - quality->itemHeight * (static_cast<float>(i) + 0.5f)); }
+  Vec2 Option(int i) const {
+    return Vec2(at.x, 670.f - quality->itemHeight * (static_cast<float>(i) + 0.5f));
+  }
 };
 
 TEST_F(DropdownTest, AClickOpensTheListAndAClickOnAnOptionChoosesIt) {

@@ -41,7 +41,8 @@ struct InputFieldTest : UiTest {
     hint = &p.Add<Text>("Adınız");
     field->textComponent = Ref<Text>(shown);
     field->placeholder = Ref<Text>(hint);
-    endEditListener = field->onEndEdit.AddListener([this](const std::string& s) { ended.push_back(s); });
+    endEditListener =
+        field->onEndEdit.AddListener([this](const std::string& s) { ended.push_back(s); });
   }
   // The scene outlives this fixture's members, and a focused field ends its edit when
   // the scene is torn down: the listener must not write into `ended` after it is gone.
@@ -127,7 +128,10 @@ TEST_F(InputFieldTest, AClickElsewhereEndsTheEditAndEscapePutsTheTextBack) {
 
 TEST_F(InputFieldTest, ControlCharactersAndBrokenUtf8NeverReachTheText) {
   Tap(at);
-  input->TextInput("a\x01" "b\xC3" "c\n\xE2\x80\x99");  // a, SOH, b, a cut-off Ç, c, newline, ’
+  input->TextInput(
+      "a\x01"
+      "b\xC3"
+      "c\n\xE2\x80\x99");  // a, SOH, b, a cut-off Ç, c, newline, ’
   Frame();
   EXPECT_EQ(field->text(), "abc\xE2\x80\x99");
   field->SetText("x\ty");

@@ -28,7 +28,8 @@ struct RecordingPainter final : UiPainter {
   void Picture(const UiBox& b, uint32_t t, Vec2, Vec2, const Color& c) override {
     calls.push_back({"picture " + std::to_string(t), b, c});
   }
-  void Label(const UiBox& b, std::string_view text, float size, TextAlign, bool, const Color& c) override {
+  void Label(const UiBox& b, std::string_view text, float size, TextAlign, bool,
+             const Color& c) override {
     calls.push_back({"label " + std::string(text), b, c, size});
   }
   std::vector<std::string> What() const {
@@ -56,7 +57,8 @@ TEST_F(UiTest, WidgetsPaintInHierarchyOrderCanvasByCanvas) {
   UiRenderer ui(*events);
   RecordingPainter p;
   ui.Paint(p);
-  EXPECT_EQ(p.What(), (std::vector<std::string>{"rect", "rect", "label Devriye", "picture 42", "rect"}));
+  EXPECT_EQ(p.What(),
+            (std::vector<std::string>{"rect", "rect", "label Devriye", "picture 42", "rect"}));
   panel.SetActive(false);
   p.calls.clear();
   ui.Paint(p);
@@ -94,10 +96,12 @@ TEST(UiFontTest, TheFontCoversTurkishLettersAndTypographicQuotes) {
   ImFont* font = AddUiFont(atlas, 20.f);
   ASSERT_NE(font, nullptr);
   ASSERT_TRUE(atlas.Build());
-  const char32_t wanted[] = {U'ç', U'ğ', U'ı', U'İ', U'ö', U'ş', U'ü', U'Ç', U'Ğ', U'Ö', U'Ş', U'Ü',
+  const char32_t wanted[] = {U'ç',      U'ğ',      U'ı',      U'İ',      U'ö',     U'ş',
+                             U'ü',      U'Ç',      U'Ğ',      U'Ö',      U'Ş',     U'Ü',
                              U'\u2019', U'\u201C', U'\u201D', U'\u20BA', U'\u2026'};
   for (char32_t c : wanted)
-    EXPECT_NE(font->FindGlyphNoFallback(static_cast<ImWchar>(c)), nullptr) << "U+" << std::hex << static_cast<int>(c);
+    EXPECT_NE(font->FindGlyphNoFallback(static_cast<ImWchar>(c)), nullptr)
+        << "U+" << std::hex << static_cast<int>(c);
 }
 
 }  // namespace

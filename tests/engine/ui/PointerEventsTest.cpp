@@ -73,7 +73,8 @@ TEST_F(PointerEventsTest, ASmallWobbleStillClicksAndALongerMoveDrags) {
   Frame();
   Up(at + Vec2(60.f, 0.f), 0);
   Frame();
-  EXPECT_EQ(probe->log, (Log{"enter", "press", "dragBegin", "drag", "dragEnd", "release", "click", "exit"}));
+  EXPECT_EQ(probe->log,
+            (Log{"enter", "press", "dragBegin", "drag", "dragEnd", "release", "click", "exit"}));
 }
 
 TEST_F(PointerEventsTest, ADraggableFollowsTheFingerInCanvasUnits) {

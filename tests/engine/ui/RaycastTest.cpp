@@ -38,7 +38,9 @@ struct RaycastTest : UiTest {
     label->Add<UiRect>().Stretch();
     label->Add<Text>("OK");
   }
-  std::vector<std::string> At(Vec2 canvasPoint) const { return Names(events->RaycastAll(Screen(canvasPoint))); }
+  std::vector<std::string> At(Vec2 canvasPoint) const {
+    return Names(events->RaycastAll(Screen(canvasPoint)));
+  }
 };
 
 TEST_F(RaycastTest, ReturnsEveryWidgetUnderThePointTopmostFirst) {

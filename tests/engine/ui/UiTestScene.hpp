@@ -27,9 +27,9 @@ inline constexpr double kFrame = 1.0 / 60.0;
 
 // Captured log lines that contain `part`.
 inline std::size_t LinesWith(const LogCapture& logs, std::string_view part) {
-  return static_cast<std::size_t>(std::count_if(logs.lines().begin(), logs.lines().end(), [&](const LogLine& l) {
-    return l.text.find(part) != std::string::npos;
-  }));
+  return static_cast<std::size_t>(
+      std::count_if(logs.lines().begin(), logs.lines().end(),
+                    [&](const LogLine& l) { return l.text.find(part) != std::string::npos; }));
 }
 
 struct FakeScreen final : ScreenInfo {
@@ -79,9 +79,15 @@ struct UiTest : ::testing::Test {
   Vec2 Screen(Vec2 canvasPoint) const { return canvas->CanvasToScreen(canvasPoint); }
 
   void Frame(int n = 1) { engine.RunFrames(n, kFrame); }
-  void Down(Vec2 canvasPoint, int pointer = kMousePointerId) { input->PointerDown(pointer, Screen(canvasPoint)); }
-  void Move(Vec2 canvasPoint, int pointer = kMousePointerId) { input->PointerMove(pointer, Screen(canvasPoint)); }
-  void Up(Vec2 canvasPoint, int pointer = kMousePointerId) { input->PointerUp(pointer, Screen(canvasPoint)); }
+  void Down(Vec2 canvasPoint, int pointer = kMousePointerId) {
+    input->PointerDown(pointer, Screen(canvasPoint));
+  }
+  void Move(Vec2 canvasPoint, int pointer = kMousePointerId) {
+    input->PointerMove(pointer, Screen(canvasPoint));
+  }
+  void Up(Vec2 canvasPoint, int pointer = kMousePointerId) {
+    input->PointerUp(pointer, Screen(canvasPoint));
+  }
   // Press and release, a frame each.
   void Tap(Vec2 canvasPoint, int pointer = kMousePointerId) {
     Down(canvasPoint, pointer);

@@ -67,7 +67,8 @@ TEST_F(CarTest, ThrottleDrivesForwardAndThroughATriggerVolumeOnTheRoad) {
   bool allWheelsOverTheFinish = true;
   for (int i = 0; i < 250 && car->position().z < 40.f; ++i) {
     engine.Frame(kDt);
-    if (std::fabs(car->position().z - 30.f) < 1.f) allWheelsOverTheFinish &= ctl->wheelsOnGround() == 4;
+    if (std::fabs(car->position().z - 30.f) < 1.f)
+      allWheelsOverTheFinish &= ctl->wheelsOnGround() == 4;
   }
   EXPECT_GT(car->position().z, 40.f);
   EXPECT_GT(ctl->speedKmh(), 30.f);
@@ -168,9 +169,10 @@ TEST(CarRestHeightTest, ACarPlacedAtItsRestHeightStandsStillOnItsWheelsFromTheFi
     const char* name;
     float stiffness, rest, radius, mountY;
   };
-  for (const Case c : {Case{"default", 30.f, 0.30f, 0.36f, 0.f}, Case{"stiff", 60.f, 0.30f, 0.36f, 0.f},
-                       Case{"soft, big wheels", 20.f, 0.35f, 0.45f, 0.f},
-                       Case{"mounts below the origin", 30.f, 0.25f, 0.36f, -0.2f}}) {
+  for (const Case c :
+       {Case{"default", 30.f, 0.30f, 0.36f, 0.f}, Case{"stiff", 60.f, 0.30f, 0.36f, 0.f},
+        Case{"soft, big wheels", 20.f, 0.35f, 0.45f, 0.f},
+        Case{"mounts below the origin", 30.f, 0.25f, 0.36f, -0.2f}}) {
     SCOPED_TRACE(c.name);
     Engine engine;
     EngineSystemSet systems = InstallEngineSystems(engine, {.systems = kPhysicsSystem});
@@ -208,7 +210,8 @@ TEST_F(CarTest, WheelModelsStayOnTheShownBodyAtSpeedWithInterpolation) {
   Drive(0.5);
   car->Get<Rigidbody>()->SetInterpolation(Interpolation::Interpolate);
   Scene& scene = engine.activeScene();
-  for (int i = 0; i < 4; ++i) ctl->wheelVisuals.emplace_back(&scene.CreateObject("Wheel" + std::to_string(i)));
+  for (int i = 0; i < 4; ++i)
+    ctl->wheelVisuals.emplace_back(&scene.CreateObject("Wheel" + std::to_string(i)));
   const std::vector<WheelSettings> wheels = ctl->settings.wheels;
   ASSERT_EQ(wheels.size(), 4u);
   ctl->controls.throttle = 1.f;
@@ -246,12 +249,12 @@ TEST(CarSettingsTest, ReadsFieldsAndRejectsBadValuesWithoutHalfReading) {
     const char* json;
     const char* mentions;
   };
-  for (const Bad& b : {Bad{R"({"mass": "heavy"})", "mass"}, Bad{R"({"mass": -5})", "mass"},
-                       Bad{R"({"rollInfluence": 2})", "rollInfluence"},
-                       Bad{R"({"suspensionForceLimit": 0.5})", "suspensionForceLimit"},
-                       Bad{R"({"wheels": []})", "wheels"},
-                       Bad{R"({"wheels": [{"connection": [1, 2]}]})", "connection"},
-                       Bad{R"([1, 2])", "object"}}) {
+  for (const Bad& b :
+       {Bad{R"({"mass": "heavy"})", "mass"}, Bad{R"({"mass": -5})", "mass"},
+        Bad{R"({"rollInfluence": 2})", "rollInfluence"},
+        Bad{R"({"suspensionForceLimit": 0.5})", "suspensionForceLimit"},
+        Bad{R"({"wheels": []})", "wheels"},
+        Bad{R"({"wheels": [{"connection": [1, 2]}]})", "connection"}, Bad{R"([1, 2])", "object"}}) {
     CarSettings t = s;
     error.clear();
     EXPECT_FALSE(CarSettingsFromJson(nlohmann::json::parse(b.json), t, error)) << b.json;

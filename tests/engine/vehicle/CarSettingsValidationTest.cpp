@@ -21,8 +21,7 @@ TEST(CarSettingsValidation, BadWheelsAndNumbersAreRefusedNotThrown) {
         Bad{R"({"wheels": [{"connection": [1, 0, 1], "handbrake": null}]})", "'handbrake'"},
         Bad{R"({"wheels": [{"connection": [1e300, 0, 1]}]})", "connection"},
         Bad{R"({"centerOfMass": [0, -1e30, 0]})", "centerOfMass"},
-        Bad{R"({"mass": 1e300})", "mass"},
-        Bad{R"({"wheels": [1]})", "wheels[0]"}}) {
+        Bad{R"({"mass": 1e300})", "mass"}, Bad{R"({"wheels": [1]})", "wheels[0]"}}) {
     CarSettings s;
     s.mass = 900.f;
     std::string error;
@@ -35,7 +34,8 @@ TEST(CarSettingsValidation, BadWheelsAndNumbersAreRefusedNotThrown) {
   CarSettings s;
   std::string error;
   ASSERT_TRUE(CarSettingsFromJson(
-      nlohmann::json::parse(R"({"wheels": [{"connection": [1, 0, 1], "steered": true}]})"), s, error))
+      nlohmann::json::parse(R"({"wheels": [{"connection": [1, 0, 1], "steered": true}]})"), s,
+      error))
       << error;
   EXPECT_TRUE(s.wheels[0].steered);
   EXPECT_FALSE(s.wheels[0].driven);

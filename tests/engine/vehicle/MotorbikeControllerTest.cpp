@@ -144,8 +144,9 @@ TEST_F(BikeTest, AKnockOnItsSideOrAFallRightsItWithinASecond) {
     float rollDegrees;
     float spin;  // rad/s about the forward axis
   };
-  for (const Case c : {Case{"leaning 30 degrees right", 30.f, 0.f}, Case{"lying on its left side", -90.f, 0.f},
-                       Case{"rammed into a spin", 0.f, 6.f}}) {
+  for (const Case c :
+       {Case{"leaning 30 degrees right", 30.f, 0.f}, Case{"lying on its left side", -90.f, 0.f},
+        Case{"rammed into a spin", 0.f, 6.f}}) {
     SCOPED_TRACE(c.name);
     bike->SetPositionAndRotation({0.f, 0.6f, 0.f}, AngleAxis(-c.rollDegrees, Forward()));
     body->SetVelocity(Vec3(0.f));
@@ -212,8 +213,9 @@ TEST(MotorbikeSettingsTest, ReadsItsFieldsAndRefusesBadOnesWithoutHalfReading) {
   MotorbikeSettings s;
   std::string error;
   ASSERT_TRUE(MotorbikeSettingsFromJson(
-      nlohmann::json::parse(R"({"mass": 280, "maxSpeedKmh": 140, "uprightStiffness": 90, "maxLeanDegrees": 25})"), s,
-      error))
+      nlohmann::json::parse(
+          R"({"mass": 280, "maxSpeedKmh": 140, "uprightStiffness": 90, "maxLeanDegrees": 25})"),
+      s, error))
       << error;
   EXPECT_EQ(s.ride.mass, 280.f);
   EXPECT_EQ(s.ride.maxSpeedKmh, 140.f);
@@ -225,13 +227,15 @@ TEST(MotorbikeSettingsTest, ReadsItsFieldsAndRefusesBadOnesWithoutHalfReading) {
     const char* json;
     const char* mentions;
   };
-  for (const Bad& b : {Bad{R"({"mass": "heavy"})", "mass"}, Bad{R"({"uprightDamping": -1})", "uprightDamping"},
-                       Bad{R"({"maxLeanDegrees": 80})", "maxLeanDegrees"}, Bad{R"({"leanRate": true})", "leanRate"},
-                       Bad{R"({"wheels": [{"connection": [0, 0, 1]}]})", "two"},
-                       Bad{R"({"wheels": [{"connection": [0, 0, 1]}, {"connection": [0, 0, 0]},
+  for (const Bad& b :
+       {Bad{R"({"mass": "heavy"})", "mass"}, Bad{R"({"uprightDamping": -1})", "uprightDamping"},
+        Bad{R"({"maxLeanDegrees": 80})", "maxLeanDegrees"},
+        Bad{R"({"leanRate": true})", "leanRate"},
+        Bad{R"({"wheels": [{"connection": [0, 0, 1]}]})", "two"},
+        Bad{R"({"wheels": [{"connection": [0, 0, 1]}, {"connection": [0, 0, 0]},
                                           {"connection": [0, 0, -1]}]})",
-                           "two"},
-                       Bad{R"("bike")", "object"}}) {
+            "two"},
+        Bad{R"("bike")", "object"}}) {
     MotorbikeSettings t = s;
     error.clear();
     EXPECT_FALSE(MotorbikeSettingsFromJson(nlohmann::json::parse(b.json), t, error)) << b.json;

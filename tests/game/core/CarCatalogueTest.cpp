@@ -47,7 +47,8 @@ TEST(CarCatalogueTest, ABadEntryIsReportedByFileCarAndFieldAndNeverSoldCheap) {
       {"/size", json::array({0.1, 1, 4}), "'size'"},
       {"/size/2", 1e300, "'size'"},
       {"/settings/mass", 1e300, "mass"},
-      {"/settings/wheels", json::parse(R"([{"connection": [1, 0, 1], "steered": "yes"}])"), "steered"},
+      {"/settings/wheels", json::parse(R"([{"connection": [1, 0, 1], "steered": "yes"}])"),
+       "steered"},
       {"/settings/wheels", json::parse(R"([{"connection": [1e300, 0, 1]}])"), "connection"},
       {"/settings", "fast", "settings"},
   };

@@ -18,7 +18,8 @@ TEST(RewardCountUpTest, ArrestCountUpRisesOverTwoSecondsHoldsAndHides) {
   auto& host = engine.CreateObject("Host").Add<Host>();
   engine.Frame(kDt);  // a frame time to count with
   std::vector<std::string> shown;
-  host.StartSequence(ArrestRewardCountUp(&label, [&](const std::string& t) { shown.push_back(t); }, 1000));
+  host.StartSequence(ArrestRewardCountUp(
+      &label, [&](const std::string& t) { shown.push_back(t); }, 1000));
   EXPECT_TRUE(label.activeSelf());
   ASSERT_GE(shown.size(), 2u);
   EXPECT_EQ(shown[0], "0");
@@ -108,7 +109,8 @@ TEST(SceneLoadingTest, ASecondLoadWhileOneIsUnderWayDoesNothingAndLaterLoadsGoOn
     EXPECT_EQ(engine.activeSceneName(), "Oyun") << "and the second never followed";
     EXPECT_FALSE(engine.sceneLoadPending());
     auto* next = engine.Find("Host")->Get<Host>();
-    next->StartSequence(LoadSceneInBackground(&engine, "Garage", engine.FindByPathIncludingInactive("Loading")));
+    next->StartSequence(
+        LoadSceneInBackground(&engine, "Garage", engine.FindByPathIncludingInactive("Loading")));
     engine.RunFrames(6, kDt);
     EXPECT_EQ(engine.activeSceneName(), "Garage") << "a later scene change completes";
   }

@@ -29,7 +29,8 @@ TEST(LinkNoticeTest, ALinkThatCannotBeOpenedIsToldOnScreen) {
   RefusingOpener refusing;
   engine.SetService<LinkOpener>(&refusing);
   EXPECT_FALSE(OpenLinkSetting(engine, LinkSetting::PrivacyPolicy));
-  EXPECT_EQ(notices.shown, (std::vector<std::string>{"Links cannot be opened here.", "The link could not be opened."}));
+  EXPECT_EQ(notices.shown, (std::vector<std::string>{"Links cannot be opened here.",
+                                                     "The link could not be opened."}));
 
   FakeLinkOpener opening;
   engine.SetService<LinkOpener>(&opening);

@@ -26,7 +26,8 @@ struct Route {
   Vec3 at{0.f};
   Quat facing = QuatIdentity();
 
-  explicit Route(const std::vector<Vec3>& where, RouteFollower settings = {}) : f(std::move(settings)) {
+  explicit Route(const std::vector<Vec3>& where, RouteFollower settings = {})
+      : f(std::move(settings)) {
     for (std::size_t i = 0; i < where.size(); ++i) {
       SceneObject& p = engine.CreateObject("P" + std::to_string(i));
       p.SetPosition(where[i]);
@@ -90,7 +91,8 @@ TEST(RouteFollowerTest, AZeroRadiusHoldsOnTheFirstPointAndATinyOneStillGoesRound
   };
   for (const Case c : {Case{0.f, false}, Case{1e-6f, true}}) {
     SCOPED_TRACE(c.radius);
-    Route r({{0.f, 0.f, 1.f}, {1.f, 0.f, 1.f}}, {.speed = 5.f, .maxSpeed = 5.f, .WPradius = c.radius});
+    Route r({{0.f, 0.f, 1.f}, {1.f, 0.f, 1.f}},
+            {.speed = 5.f, .maxSpeed = 5.f, .WPradius = c.radius});
     int advances = 0;
     for (int i = 0; i < 100; ++i) {  // 2 s at 5 m/s: several laps of 2 m if it goes round
       const int before = r.f.current;

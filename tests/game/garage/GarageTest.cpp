@@ -52,7 +52,9 @@ struct GarageScene {
     garage->loading = overlay("Loading", false);
     garage->NotEnough = overlay("NotEnough", false);
     auto& cars = s.CreateObject("Cars", &root);
-    for (int i = 0; i < 13; ++i) garage->cars[static_cast<std::size_t>(i)] = &s.CreateObject("car" + std::to_string(i + 1), &cars);
+    for (int i = 0; i < 13; ++i)
+      garage->cars[static_cast<std::size_t>(i)] =
+          &s.CreateObject("car" + std::to_string(i + 1), &cars);
     showroom = &s.CreateObject("Showroom", &root).Add<Showroom>();
     showroom->garage = garage;
     showroom->cars = garage->cars;
@@ -209,7 +211,8 @@ TEST_F(GarageTest, ASecondModePressOnTheLoadingScreenDoesNothing) {
     ASSERT_EQ(engine.activeSceneName(), "Garage");
     Call("StartCheckpoint");
     Call("BaslatOyunu");
-    EXPECT_EQ(store.GetInt(keys::kStartGO, 0), keys::kModeOpenWorld) << "the first mode pressed stays";
+    EXPECT_EQ(store.GetInt(keys::kStartGO, 0), keys::kModeOpenWorld)
+        << "the first mode pressed stays";
     ASSERT_TRUE(runUntilOyun());
     engine.RunFrames(100, kDt);
     EXPECT_EQ(builds, 1) << "one load";
@@ -242,7 +245,8 @@ TEST_F(GarageTest, LinksComeFromSettingsAndExitQuits) {
 }
 
 TEST(GarageRestartTest, BoughtCarsStayUnlockedAfterARestart) {
-  const auto dir = std::filesystem::temp_directory_path() / ("pc_garage_" + std::to_string(::getpid()));
+  const auto dir =
+      std::filesystem::temp_directory_path() / ("pc_garage_" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
   const int price = CarCatalogue()[1].price;
   for (int visit = 0; visit < 2; ++visit) {

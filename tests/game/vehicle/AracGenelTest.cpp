@@ -25,7 +25,9 @@ namespace {
 
 constexpr double kDt = 0.02;
 
-ClipPtr Tone(const char* name) { return AudioClip::FromFloat(name, 8000, std::vector<float>(16000, 0.f)); }
+ClipPtr Tone(const char* name) {
+  return AudioClip::FromFloat(name, 8000, std::vector<float>(16000, 0.f));
+}
 
 // A looping clip that lights `track` for the second half of `length`; its first frame is
 // dark, as the car's own clips are.
@@ -38,7 +40,8 @@ std::shared_ptr<const AnimationClip> Blink(const char* name, const char* track, 
 
 struct CarParts {
   SceneObject* root = nullptr;
-  SceneObject *sol = nullptr, *sag = nullptr, *lamps = nullptr, *lamps2 = nullptr, *isiklar = nullptr;
+  SceneObject *sol = nullptr, *sag = nullptr, *lamps = nullptr, *lamps2 = nullptr,
+              *isiklar = nullptr;
 };
 
 struct PanelScene {
@@ -52,10 +55,10 @@ struct PanelScene {
   MeshRenderer *far = nullptr, *farUzun = nullptr;
   std::vector<Light*> spots;
   AracGenel* panel = nullptr;
-  AudioSource *siren1 = nullptr, *siren2 = nullptr, *siren3 = nullptr, *sinyal = nullptr, *sinyal2 = nullptr,
-              *radio = nullptr, *chatter = nullptr;
-  UiImage *resim1 = nullptr, *resim2 = nullptr, *siren1I = nullptr, *siren2I = nullptr, *lampI = nullptr,
-          *telsizImg = nullptr, *durum = nullptr;
+  AudioSource *siren1 = nullptr, *siren2 = nullptr, *siren3 = nullptr, *sinyal = nullptr,
+              *sinyal2 = nullptr, *radio = nullptr, *chatter = nullptr;
+  UiImage *resim1 = nullptr, *resim2 = nullptr, *siren1I = nullptr, *siren2I = nullptr,
+          *lampI = nullptr, *telsizImg = nullptr, *durum = nullptr;
 
   PanelScene() {
     engine.SetStore(&store);
@@ -63,7 +66,9 @@ struct PanelScene {
     audio = AudioSystem::Install(engine, AudioBackend::Silent);
   }
 
-  SceneObject& Child(SceneObject& parent, const std::string& name) { return engine.CreateObject(name, &parent); }
+  SceneObject& Child(SceneObject& parent, const std::string& name) {
+    return engine.CreateObject(name, &parent);
+  }
 
   // Thirteen cars, `chosen` active; `withSpots` gives the headlights their two spots.
   void Build(int chosen, bool withSpots = true) {
@@ -89,7 +94,8 @@ struct PanelScene {
             l.spotAngle = AracGenel::kDippedAngle;
             spots.push_back(&l);
           }
-        auto player = [&](const char* name, const char* tag, std::shared_ptr<const AnimationClip> clip,
+        auto player = [&](const char* name, const char* tag,
+                          std::shared_ptr<const AnimationClip> clip,
                           const char* track) -> SceneObject& {
           SceneObject& o = Child(chassis, name);
           o.SetTag(tag);
@@ -99,8 +105,10 @@ struct PanelScene {
           Child(o, track).SetActive(false);
           return o;
         };
-        arrowL = &player("ArrowLeft", "AracSinyalSol", Blink("CarArrowLight", "Arrow", 0.8f), "Arrow");
-        arrowR = &player("ArrowRight", "AracSinyalSol2", Blink("CarArrowLight", "Arrow", 0.8f), "Arrow");
+        arrowL =
+            &player("ArrowLeft", "AracSinyalSol", Blink("CarArrowLight", "Arrow", 0.8f), "Arrow");
+        arrowR =
+            &player("ArrowRight", "AracSinyalSol2", Blink("CarArrowLight", "Arrow", 0.8f), "Arrow");
         bar = &player("LightBar", "AracSiren", Blink("CarSiren", "RedOn", 0.5f), "RedOn");
         grille = &player("Grille", "AracLamp", Blink("CarLamp", "Left", 0.3f), "Left");
         SceneObject& f = Child(chassis, "Far");
@@ -164,7 +172,8 @@ TEST_F(Panel, BindsToTheChosenCarAndStartsWithEveryLampOff) {
     EXPECT_EQ(p.panel->isiklar.get(), c.isiklar);
     for (const SceneObject* o : {c.sol, c.sag, c.lamps, c.lamps2, c.isiklar})
       EXPECT_FALSE(o->activeSelf()) << o->name() << " is lit before the player switched it on";
-    EXPECT_EQ(p.panel->spotlights.size(), 2u) << "spots under the headlights are found before they go off";
+    EXPECT_EQ(p.panel->spotlights.size(), 2u)
+        << "spots under the headlights are found before they go off";
     EXPECT_EQ(p.panel->carLampAnim2.get(), p.bar->Get<Animation>());
     EXPECT_EQ(p.panel->carLights.get(), p.far);
   }
@@ -213,7 +222,8 @@ TEST_F(Panel, HeadlightsCycleDippedLongOffAndTheFourthPressIsDippedAgain) {
     EXPECT_EQ(farUzun->color, s.farUzun);
     EXPECT_EQ(durum->object().activeSelf(), s.durumShown);
   }
-  EXPECT_EQ(durum->color(), AracGenel::kDurumOff) << "from the second round the mark shows the colour left on it";
+  EXPECT_EQ(durum->color(), AracGenel::kDurumOff)
+      << "from the second round the mark shows the colour left on it";
   EXPECT_EQ(panel->lightState, 1);
 }
 

@@ -23,7 +23,8 @@ constexpr double kDt = 0.02;
 
 std::filesystem::path FreshDir(const std::string& name) {
   const auto dir = std::filesystem::temp_directory_path() /
-                   ("pc-cameras-" + name + "-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+                   ("pc-cameras-" + name + "-" +
+                    std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
   return dir;
@@ -33,7 +34,8 @@ std::filesystem::path FreshDir(const std::string& name) {
 // the outside camera), the five interior cameras by tag, the dashboard block, and the seat
 // that is active while the player is at the wheel.
 struct CarViews : ::testing::Test {
-  std::filesystem::path dir = FreshDir(::testing::UnitTest::GetInstance()->current_test_info()->name());
+  std::filesystem::path dir =
+      FreshDir(::testing::UnitTest::GetInstance()->current_test_info()->name());
   std::unique_ptr<SqliteStore> store = SqliteStore::Open(dir / "save.db");
   Engine engine;
   SceneObject* follow = nullptr;
@@ -104,7 +106,8 @@ TEST_F(CarViews, TheStartAppliesTheStoredViewAndAnUnknownOneLeavesEveryCameraOff
     store->DeleteKey(keys::kIcCamera);
     if (c.stored >= 0) store->SetInt(keys::kIcCamera, c.stored);
     store->SetInt(keys::kStartGO, c.startGO);
-    for (SceneObject* o : {follow, interior[0], interior[1], interior[2], interior[3], interior[4], block})
+    for (SceneObject* o :
+         {follow, interior[0], interior[1], interior[2], interior[3], interior[4], block})
       o->SetActive(true);
     if (views) engine.Destroy(&views->object());
     Build();
@@ -271,7 +274,8 @@ TEST(KameraDondurTest, HeldArrowsTurnTheTurretAndTheRollStaysLevel) {
     engine.RunFrames(50, kDt);  // 1 s
     // A frame's turn about the turret's own up axis while it is tilted leaves a trace of
     // roll, which the next frame clears.
-    EXPECT_LT(std::fabs((turret.localRotation() * Right()).y), std::sin(KameraDondur::kTurnSpeed * kDt * kDeg2Rad));
+    EXPECT_LT(std::fabs((turret.localRotation() * Right()).y),
+              std::sin(KameraDondur::kTurnSpeed * kDt * kDeg2Rad));
     k.okRight = k.okLeft = k.okUp = k.okDown = false;
     engine.RunFrames(1, kDt);
     const Vec3 f = turret.localRotation() * Forward();
@@ -284,7 +288,8 @@ TEST(KameraDondurTest, HeldArrowsTurnTheTurretAndTheRollStaysLevel) {
     // No roll: the turret's right stays level.
     EXPECT_NEAR((turret.localRotation() * Right()).y, 0.f, 1e-3f);
     if (!c.right && !c.left && !c.up && !c.down) {
-      EXPECT_LT(Angle(before, turret.localRotation()), 1e-3f) << "nothing held: the turret holds still";
+      EXPECT_LT(Angle(before, turret.localRotation()), 1e-3f)
+          << "nothing held: the turret holds still";
     }
   }
 }

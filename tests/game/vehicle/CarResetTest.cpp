@@ -39,8 +39,10 @@ struct Street : ::testing::Test {
     wall.SetPosition({0.f, 5.f, 0.f});
     wall.Add<BoxCollider>(Vec3(30.f, 10.f, 30.f));
     SceneObject& lane = engine.CreateObject("Lane");
-    const Vec3 corners[] = {{20.f, 0.f, -20.f}, {20.f, 0.f, 20.f}, {-20.f, 0.f, 20.f}, {-20.f, 0.f, -20.f}};
-    for (int i = 0; i < 4; ++i) engine.CreateObject("WP" + std::to_string(i), &lane).SetPosition(corners[i]);
+    const Vec3 corners[] = {
+        {20.f, 0.f, -20.f}, {20.f, 0.f, 20.f}, {-20.f, 0.f, 20.f}, {-20.f, 0.f, -20.f}};
+    for (int i = 0; i < 4; ++i)
+      engine.CreateObject("WP" + std::to_string(i), &lane).SetPosition(corners[i]);
     car = &engine.CreateObject("Car");
     car->SetPosition({40.f, 0.6f, 0.f});
     car->Add<BoxCollider>(Vec3(1.8f, 0.8f, 4.2f), Vec3(0.f, 0.3f, 0.f));
@@ -63,10 +65,30 @@ TEST_F(Street, AStuckCarStandsAgainAtRestOnTheNearestLanePointFacingAlongTheLane
     float heading;   // degrees the lane runs there, 0 along +Z
   };
   const Case cases[] = {
-      {"on its side off the road", {27.f, 1.f, 4.f}, Euler(0.f, 30.f, 90.f), Vec3(0.f), {20.f, 0.f, 4.f}, 0.f},
-      {"on its roof", {-5.f, 1.2f, 23.f}, Euler(180.f, 0.f, 0.f), Vec3(0.f), {-5.f, 0.f, 20.f}, 270.f},
-      {"wedged against the block", {-16.f, 0.7f, -10.f}, Euler(0.f, 80.f, 0.f), Vec3(0.f), {-20.f, 0.f, -10.f}, 180.f},
-      {"sliding", {3.f, 0.7f, -24.f}, Euler(0.f, 200.f, 0.f), {0.f, 0.f, -12.f}, {3.f, 0.f, -20.f}, 90.f},
+      {"on its side off the road",
+       {27.f, 1.f, 4.f},
+       Euler(0.f, 30.f, 90.f),
+       Vec3(0.f),
+       {20.f, 0.f, 4.f},
+       0.f},
+      {"on its roof",
+       {-5.f, 1.2f, 23.f},
+       Euler(180.f, 0.f, 0.f),
+       Vec3(0.f),
+       {-5.f, 0.f, 20.f},
+       270.f},
+      {"wedged against the block",
+       {-16.f, 0.7f, -10.f},
+       Euler(0.f, 80.f, 0.f),
+       Vec3(0.f),
+       {-20.f, 0.f, -10.f},
+       180.f},
+      {"sliding",
+       {3.f, 0.7f, -24.f},
+       Euler(0.f, 200.f, 0.f),
+       {0.f, 0.f, -12.f},
+       {3.f, 0.f, -20.f},
+       90.f},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.how);

@@ -55,7 +55,8 @@ struct RoadWorld {
   SmoothFollow* follow = nullptr;
 
   explicit RoadWorld(const std::string& suffix = {})
-      : saved(std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + suffix) {
+      : saved(std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+              suffix) {
     engine.SetStore(saved.store.get());
     world.Install(engine);
   }
@@ -93,7 +94,8 @@ TEST_F(Road, FollowsTheCarThePlayerDrivesWhicheverOfTheThirteenItIs) {
     EXPECT_EQ(road.follow->carRigidBody.get(), road.cars[n]->Get<Rigidbody>());
     road.engine.RunFrames(25, kDt);
     const Vec3 behind = road.cars[n]->position() - road.cam->position();
-    EXPECT_NEAR(std::hypot(behind.x, behind.z), road.follow->distance, 0.01f) << "placed off that car";
+    EXPECT_NEAR(std::hypot(behind.x, behind.z), road.follow->distance, 0.01f)
+        << "placed off that car";
   }
 }
 
@@ -146,9 +148,12 @@ TEST_F(Road, ThePlayersViewSettingsAreClampedStoredAndTakenAtTheNextStart) {
     const char* key;
   };
   const Case cases[] = {
-      {"SetDistance", 8.f, 8.f, keys::kFollowDistance}, {"SetDistance", 500.f, 20.f, keys::kFollowDistance},
-      {"SetHeight", -3.f, 0.f, keys::kFollowHeight},    {"SetHeight", 3.f, 3.f, keys::kFollowHeight},
-      {"SetFov", 70.f, 70.f, keys::kFollowFov},         {"SetFov", 10.f, 40.f, keys::kFollowFov},
+      {"SetDistance", 8.f, 8.f, keys::kFollowDistance},
+      {"SetDistance", 500.f, 20.f, keys::kFollowDistance},
+      {"SetHeight", -3.f, 0.f, keys::kFollowHeight},
+      {"SetHeight", 3.f, 3.f, keys::kFollowHeight},
+      {"SetFov", 70.f, 70.f, keys::kFollowFov},
+      {"SetFov", 10.f, 40.f, keys::kFollowFov},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.handler) + " " + std::to_string(c.value));
@@ -175,9 +180,13 @@ TEST(SmoothFollowTest, TheTurnTakesTheShorterWayRound) {
   struct Case {
     float current, wanted, turn;
   };
-  const Case cases[] = {{10.f, 350.f, -20.f}, {350.f, 10.f, 20.f}, {0.f, 180.f, 180.f}, {90.f, 90.f, 0.f},
+  const Case cases[] = {{10.f, 350.f, -20.f},
+                        {350.f, 10.f, 20.f},
+                        {0.f, 180.f, 180.f},
+                        {90.f, 90.f, 0.f},
                         {-30.f, 300.f, -30.f}};
-  for (const Case& c : cases) EXPECT_NEAR(ShortestTurn(c.current, c.wanted), c.turn, 1e-4f) << c.current;
+  for (const Case& c : cases)
+    EXPECT_NEAR(ShortestTurn(c.current, c.wanted), c.turn, 1e-4f) << c.current;
 }
 
 TEST_F(Road, TheLookAtModeOnlyTurnsTheCamera) {
@@ -239,7 +248,11 @@ TEST_F(Orbit, OnlyADragThatBeginsOnThePanelAloneTurnsTheView) {
   };
   const Case cases[] = {
       {"100 px right on the panel", {900.f, 500.f}, {100.f, 0.f}, 50.f, 20.f},
-      {"200 px up on the panel: the pitch stops at its floor", {900.f, 400.f}, {0.f, 200.f}, 0.f, -10.f},
+      {"200 px up on the panel: the pitch stops at its floor",
+       {900.f, 400.f},
+       {0.f, 200.f},
+       0.f,
+       -10.f},
       {"begun on a button over the panel", {1700.f, 200.f}, {-600.f, 0.f}, 0.f, 20.f},
   };
   for (const Case& c : cases) {
@@ -287,8 +300,10 @@ TEST_F(Orbit, TheCameraEasesToTheTargetWithoutOvershootAndLooksAboveIt) {
     last = orbit->rotation.x;
   }
   EXPECT_NEAR(orbit->rotation.x, 50.f, 1e-3f);
-  EXPECT_NEAR(glm::length(cameraObject->position() - target->position()), orbit->currentDistance, 1e-3f);
-  const Vec3 look = glm::normalize(target->position() + Vec3(0.f, 1.5f, 0.f) - cameraObject->position());
+  EXPECT_NEAR(glm::length(cameraObject->position() - target->position()), orbit->currentDistance,
+              1e-3f);
+  const Vec3 look =
+      glm::normalize(target->position() + Vec3(0.f, 1.5f, 0.f) - cameraObject->position());
   EXPECT_GT(glm::dot(cameraObject->forward(), look), 0.9999f);
 }
 
@@ -377,7 +392,8 @@ TEST(Walk, OneRigPlacesTheMainCameraInAFrameAndTheWalkingRigComesBackAfterwards)
     w.engine.RunFrames(1, kDt);
     for (int i = 0; i < 20; ++i) {
       w.engine.RunFrames(1, kDt);
-      ASSERT_LT(glm::length(w.rig->position() - w.SticksEye(w.sticks->CameraAngle)), 1e-4f) << "frame " << i;
+      ASSERT_LT(glm::length(w.rig->position() - w.SticksEye(w.sticks->CameraAngle)), 1e-4f)
+          << "frame " << i;
     }
     EXPECT_FALSE(w.walkCam->enabled());
     // Someone switches the walking rig back on: the sticks switch it off before it moves
@@ -390,7 +406,8 @@ TEST(Walk, OneRigPlacesTheMainCameraInAFrameAndTheWalkingRigComesBackAfterwards)
     w.sticks->SetEnabled(false);
     EXPECT_TRUE(w.walkCam->enabled()) << "the walking rig has the camera again";
     w.engine.RunFrames(30, kDt);
-    EXPECT_GT(glm::length(w.rig->position() - w.SticksEye(w.sticks->CameraAngle)), 0.5f) << "its own place behind him";
+    EXPECT_GT(glm::length(w.rig->position() - w.SticksEye(w.sticks->CameraAngle)), 0.5f)
+        << "its own place behind him";
   }
 }
 

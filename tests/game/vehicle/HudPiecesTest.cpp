@@ -5,7 +5,6 @@
 #include <memory>
 
 #include "engine/anim/Animation.hpp"
-#include "tests/engine/ui/UiTestScene.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/core/SceneObject.hpp"
 #include "engine/input/InputSystem.hpp"
@@ -18,6 +17,7 @@
 #include "game/vehicle/FixedButton.hpp"
 #include "game/vehicle/GasFrenScript.hpp"
 #include "game/vehicle/StickFlick.hpp"
+#include "tests/engine/ui/UiTestScene.hpp"
 
 namespace pc {
 namespace {
@@ -42,15 +42,17 @@ TEST(GasFrenScriptTest, EachPedalHandlerPlaysItsClip) {
     Animation* player;
     const char* clip;
   };
-  for (const Case& c : {Case{"GasPress", g.gasA.get(), "GasAnim"}, Case{"GasPress2", g.gasA.get(), "GasAnim2"},
-                        Case{"FrenPress", g.frenA.get(), "FrenAnim"},
-                        Case{"FrenPress2", g.frenA.get(), "FrenAnim2"}}) {
+  for (const Case& c :
+       {Case{"GasPress", g.gasA.get(), "GasAnim"}, Case{"GasPress2", g.gasA.get(), "GasAnim2"},
+        Case{"FrenPress", g.frenA.get(), "FrenAnim"},
+        Case{"FrenPress2", g.frenA.get(), "FrenAnim2"}}) {
     SCOPED_TRACE(c.handler);
     ASSERT_TRUE(g.Invoke(c.handler));
     EXPECT_TRUE(c.player->IsPlaying(c.clip));
   }
   GasFrenScript& bare = engine.CreateObject("Bare").Add<GasFrenScript>();
-  for (const char* h : {"GasPress", "GasPress2", "FrenPress", "FrenPress2"}) EXPECT_TRUE(bare.Invoke(h));
+  for (const char* h : {"GasPress", "GasPress2", "FrenPress", "FrenPress2"})
+    EXPECT_TRUE(bare.Invoke(h));
 }
 
 using HudPieces = test::UiTest;
@@ -58,7 +60,9 @@ using HudPieces = test::UiTest;
 struct Counter : Component {
   PC_COMPONENT(Counter)
   int clicks = 0;
-  Counter() { Handler("Hit", [this] { ++clicks; }); }
+  Counter() {
+    Handler("Hit", [this] { ++clicks; });
+  }
 };
 
 TEST_F(HudPieces, FixedButtonIsPressedFromPressToRelease) {

@@ -57,9 +57,11 @@ struct Panel {
       if (p.lightsInLamps) engine.CreateObject("Glow", &o).Add<Light>(LightType::Point);
       return &o;
     };
-    if (p.rearLamps) rearLeft = lamp("RearLeft", "sinyalLeft"), rearRight = lamp("RearRight", "sinyalRight");
+    if (p.rearLamps)
+      rearLeft = lamp("RearLeft", "sinyalLeft"), rearRight = lamp("RearRight", "sinyalRight");
     if (p.frontLamps)
-      frontLeft = lamp("FrontLeft", "sinyalFrontLeft"), frontRight = lamp("FrontRight", "sinyalFrontRight");
+      frontLeft = lamp("FrontLeft", "sinyalFrontLeft"),
+      frontRight = lamp("FrontRight", "sinyalFrontRight");
     SceneObject& script = engine.CreateObject("Panel");
     m = &script.Add<MotorScript>();
     m->bikeControlScript = controller;
@@ -83,7 +85,9 @@ struct Panel {
       m->audioSource = siren;
       m->signalAudioSource = tick;
     }
-    if (p.sirens) m->sirenSounds = {ClipLibrary::Get("siren1"), ClipLibrary::Get("siren2"), ClipLibrary::Get("siren3")};
+    if (p.sirens)
+      m->sirenSounds = {ClipLibrary::Get("siren1"), ClipLibrary::Get("siren2"),
+                        ClipLibrary::Get("siren3")};
     m->leftSignalSound = ClipLibrary::Get("indicator");
     m->rightSignalSound = ClipLibrary::Get("ui_click");
     if (p.beams) {
@@ -119,17 +123,19 @@ struct Panel {
   MotorbikeController* controller = nullptr;
   PoliceLights* flasher = nullptr;
   MotorScript* m = nullptr;
-  SceneObject *rearLeft = nullptr, *rearRight = nullptr, *frontLeft = nullptr, *frontRight = nullptr;
-  SceneObject *slow = nullptr, *lights = nullptr, *low = nullptr, *high = nullptr, *extra1 = nullptr,
-              *extra2 = nullptr, *leftAnim = nullptr, *rightAnim = nullptr;
-  UiImage *lightsImage = nullptr, *sirenImage = nullptr, *leftImage = nullptr, *rightImage = nullptr,
-          *farImage = nullptr;
+  SceneObject *rearLeft = nullptr, *rearRight = nullptr, *frontLeft = nullptr,
+              *frontRight = nullptr;
+  SceneObject *slow = nullptr, *lights = nullptr, *low = nullptr, *high = nullptr,
+              *extra1 = nullptr, *extra2 = nullptr, *leftAnim = nullptr, *rightAnim = nullptr;
+  UiImage *lightsImage = nullptr, *sirenImage = nullptr, *leftImage = nullptr,
+          *rightImage = nullptr, *farImage = nullptr;
   AudioSource *siren = nullptr, *tick = nullptr;
 };
 
 TEST(MotorScriptTest, EverythingStartsOffAndDark) {
   Panel p;
-  for (SceneObject* lamp : {p.rearLeft, p.rearRight, p.frontLeft, p.frontRight}) EXPECT_FALSE(Panel::On(lamp));
+  for (SceneObject* lamp : {p.rearLeft, p.rearRight, p.frontLeft, p.frontRight})
+    EXPECT_FALSE(Panel::On(lamp));
   for (SceneObject* o : {p.lights, p.leftAnim, p.rightAnim}) EXPECT_FALSE(o->activeSelf());
   EXPECT_FALSE(p.flasher->redShown());
   EXPECT_FALSE(p.flasher->blueShown());
@@ -146,8 +152,9 @@ TEST(MotorScriptTest, SirenPressesAlternateStartAndStopAndEachStartPlaysTheNextC
     const char* clip;  // on the source after the press
     int index;
   };
-  const Press presses[] = {{true, "siren1", 0}, {false, "siren1", 0}, {true, "siren2", 1}, {false, "siren2", 1},
-                           {true, "siren3", 2}, {false, "siren3", 2}, {true, "siren1", 0}};
+  const Press presses[] = {{true, "siren1", 0},  {false, "siren1", 0}, {true, "siren2", 1},
+                           {false, "siren2", 1}, {true, "siren3", 2},  {false, "siren3", 2},
+                           {true, "siren1", 0}};
   int n = 0;
   for (const Press& want : presses) {
     SCOPED_TRACE("press " + std::to_string(++n));
@@ -158,7 +165,8 @@ TEST(MotorScriptTest, SirenPressesAlternateStartAndStopAndEachStartPlaysTheNextC
     EXPECT_EQ(p.m->currentSirenIndex, want.index);
     ASSERT_TRUE(p.siren->clip());
     EXPECT_EQ(p.siren->clip()->name(), want.clip);
-    EXPECT_FLOAT_EQ(p.sirenImage->color().a, want.playing ? MotorScript::kLitAlpha : MotorScript::kUnlitAlpha);
+    EXPECT_FLOAT_EQ(p.sirenImage->color().a,
+                    want.playing ? MotorScript::kLitAlpha : MotorScript::kUnlitAlpha);
     EXPECT_FLOAT_EQ(p.sirenImage->color().r, kMark.r) << "the mark keeps its colour";
   }
 }
@@ -240,14 +248,17 @@ TEST(MotorScriptTest, OneIndicatorCancelsTheOtherAndItsLampsStayDark) {
     Panel p;
     auto first = [&] { c.leftFirst ? p.m->ToggleLeftSignal() : p.m->ToggleRightSignal(); };
     auto second = [&] { c.leftFirst ? p.m->ToggleRightSignal() : p.m->ToggleLeftSignal(); };
-    SceneObject* firstLamps[] = {c.leftFirst ? p.rearLeft : p.rearRight, c.leftFirst ? p.frontLeft : p.frontRight};
-    SceneObject* secondLamps[] = {c.leftFirst ? p.rearRight : p.rearLeft, c.leftFirst ? p.frontRight : p.frontLeft};
+    SceneObject* firstLamps[] = {c.leftFirst ? p.rearLeft : p.rearRight,
+                                 c.leftFirst ? p.frontLeft : p.frontRight};
+    SceneObject* secondLamps[] = {c.leftFirst ? p.rearRight : p.rearLeft,
+                                  c.leftFirst ? p.frontRight : p.frontLeft};
     UiImage* firstImage = c.leftFirst ? p.leftImage : p.rightImage;
     SceneObject* firstAnim = c.leftFirst ? p.leftAnim : p.rightAnim;
     first();
     p.Seconds(0.3);
     second();
-    for (SceneObject* lamp : secondLamps) EXPECT_TRUE(Panel::On(lamp)) << "the new side lights at once";
+    for (SceneObject* lamp : secondLamps)
+      EXPECT_TRUE(Panel::On(lamp)) << "the new side lights at once";
     for (int i = 0; i < 100; ++i) {  // two seconds: the old side never lights again
       p.engine.Frame(kDt);
       for (SceneObject* lamp : firstLamps) ASSERT_FALSE(Panel::On(lamp)) << "frame " << i;
@@ -281,7 +292,8 @@ TEST(MotorScriptTest, TheSlowObjectShowsBelowTwentyAndHidesFromTwenty) {
     float kmh;
     bool shown;
   };
-  for (const Case c : {Case{19.9f, true}, Case{20.f, false}, Case{35.f, false}, Case{0.f, true}, Case{-25.f, false}}) {
+  for (const Case c : {Case{19.9f, true}, Case{20.f, false}, Case{35.f, false}, Case{0.f, true},
+                       Case{-25.f, false}}) {
     SCOPED_TRACE(c.kmh);
     // Set just before the step that reads it: no gravity, no road, so nothing changes it.
     p.body->SetVelocity(Vec3(0.f, 0.f, c.kmh / 3.6f));
@@ -298,21 +310,24 @@ TEST(MotorScriptTest, MissingReferencesAreReportedOnceAtStartInOrderAndTheHandle
     std::vector<std::string> errors;
   };
   Parts none;
-  none.frontLamps = none.rearLamps = none.flasher = none.images = none.sources = none.sirens = none.beams = false;
+  none.frontLamps = none.rearLamps = none.flasher = none.images = none.sources = none.sirens =
+      none.beams = false;
   Parts noLights;
   noLights.lightsInLamps = false;
   const Case cases[] = {
       {"everything missing",
        none,
-       {"Tag'i 'sinyalFrontLeft' olan obje bulunamadı!", "Tag'i 'sinyalFrontRight' olan obje bulunamadı!",
-        "PoliceLights scriptine sahip obje bulunamadı!", "Police Lights Image atanmadı!", "Siren Image atanmadı!",
-        "Sol sinyal Image atanmadı!", "Sağ sinyal Image atanmadı!", "Tag'i 'sinyalLeft' olan obje bulunamadı!",
-        "Tag'i 'sinyalRight' olan obje bulunamadı!", "AudioSource atanmadı!", "Signal AudioSource atanmadı!",
-        "Siren sesleri atanmadı!"}},
+       {"Tag'i 'sinyalFrontLeft' olan obje bulunamadı!",
+        "Tag'i 'sinyalFrontRight' olan obje bulunamadı!",
+        "PoliceLights scriptine sahip obje bulunamadı!", "Police Lights Image atanmadı!",
+        "Siren Image atanmadı!", "Sol sinyal Image atanmadı!", "Sağ sinyal Image atanmadı!",
+        "Tag'i 'sinyalLeft' olan obje bulunamadı!", "Tag'i 'sinyalRight' olan obje bulunamadı!",
+        "AudioSource atanmadı!", "Signal AudioSource atanmadı!", "Siren sesleri atanmadı!"}},
       {"lamps without lights",
        noLights,
        {"Ön sol sinyal içinde Light bulunamadı!", "Ön sağ sinyal içinde Light bulunamadı!",
-        "Sol sinyal objesi içinde Light bulunamadı!", "Sağ sinyal objesi içinde Light bulunamadı!"}},
+        "Sol sinyal objesi içinde Light bulunamadı!",
+        "Sağ sinyal objesi içinde Light bulunamadı!"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -28,9 +28,9 @@ struct WheelCar {
     engine.SetStore(&store);
     SceneObject& car = engine.CreateObject("Car");
     wheels = &car.Add<Wheels>();
-    std::array<Wheels::WheelSet*, Wheels::kSets> sets{&wheels->wheel0, &wheels->wheel1, &wheels->wheel2,
-                                                      &wheels->wheel3, &wheels->wheel4, &wheels->wheel5,
-                                                      &wheels->wheel6};
+    std::array<Wheels::WheelSet*, Wheels::kSets> sets{
+        &wheels->wheel0, &wheels->wheel1, &wheels->wheel2, &wheels->wheel3,
+        &wheels->wheel4, &wheels->wheel5, &wheels->wheel6};
     for (int w = 0; w < 4; ++w) {
       SceneObject& wheel = engine.CreateObject("Wheel" + std::to_string(w), &car);
       for (int s = 0; s < Wheels::kSets; ++s) {
@@ -135,7 +135,8 @@ struct LightBar : ::testing::Test {
 
 TEST_F(LightBar, RedRunsOneTwoThreeWhileBlueRunsThreeTwoOne) {
   engine.Frame(kDt);
-  EXPECT_EQ(Lit(), "Red1 Red2 Blue2 Blue3 BlueSmall ") << "the first step leaves 2 and 2 as the scene had them";
+  EXPECT_EQ(Lit(), "Red1 Red2 Blue2 Blue3 BlueSmall ")
+      << "the first step leaves 2 and 2 as the scene had them";
   // Then each 0.1 s step: exactly one red, one blue and one small lamp.
   const char* steps[] = {"Red2 Blue2 RedSmall ", "Red3 Blue1 RedSmall ", "Red1 Blue3 BlueSmall ",
                          "Red2 Blue2 RedSmall ", "Red3 Blue1 RedSmall ", "Red1 Blue3 BlueSmall "};

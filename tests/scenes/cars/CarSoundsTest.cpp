@@ -26,7 +26,9 @@ struct CarSoundsTest : ::testing::Test {
               }};
   std::unique_ptr<AudioSystem> audio = AudioSystem::Install(w.engine, AudioBackend::Capture);
   ~CarSoundsTest() override { audio.reset(); }
-  std::vector<AudioEvent> Shots(std::string_view clip) const { return audio->Events(AudioEventKind::OneShot, clip); }
+  std::vector<AudioEvent> Shots(std::string_view clip) const {
+    return audio->Events(AudioEventKind::OneShot, clip);
+  }
 };
 
 TEST_F(CarSoundsTest, TheEngineStartsWhenTheOfficerGetsIn) {

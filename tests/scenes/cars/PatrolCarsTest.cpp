@@ -13,11 +13,11 @@
 #include "engine/render/Light.hpp"
 #include "engine/render/MeshRenderer.hpp"
 #include "engine/vehicle/CarController.hpp"
-#include "game/vehicle/SmoothFollow.hpp"
 #include "game/core/CarCatalogue.hpp"
 #include "game/dispatch/onfoot/ArabaCrash.hpp"
-#include "scenes/cars/CarLook.hpp"
 #include "game/vehicle/PlayerCarInput.hpp"
+#include "game/vehicle/SmoothFollow.hpp"
+#include "scenes/cars/CarLook.hpp"
 #include "tests/scenes/cars/CarsFixture.hpp"
 #include "tests/support/Recorder.hpp"
 
@@ -124,7 +124,8 @@ TEST(PatrolCarsTest, EveryCarCarriesTheWholeContract) {
     EXPECT_NE(cam->Get<Camera>(), nullptr);
     ASSERT_NE(car->FindChild("Listener"), nullptr) << "heard in every view, apart from the cameras";
     EXPECT_NE(car->FindChild("Listener")->Get<AudioListener>(), nullptr);
-    ASSERT_NE(cam->Get<SmoothFollow>(), nullptr) << "the follow camera, in place of the generic chase rig";
+    ASSERT_NE(cam->Get<SmoothFollow>(), nullptr)
+        << "the follow camera, in place of the generic chase rig";
     EXPECT_EQ(cam->Get<SmoothFollow>()->target.get(), car);
     ASSERT_NE(car->FindChild("Driver"), nullptr);
     EXPECT_NE(car->FindChild("Driver")->Get<PlayerCarInput>(), nullptr);

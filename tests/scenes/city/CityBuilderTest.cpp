@@ -79,7 +79,8 @@ TEST_F(CityTest, SidewalksAreConnectedOnTheNavigationMeshAcrossRoads) {
   // Inside a building there is no mesh.
   SceneObject* bld = engine.FindWithTag("Bina");
   Vec3 inside;
-  EXPECT_FALSE(nav.SamplePosition(bld->position() - Vec3(0.f, bld->lossyScale().y * 0.5f, 0.f), 0.5f, inside));
+  EXPECT_FALSE(nav.SamplePosition(bld->position() - Vec3(0.f, bld->lossyScale().y * 0.5f, 0.f),
+                                  0.5f, inside));
   nav.Uninstall();
 }
 

@@ -97,7 +97,9 @@ struct GarageSceneTest : ::testing::Test {
     }
     return out;
   }
-  std::size_t Played(std::string_view clip) const { return audio->Events(AudioEventKind::Play, clip).size(); }
+  std::size_t Played(std::string_view clip) const {
+    return audio->Events(AudioEventKind::Play, clip).size();
+  }
 
   void PressKey(const char* key) {
     input->KeyDown(key);
@@ -118,13 +120,15 @@ struct GarageSceneTest : ::testing::Test {
 
 // The three ways a player answers a dialog.
 enum class Way { Pointer, Key, Controller };
-const char* Name(Way w) { return w == Way::Pointer ? "pointer" : w == Way::Key ? "key" : "controller"; }
+const char* Name(Way w) {
+  return w == Way::Pointer ? "pointer" : w == Way::Key ? "key" : "controller";
+}
 
 TEST_F(GarageSceneTest, EveryReferenceOfTheGarageIsSetAndOneCarIsOnShow) {
   Open();
   Garage& g = garage();
-  for (const Ref<SceneObject>* r : {&g.Locked, &g.BuyButton, &g.Buton1, &g.Buton4, &g.eklentiler, &g.blockPark,
-                                    &g.loading, &g.NotEnough})
+  for (const Ref<SceneObject>* r : {&g.Locked, &g.BuyButton, &g.Buton1, &g.Buton4, &g.eklentiler,
+                                    &g.blockPark, &g.loading, &g.NotEnough})
     EXPECT_TRUE(*r);
   EXPECT_TRUE(g.coinText);
   SceneObject* carsRoot = nullptr;
@@ -151,7 +155,8 @@ TEST_F(GarageSceneTest, EveryReferenceOfTheGarageIsSetAndOneCarIsOnShow) {
   EXPECT_FALSE(shown("BuyButton"));
   EXPECT_TRUE(shown("Buton1") && shown("Buton4") && shown("eklentiler"));
   EXPECT_FALSE(shown("NotEnough") || shown("loading") || shown("blockPark"));
-  EXPECT_EQ(Played("mission_complete") + Played("time_up") + Played("ui_click"), 0u) << "nothing plays by itself";
+  EXPECT_EQ(Played("mission_complete") + Played("time_up") + Played("ui_click"), 0u)
+      << "nothing plays by itself";
 }
 
 TEST_F(GarageSceneTest, TheArrowsStepThroughTheCarsWithTheirPrices) {
@@ -169,7 +174,8 @@ TEST_F(GarageSceneTest, TheArrowsStepThroughTheCarsWithTheirPrices) {
 
   Tap("Back");
   Tap("Back");
-  EXPECT_EQ(ActiveCars(), std::vector<std::string>{"car13"}) << "Back from the first car wraps round";
+  EXPECT_EQ(ActiveCars(), std::vector<std::string>{"car13"})
+      << "Back from the first car wraps round";
   EXPECT_EQ(text("priceText"), FormatGrouped(CarCatalogue()[12].price));
   EXPECT_EQ(text("Balance/coinText"), "100");
   EXPECT_EQ(store.GetInt(keys::kWhichCar, -1), 0) << "a locked car on show keeps the chosen car";
@@ -264,7 +270,8 @@ TEST_F(GarageSceneTest, TheNoticeClosesWithEnterOrTheControllersAAsWithThePointe
     if (way == Way::Key) PressKey("Return");
     if (way == Way::Controller) PressButton(SDL_CONTROLLER_BUTTON_A);
     EXPECT_FALSE(shown("NotEnough"));
-    EXPECT_EQ(Played("time_up"), refused) << "BUY, behind the notice, did not answer the same press";
+    EXPECT_EQ(Played("time_up"), refused)
+        << "BUY, behind the notice, did not answer the same press";
     EXPECT_TRUE(shown("BuyButton"));
   }
   Tap("Next");
@@ -277,18 +284,24 @@ TEST_F(GarageSceneTest, ExitAsksBeforeItQuitsAndTheQuestionAnswersEveryWay) {
     Way way;
     bool quit;
   };
-  for (const Answer a : {Answer{Way::Pointer, false}, Answer{Way::Key, false}, Answer{Way::Controller, false},
-                         Answer{Way::Key, true}}) {
+  for (const Answer a : {Answer{Way::Pointer, false}, Answer{Way::Key, false},
+                         Answer{Way::Controller, false}, Answer{Way::Key, true}}) {
     SCOPED_TRACE(std::string(Name(a.way)) + (a.quit ? " quit" : " stay"));
-    if (a.way == Way::Key) PressKey("Escape");
-    else if (a.way == Way::Controller) PressButton(SDL_CONTROLLER_BUTTON_START);
-    else Tap("ExitGame");
+    if (a.way == Way::Key)
+      PressKey("Escape");
+    else if (a.way == Way::Controller)
+      PressButton(SDL_CONTROLLER_BUTTON_START);
+    else
+      Tap("ExitGame");
     ASSERT_TRUE(shown("QuitQuestion")) << "EXIT asks first";
     EXPECT_FALSE(engine.quitRequested());
     if (!a.quit) {
-      if (a.way == Way::Key) PressKey("Escape");
-      else if (a.way == Way::Controller) PressButton(SDL_CONTROLLER_BUTTON_START);
-      else Tap("QuitQuestion/Window/Stay");
+      if (a.way == Way::Key)
+        PressKey("Escape");
+      else if (a.way == Way::Controller)
+        PressButton(SDL_CONTROLLER_BUTTON_START);
+      else
+        Tap("QuitQuestion/Window/Stay");
       EXPECT_FALSE(shown("QuitQuestion"));
       EXPECT_FALSE(engine.quitRequested());
     } else {
@@ -318,8 +331,8 @@ TEST_F(GarageSceneTest, TheExtrasPanelListsWhatThePatrolCarOffersToday) {
   for (const char* works : {"WATER", "SPRAY", "RADIO", "GET OUT"})
     EXPECT_NE(list.find(works), std::string::npos) << works;
   // Nothing that the game does not have yet.
-  for (const char* missing : {"Siren", "siren", "Light bar", "Headlights", "indicators", "Music", "traffic", "weather",
-                              "Turkish", "motorbike", "upgrade", "equipment"})
+  for (const char* missing : {"Siren", "siren", "Light bar", "Headlights", "indicators", "Music",
+                              "traffic", "weather", "Turkish", "motorbike", "upgrade", "equipment"})
     EXPECT_EQ(list.find(missing), std::string::npos) << missing;
 }
 
@@ -423,15 +436,18 @@ TEST_P(GarageLayoutTest, EverythingDrawnStaysOnScreenApartAndClearOfTheCar) {
     for (std::size_t i = 0; i < drawn.size(); ++i) {
       EXPECT_TRUE(test::Inside(drawn[i].box, screen.size)) << drawn[i].path;
       for (std::size_t j = i + 1; j < drawn.size(); ++j)
-        EXPECT_TRUE(test::Apart(drawn[i].box, drawn[j].box)) << drawn[i].path << " overlaps " << drawn[j].path;
+        EXPECT_TRUE(test::Apart(drawn[i].box, drawn[j].box))
+            << drawn[i].path << " overlaps " << drawn[j].path;
     }
 
     const Camera& camera = *At("ShowroomCamera").Get<Camera>();
     for (const std::string& name : ActiveCars()) {
       SceneObject& model = At("Showroom3D/Turntable/Cars/" + name);
-      const auto seen = camera.WorldToScreenPoint(model.TransformPoint(Vec3(0.f, 0.7f, 0.f)), screen.size);
+      const auto seen =
+          camera.WorldToScreenPoint(model.TransformPoint(Vec3(0.f, 0.7f, 0.f)), screen.size);
       ASSERT_TRUE(seen.has_value());
-      EXPECT_GT(seen->y, ui("Locked").Get<UiRect>()->ScreenBox().max.y) << "below the name and price";
+      EXPECT_GT(seen->y, ui("Locked").Get<UiRect>()->ScreenBox().max.y)
+          << "below the name and price";
       EXPECT_LT(seen->y, ui("BuyButton").Get<UiRect>()->ScreenBox().min.y) << "above the buy row";
       EXPECT_GT(seen->x, ui("Back").Get<UiRect>()->ScreenBox().max.x);
       EXPECT_LT(seen->x, ui("Next").Get<UiRect>()->ScreenBox().min.x);
@@ -453,17 +469,20 @@ TEST_P(GarageLayoutTest, TheNoticeAndTheQuitQuestionFitTheScreen) {
     for (std::size_t i = 0; i < drawn.size(); ++i) {
       EXPECT_TRUE(test::Inside(drawn[i].box, screen.size)) << drawn[i].path;
       for (std::size_t j = i + 1; j < drawn.size(); ++j)
-        EXPECT_TRUE(test::Apart(drawn[i].box, drawn[j].box)) << drawn[i].path << " overlaps " << drawn[j].path;
+        EXPECT_TRUE(test::Apart(drawn[i].box, drawn[j].box))
+            << drawn[i].path << " overlaps " << drawn[j].path;
     }
     ui(dialog).SetActive(false);
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, GarageLayoutTest,
-                         ::testing::Values(Vec2(1920.f, 1080.f), Vec2(2340.f, 1080.f), Vec2(1280.f, 960.f),
-                                           Vec2(1280.f, 720.f), Vec2(2400.f, 1080.f)),
+                         ::testing::Values(Vec2(1920.f, 1080.f), Vec2(2340.f, 1080.f),
+                                           Vec2(1280.f, 960.f), Vec2(1280.f, 720.f),
+                                           Vec2(2400.f, 1080.f)),
                          [](const auto& info) {
-                           return std::to_string(int(info.param.x)) + "x" + std::to_string(int(info.param.y));
+                           return std::to_string(int(info.param.x)) + "x" +
+                                  std::to_string(int(info.param.y));
                          });
 
 }  // namespace

@@ -40,7 +40,8 @@ TEST(IntroSceneTest, AClickSkipsTheTitleAndTheGarageFollowsAtOnce) {
   EXPECT_EQ(engine.Find("IntroCanvas/Intro"), nullptr) << "the title card is gone at once";
   EXPECT_NE(engine.Find("IntroCanvas/SiyahEkran"), nullptr);
   engine.RunFrames(30, kFrame);  // the black screen's moment and the background load
-  EXPECT_EQ(engine.activeSceneName(), "Garage") << "well before the 3.6 s the intro takes unskipped";
+  EXPECT_EQ(engine.activeSceneName(), "Garage")
+      << "well before the 3.6 s the intro takes unskipped";
   input.reset();
 }
 

@@ -13,8 +13,8 @@ constexpr double kFrame = 0.02;
 TEST(UiKitTest, AButtonThatCannotBePressedStaysSolid) {
   Engine engine;
   SceneObject& canvas = kit::ScreenCanvas(engine.activeScene(), "Hud");
-  Button& button = kit::PushButton(engine.activeScene(), canvas, "Leave", "GET OUT", {0.5f, 0.5f}, {0.f, 0.f},
-                                   {300.f, 100.f}, nullptr, {});
+  Button& button = kit::PushButton(engine.activeScene(), canvas, "Leave", "GET OUT", {0.5f, 0.5f},
+                                   {0.f, 0.f}, {300.f, 100.f}, nullptr, {});
   engine.RunFrames(1, kFrame);
   button.SetInteractable(false);
   const Graphic* g = button.targetGraphic();

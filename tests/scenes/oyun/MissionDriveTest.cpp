@@ -17,9 +17,9 @@
 
 #include "engine/core/Math.hpp"
 #include "engine/vehicle/CarController.hpp"
+#include "game/city/CityLayout.hpp"
 #include "game/gameplay/flow/FinishNew.hpp"
 #include "game/gameplay/missions/Checkpoint.hpp"
-#include "game/city/CityLayout.hpp"
 #include "tests/scenes/oyun/MissionScene.hpp"
 
 namespace pc {

@@ -35,7 +35,9 @@ struct Calls : OyunWorld {
       const int tur = soygun->lastTur();
       if ((tur == kTurErkek || tur == kTurKadin) != onFoot) continue;
       for (SceneObject* o : Suspects())
-        if ((o->Get<KarakterHareket>() != nullptr) == onFoot && o->FindChild("OnTheRun")->activeSelf()) return o;
+        if ((o->Get<KarakterHareket>() != nullptr) == onFoot &&
+            o->FindChild("OnTheRun")->activeSelf())
+          return o;
     }
     return nullptr;
   }

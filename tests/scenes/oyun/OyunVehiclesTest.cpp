@@ -68,7 +68,9 @@ TEST_F(OyunWorld, EverySuspectVehicleAppearsOnItsWheelsOnTheRoadAndStaysThere) {
     EXPECT_GT(lowest, -0.03f) << "m: not sunk into the road";
     EXPECT_LT(highest, 0.03f) << "m: not floating over it";
     EXPECT_GT(leastUpright, 0.99f);
-    EXPECT_GT(glm::length(Vec2(v.position().x, v.position().z) - Vec2(t->position.x, t->position.z)), 10.f)
+    EXPECT_GT(
+        glm::length(Vec2(v.position().x, v.position().z) - Vec2(t->position.x, t->position.z)),
+        10.f)
         << "it drives off";
     engine.Destroy(&v);
     Step();
@@ -107,7 +109,8 @@ TEST_F(OyunWorld, AtTheWheelTheResetKeyPutsAStuckCarBackOnItsWheelsOnTheRoad) {
   const float heading = Yaw(car.forward());
   const float offAxis = std::fmod(heading + 45.f, 90.f) - 45.f;
   EXPECT_NEAR(offAxis, 0.f, 1.f) << "facing along a lane of the grid, " << heading;
-  EXPECT_LT(glm::length(Vec2(car.position().x, car.position().z) - Vec2(tipped.x, tipped.z)), 12.f) << "nearby";
+  EXPECT_LT(glm::length(Vec2(car.position().x, car.position().z) - Vec2(tipped.x, tipped.z)), 12.f)
+      << "nearby";
   Seconds(1.f);
   EXPECT_EQ(car.Get<CarController>()->wheelsOnGround(), 4);
   EXPECT_LT(glm::length(body.velocity()), 0.2f) << "at rest";
@@ -130,7 +133,8 @@ TEST_F(OyunWorld, TheMotorbikeStandsOnItsWheelsOnTheRoadNotOnAKerb) {
     for (const auto& block : engine.Find("City")->children()) {
       if (block->name().rfind("Block_", 0) != 0) continue;
       const Vec3 d = bike.position() - block->position();
-      EXPECT_FALSE(std::fabs(d.x) < 32.5f && std::fabs(d.z) < 32.5f) << "on the sidewalk of " << block->name();
+      EXPECT_FALSE(std::fabs(d.x) < 32.5f && std::fabs(d.z) < 32.5f)
+          << "on the sidewalk of " << block->name();
     }
   }
 }

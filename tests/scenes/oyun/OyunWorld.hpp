@@ -29,9 +29,7 @@ inline constexpr double kOyunFrame = 0.02;
 inline constexpr int kOyunFramesPerSecond = 50;
 
 struct OyunWorld : ::testing::Test, OyunSystems {
-  OyunWorld() {
-    engine.RegisterScene("Oyun", BuildOyunScene);
-  }
+  OyunWorld() { engine.RegisterScene("Oyun", BuildOyunScene); }
 
   // Loads the gameplay scene in `mode` with the chosen car and mission number, and runs
   // `frames` frames.

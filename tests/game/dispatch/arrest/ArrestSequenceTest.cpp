@@ -14,12 +14,12 @@
 #include "engine/audio/AudioClip.hpp"
 #include "engine/audio/AudioSource.hpp"
 #include "engine/core/Engine.hpp"
+#include "engine/core/Log.hpp"
 #include "engine/core/SceneObject.hpp"
 #include "engine/store/SqliteStore.hpp"
 #include "engine/ui/Text.hpp"
 #include "game/core/Keys.hpp"
 #include "game/dispatch/arrest/ArrestSequence.hpp"
-#include "engine/core/Log.hpp"
 
 namespace pc {
 namespace {
@@ -47,9 +47,8 @@ struct ArrestWorld {
   static inline int worlds = 0;  // one file each, also for several worlds in one test
   std::filesystem::path dir =
       std::filesystem::temp_directory_path() /
-      ("pc-arrest-" +
-       std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
-       std::to_string(++worlds));
+      ("pc-arrest-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+       "-" + std::to_string(++worlds));
   std::unique_ptr<SqliteStore> store;
   Engine engine{EngineConfig{3}};
   SceneObject* suspect = nullptr;
@@ -71,7 +70,8 @@ struct ArrestWorld {
     notice = &n.Add<Animation>();
     notice->playAutomatically = false;
     notice->AddClip(AnimationClip("tutuklandi").Scale("", {{0.f, Vec3(0.f)}, {0.5f, Vec3(1.f)}}));
-    notice->AddClip(AnimationClip("tutuklandiTers").Scale("", {{0.f, Vec3(1.f)}, {0.5f, Vec3(0.f)}}));
+    notice->AddClip(
+        AnimationClip("tutuklandiTers").Scale("", {{0.f, Vec3(1.f)}, {0.5f, Vec3(0.f)}}));
     sound = &engine.CreateObject("Siren").Add<AudioSource>(
         AudioClip::FromFloat("arrest", 8000, std::vector<float>(8000, 0.f)));
     sound->playOnAwake = false;
@@ -104,11 +104,24 @@ TEST(ArrestSequenceTest, StepsComeOnTheGameClockWithAndWithoutAStopStep) {
   };
   const Case cases[] = {
       {"a vehicle: stopped, then paid",
-       {.stopDelay = 1.f, .payDelay = 2.f, .noticeHold = 3.f, .removeDelay = 2.f,
-        .minReward = 600, .rewardEnd = 1401},
-       true, 1.0, 3.0, 6.0, 8.0},
-      {"on foot: no stop step", {.payDelay = 3.f, .minReward = 500, .rewardEnd = 1301}, false, -1,
-       3.0, 6.0, 8.0},
+       {.stopDelay = 1.f,
+        .payDelay = 2.f,
+        .noticeHold = 3.f,
+        .removeDelay = 2.f,
+        .minReward = 600,
+        .rewardEnd = 1401},
+       true,
+       1.0,
+       3.0,
+       6.0,
+       8.0},
+      {"on foot: no stop step",
+       {.payDelay = 3.f, .minReward = 500, .rewardEnd = 1301},
+       false,
+       -1,
+       3.0,
+       6.0,
+       8.0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -169,8 +182,11 @@ TEST(ArrestSequenceTest, StepsComeOnTheGameClockWithAndWithoutAStopStep) {
 
 TEST(ArrestSequenceTest, BegunTwiceItIsPaidAndSavedOnce) {
   ArrestWorld w;
-  const ArrestSettings s{.payDelay = 0.5f, .noticeHold = 0.5f, .removeDelay = 0.5f,
-                         .minReward = 500, .rewardEnd = 1301};
+  const ArrestSettings s{.payDelay = 0.5f,
+                         .noticeHold = 0.5f,
+                         .removeDelay = 0.5f,
+                         .minReward = 500,
+                         .rewardEnd = 1301};
   EXPECT_TRUE(w.caught->Begin(s, w.Scene(), true));
   for (int i = 0; i < 10; ++i) {
     EXPECT_FALSE(w.caught->Begin(s, w.Scene(), true)) << "a second hit starts nothing";
@@ -198,8 +214,8 @@ TEST(ArrestSequenceTest, ASuspectRemovedDuringItsArrestIsPaidAtMostOnceAndNothin
     double removedAfter;  // s after Begin that the suspect's object is destroyed
     bool paid;
   };
-  for (const Case c : {Case{"between stop and pay", 2.0, false},
-                       Case{"during the count-up", 4.0, true}}) {
+  for (const Case c :
+       {Case{"between stop and pay", 2.0, false}, Case{"during the count-up", 4.0, true}}) {
     SCOPED_TRACE(c.name);
     ArrestWorld w;
     Ref<Caught> caught = w.caught;
@@ -238,8 +254,11 @@ TEST(ArrestSequenceTest, WithoutSceneObjectsOrAStoreItStillRunsToTheEnd) {
   ArrestScene none;
   none.remove = w.suspect;
   Ref<SceneObject> alive = w.suspect;
-  const ArrestSettings s{.payDelay = 0.5f, .noticeHold = 0.5f, .removeDelay = 0.5f,
-                         .minReward = 500, .rewardEnd = 1301};
+  const ArrestSettings s{.payDelay = 0.5f,
+                         .noticeHold = 0.5f,
+                         .removeDelay = 0.5f,
+                         .minReward = 500,
+                         .rewardEnd = 1301};
   ASSERT_TRUE(w.caught->Begin(s, none, false));
   w.engine.RunFrames(200, kDt);
   EXPECT_FALSE(alive) << "removed all the same";
@@ -255,8 +274,11 @@ TEST(ArrestSequenceTest, ARemovalTargetGoneBeforeTheEndIsSkipped) {
   SceneObject& root = w.engine.CreateObject("Root");
   ArrestScene scene = w.Scene();
   scene.remove = &root;
-  const ArrestSettings s{.payDelay = 0.2f, .noticeHold = 0.2f, .removeDelay = 0.2f,
-                         .minReward = 600, .rewardEnd = 1401};
+  const ArrestSettings s{.payDelay = 0.2f,
+                         .noticeHold = 0.2f,
+                         .removeDelay = 0.2f,
+                         .minReward = 600,
+                         .rewardEnd = 1401};
   ASSERT_TRUE(w.caught->Begin(s, scene, false));
   w.engine.Destroy(&root);
   w.engine.RunFrames(300, kDt);  // past the count-up and its hold

@@ -68,9 +68,11 @@ Suspect SpawnSuspect(VehicleWorld& w, const Vec3& at, bool withReferences = true
   s.notice = &noticeObj.Add<Animation>();
   s.notice->playAutomatically = false;
   s.notice->AddClip(AnimationClip("tutuklandi").Scale("", {{0.f, Vec3(0.f)}, {0.5f, Vec3(1.f)}}));
-  s.notice->AddClip(AnimationClip("tutuklandiTers").Scale("", {{0.f, Vec3(1.f)}, {0.5f, Vec3(0.f)}}));
+  s.notice->AddClip(
+      AnimationClip("tutuklandiTers").Scale("", {{0.f, Vec3(1.f)}, {0.5f, Vec3(0.f)}}));
   s.ai->tutuklandi = s.notice;
-  s.sound = &s.car->Add<AudioSource>(AudioClip::FromFloat("arrest", 8000, std::vector<float>(8000, 0.f)));
+  s.sound =
+      &s.car->Add<AudioSource>(AudioClip::FromFloat("arrest", 8000, std::vector<float>(8000, 0.f)));
   s.sound->playOnAwake = false;
   s.ai->tutuklanmaSes = s.sound;
   return s;
@@ -80,8 +82,9 @@ Suspect SpawnSuspect(VehicleWorld& w, const Vec3& at, bool withReferences = true
 // taken one more contact from it, then pulls the patrol car away so that the pair
 // separates. The suspect is put back in place first (rams push it). False when no contact
 // came within a second.
-bool Ram(VehicleWorld& w, Suspect& s, SceneObject& police,
-         const std::function<void()>& afterEachStep = [] {}) {
+bool Ram(
+    VehicleWorld& w, Suspect& s, SceneObject& police,
+    const std::function<void()>& afterEachStep = [] {}) {
   const int before = s.contacts->count;
   if (!s.body->isKinematic()) {
     s.car->SetPosition(s.root->position());
@@ -153,8 +156,8 @@ TEST(AICarControllerTest, WheelsTurnOnceASecondWhileDrivingAndStopWithTheVehicle
   s.ai->waypoints.push_back(&far);
   w.Step(25);  // half a second of physics steps
   EXPECT_NEAR(Angle(wheel.localRotation(), QuatIdentity()), 180.f, 0.5f);
-  const Vec3 axis = glm::normalize(Vec3(wheel.localRotation().x, wheel.localRotation().y,
-                                        wheel.localRotation().z));
+  const Vec3 axis = glm::normalize(
+      Vec3(wheel.localRotation().x, wheel.localRotation().y, wheel.localRotation().z));
   EXPECT_NEAR(std::abs(axis.x), 1.f, 1e-3f) << "about its own sideways axis";
   s.ai->stopWheels = true;
   const Quat held = wheel.localRotation();
@@ -262,8 +265,7 @@ TEST(AICarControllerTest, ArrestPaysOnceCountsUpAndRemovesTheVehicleAfterTheCoun
   SceneObject& police = w.PatrolCar({-30.f, kCarY, 0.f});
   Ref<SceneObject> root = s.root, marker = s.marker, bar = s.bar;
   w.Step();
-  double hit = -1, stoppedAt = -1, paidAt = -1, reversedAt = -1, labelHiddenAt = -1,
-         removedAt = -1;
+  double hit = -1, stoppedAt = -1, paidAt = -1, reversedAt = -1, labelHiddenAt = -1, removedAt = -1;
   int reward = 0;
   std::vector<int> shown;
   auto observe = [&] {
@@ -347,7 +349,7 @@ TEST(AICarControllerTest, HealthBarFacesThePlayerAndEasesTowardsTheHealth) {
   w.Step();
   ASSERT_TRUE(Ram(w, s, police));
   police.SetPosition({0.f, 10.f, 30.f});  // above and ahead: only the horizontal offset counts
-  w.Step(6);                               // more than 0.1 s
+  w.Step(6);                              // more than 0.1 s
   EXPECT_NEAR(glm::dot(s.bar->forward(), Vec3(0.f, 0.f, 1.f)), 1.f, 1e-3f);
   w.Step(30);
   EXPECT_NEAR(s.slider->value(), s.ai->currentHealth(), 0.1f);

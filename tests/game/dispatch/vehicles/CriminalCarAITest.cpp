@@ -84,7 +84,7 @@ TEST(CriminalCarAITest, FleesFifteenMetresStraightAwayOnlyWhenThePoliceCarIsClos
 // up x normal. The vehicle's heading is its yaw, whatever its fixed pitch.
 struct WallCase {
   const char* name;
-  float yawDeg;         // the vehicle's heading
+  float yawDeg;  // the vehicle's heading
   Vec3 wallCenter;
   Vec3 wallSize;
   float wallYawDeg;
@@ -95,16 +95,41 @@ struct WallCase {
 TEST(CriminalCarAITest, AWallAheadMovesTheTargetFiveMetresAlongItsSurface) {
   const float h = std::sqrt(0.5f);
   const WallCase cases[] = {
-      {"wall 3 m ahead along +Z", 0.f, {0.f, 0.f, 3.5f}, {20.f, 4.f, 1.f}, 0.f,
-       {0.f, 0.f, -20.f}, {-5.f, 0.f, 15.f}},
-      {"wall 3 m ahead along +X", 90.f, {3.5f, 0.f, 0.f}, {1.f, 4.f, 20.f}, 0.f,
-       {-20.f, 0.f, 0.f}, {15.f, 0.f, 5.f}},
-      {"slanted wall", 0.f, {0.f, 0.f, 4.f}, {20.f, 4.f, 1.f}, 45.f, {0.f, 0.f, -20.f},
+      {"wall 3 m ahead along +Z",
+       0.f,
+       {0.f, 0.f, 3.5f},
+       {20.f, 4.f, 1.f},
+       0.f,
+       {0.f, 0.f, -20.f},
+       {-5.f, 0.f, 15.f}},
+      {"wall 3 m ahead along +X",
+       90.f,
+       {3.5f, 0.f, 0.f},
+       {1.f, 4.f, 20.f},
+       0.f,
+       {-20.f, 0.f, 0.f},
+       {15.f, 0.f, 5.f}},
+      {"slanted wall",
+       0.f,
+       {0.f, 0.f, 4.f},
+       {20.f, 4.f, 1.f},
+       45.f,
+       {0.f, 0.f, -20.f},
        {-5.f * h, 0.f, 15.f + 5.f * h}},
-      {"wall beyond the 5 m ray", 0.f, {0.f, 0.f, 6.5f}, {20.f, 4.f, 1.f}, 0.f,
-       {0.f, 0.f, -20.f}, {0.f, 0.f, 15.f}},
-      {"wall behind, police ahead", 0.f, {0.f, 0.f, -3.5f}, {20.f, 4.f, 1.f}, 0.f,
-       {0.f, 0.f, 20.f}, {0.f, 0.f, -15.f}},
+      {"wall beyond the 5 m ray",
+       0.f,
+       {0.f, 0.f, 6.5f},
+       {20.f, 4.f, 1.f},
+       0.f,
+       {0.f, 0.f, -20.f},
+       {0.f, 0.f, 15.f}},
+      {"wall behind, police ahead",
+       0.f,
+       {0.f, 0.f, -3.5f},
+       {20.f, 4.f, 1.f},
+       0.f,
+       {0.f, 0.f, 20.f},
+       {0.f, 0.f, -15.f}},
   };
   for (const WallCase& c : cases) {
     SCOPED_TRACE(c.name);

@@ -87,20 +87,29 @@ TEST_P(GirisIntroSkipTest, APressSkipsToTheBlackScreenAndStopsTheJingle) {
 void ControllerButton(InputSystem& in, uint32_t type, int code) {
   SDL_Event e{};
   e.type = type;
-  if (type == SDL_CONTROLLERDEVICEADDED) e.cdevice.which = code;
-  else e.cbutton.button = static_cast<uint8_t>(code);
+  if (type == SDL_CONTROLLERDEVICEADDED)
+    e.cdevice.which = code;
+  else
+    e.cbutton.button = static_cast<uint8_t>(code);
   in.HandleSdlEvent(e);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Presses, GirisIntroSkipTest,
     ::testing::Values(SkipCase{"Key", [](InputSystem& in) { in.KeyDown("Space"); }},
-                      SkipCase{"Click", [](InputSystem& in) { in.PointerDown(kMousePointerId, {400.f, 300.f}); }},
-                      SkipCase{"Touch", [](InputSystem& in) { in.PointerDown(0, {10.f, 10.f}); }},
+                      SkipCase{"Click",
+                               [](InputSystem& in) {
+                                 in.PointerDown(kMousePointerId, {400.f, 300.f});
+                               }},
+                      SkipCase{"Touch",
+                               [](InputSystem& in) {
+                                 in.PointerDown(0, {10.f, 10.f});
+                               }},
                       SkipCase{"ControllerButton",
                                [](InputSystem& in) {
                                  ControllerButton(in, SDL_CONTROLLERDEVICEADDED, 0);
-                                 ControllerButton(in, SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_B);
+                                 ControllerButton(in, SDL_CONTROLLERBUTTONDOWN,
+                                                  SDL_CONTROLLER_BUTTON_B);
                                }}),
     [](const auto& info) { return std::string(info.param.name); });
 

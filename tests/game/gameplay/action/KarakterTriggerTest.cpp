@@ -350,7 +350,8 @@ TEST_F(KarakterTriggerVolumeTest, WithTwoVehiclesEachTriggerAnswersOnlyItsOwnVeh
     SceneObject* near;
     bool carButton, bikeButton;
   };
-  for (const Case c : {Case{"the bike alongside", &bike, false, true}, Case{"the car alongside", &car, true, false}}) {
+  for (const Case c : {Case{"the bike alongside", &bike, false, true},
+                       Case{"the car alongside", &car, true, false}}) {
     SCOPED_TRACE(c.name);
     c.near->SetPosition({1.f, 0.f, 0.f});
     Run(5);
@@ -366,7 +367,8 @@ TEST_F(KarakterTriggerVolumeTest, WithTwoVehiclesEachTriggerAnswersOnlyItsOwnVeh
   EXPECT_FALSE(interior.activeSelf()) << "the car's interior stays as it was";
   bt.ArabadanIn();
   EXPECT_FALSE(rider.activeSelf());
-  EXPECT_NEAR(glm::length(officer.position() - bikeExit.position()), 0.f, 1e-4f) << "off beside the bike";
+  EXPECT_NEAR(glm::length(officer.position() - bikeExit.position()), 0.f, 1e-4f)
+      << "off beside the bike";
 }
 
 TEST_F(KarakterTriggerTest, AVehicleThatIsNoParkingStartLeavesTheParkingStartAlone) {

@@ -429,7 +429,8 @@ TEST_F(RadioFixture, PressReadsTheStateTheOtherRadioButtonLeft) {
 }
 
 TEST_F(RadioFixture, ChatterResumesFromItsPausePoint) {
-  const auto audio = AudioSystem::Install(run.engine, AudioBackend::Silent);  // advances the playback
+  const auto audio =
+      AudioSystem::Install(run.engine, AudioBackend::Silent);  // advances the playback
   Start(keys::kModeOpenWorld);
   run.engine.RunFrames(30, 0.02);
   genel().Telsiz();

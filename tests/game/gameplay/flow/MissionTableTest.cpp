@@ -27,7 +27,9 @@ TEST(MissionTableTest, TheShippedTableIsTheSeriesOfDrivesFiresAndRuns) {
   ASSERT_EQ(t.missions.size(), static_cast<std::size_t>(kLevelObjects));
   // A plain drive, a fire, a checkpoint run, and round again; 0 repeats mission 1.
   for (int n = 1; n < kLevelObjects; ++n) {
-    const LevelKind expected = n % 3 == 1 ? LevelKind::Drive : n % 3 == 2 ? LevelKind::Fire : LevelKind::Checkpoints;
+    const LevelKind expected = n % 3 == 1   ? LevelKind::Drive
+                               : n % 3 == 2 ? LevelKind::Fire
+                                            : LevelKind::Checkpoints;
     EXPECT_EQ(t.missions[static_cast<std::size_t>(n)].kind, expected) << n;
     EXPECT_EQ(t.missions[static_cast<std::size_t>(n)].motorway, n == 2 || n == 14) << n;
   }
@@ -60,8 +62,11 @@ TEST(MissionTableTest, ABadValueIsReportedByFileMissionAndField) {
       {"/missions/10/motorway", true, "mission 10", "only a fire may be on the motorway", false},
       {"/missions/2/heading", "north", "mission 2", "'heading'", false},
       {"/missions/7", 7, "mission 7", "not an object", false},
-      {"/missions/8/flyIn", json::parse(R"({"offset": [0, 1, 2], "look": [0, 0, 0], "farClip": 100})"), "mission 8: flyIn", "'look'", false},
-      {"/missions", json::array(), "missions.json", "'missions' must be a list of 25 entries", false},
+      {"/missions/8/flyIn",
+       json::parse(R"({"offset": [0, 1, 2], "look": [0, 0, 0], "farClip": 100})"),
+       "mission 8: flyIn", "'look'", false},
+      {"/missions", json::array(), "missions.json", "'missions' must be a list of 25 entries",
+       false},
       {"/reward/cap", json::array({800, 600}), "reward", "'cap'", true},
       {"/reward/growUntil", 1, "reward", "'growUntil'", true},
       {"/reward/base", "400", "reward", "'base'", true},

@@ -178,7 +178,8 @@ TEST_F(GuidanceTargetTest, EachKindHasItsOwnColourAndHeightOverItsTarget) {
   Step();
   EXPECT_NE(waypoint.img->color(), finishColour);
   EXPECT_NE(waypoint.offset, finishOffset);
-  EXPECT_EQ(waypoint.offset, guidance.looks[static_cast<std::size_t>(GuidanceKind::Suspect)].offset);
+  EXPECT_EQ(waypoint.offset,
+            guidance.looks[static_cast<std::size_t>(GuidanceKind::Suspect)].offset);
 }
 
 TEST_F(GuidanceTargetTest, SomethingElseShowingTheArrowWithoutATargetIsUndone) {

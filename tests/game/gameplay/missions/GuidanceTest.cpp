@@ -146,10 +146,11 @@ struct HudMarkerTest : WaypointTest {
 };
 
 TEST_F(HudMarkerTest, TheDistanceStaysOnTheScreenWithTheMarkerAtEveryEdge) {
-  for (const Vec3 at : {Vec3(-1000.f, -1000.f, 10.f), Vec3(0.f, -1000.f, 10.f), Vec3(1000.f, -1000.f, 10.f),
-                        Vec3(1000.f, 0.f, 10.f), Vec3(1000.f, 1000.f, 10.f), Vec3(0.f, 1000.f, 10.f),
-                        Vec3(-1000.f, 1000.f, 10.f), Vec3(-1000.f, 0.f, 10.f), Vec3(-2.f, 0.f, -20.f),
-                        Vec3(2.f, 0.f, -20.f)}) {
+  for (const Vec3 at :
+       {Vec3(-1000.f, -1000.f, 10.f), Vec3(0.f, -1000.f, 10.f), Vec3(1000.f, -1000.f, 10.f),
+        Vec3(1000.f, 0.f, 10.f), Vec3(1000.f, 1000.f, 10.f), Vec3(0.f, 1000.f, 10.f),
+        Vec3(-1000.f, 1000.f, 10.f), Vec3(-1000.f, 0.f, 10.f), Vec3(-2.f, 0.f, -20.f),
+        Vec3(2.f, 0.f, -20.f)}) {
     target.SetPosition(at);
     engine.RunFrames(1, kDt);
     const UiBox box = Drawn();
@@ -233,7 +234,8 @@ TEST(TargetArrowTest, TiltsItsFaceToTheCameraWhenItPointsAcrossTheViewAndStaysLe
   engine.RunFrames(1, kDt);
   EXPECT_NEAR(glm::dot(arrow.forward(), Vec3(1.f, 0.f, 0.f)), 1.f, 1e-4f) << "still points at it";
   const Vec3 toCam = glm::normalize(cam.position() - arrow.position());
-  EXPECT_GT(glm::dot(arrow.up(), toCam), glm::dot(Up(), toCam) + 0.3f) << "its face turned to the camera";
+  EXPECT_GT(glm::dot(arrow.up(), toCam), glm::dot(Up(), toCam) + 0.3f)
+      << "its face turned to the camera";
   EXPECT_LE(std::acos(glm::dot(arrow.up(), Up())) * 57.29578f, c.maxRollDegrees + 0.1f);
 
   target.SetPosition({0.f, 2.f, 100.f});  // straight away from the camera

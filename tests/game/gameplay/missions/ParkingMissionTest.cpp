@@ -167,7 +167,8 @@ TEST_F(ParkingTest, CompletionBooksTheWinAtOnceThenRevealsAndCountsUpTheReward) 
   EXPECT_TRUE(ses.isPlaying());
   EXPECT_FALSE(genel->clock.baslat) << "the mission clock is stopped";
   EXPECT_EQ(genel->clock.minutes, 1);
-  EXPECT_EQ(elapsedText.text(), TwoDigits(genel->clock.minutes) + ":" + TwoDigits(genel->clock.seconds));
+  EXPECT_EQ(elapsedText.text(),
+            TwoDigits(genel->clock.minutes) + ":" + TwoDigits(genel->clock.seconds));
   EXPECT_TRUE(elapsed1.activeSelf());
   EXPECT_FALSE(elapsed2.activeSelf());
   EXPECT_EQ(coinText.text(), "0");
