@@ -52,6 +52,7 @@ mode3       key      1     3
 levelSet    key      1     4
 
 steer       axis     1     leftx
+aimUp       axis    -1     lefty
 throttle    axis     1     righttrigger
 brake       axis     1     lefttrigger
 handbrake   button   1     a

@@ -103,6 +103,23 @@ RidingHud BuildRidingHud(Scene& s, SceneObject& canvas1, const OyunHudTargets& t
   return r;
 }
 
+// The water view's four aiming arrows, a cross left of the middle of the screen, clear of
+// the steering (bottom left) and the spray and view buttons (bottom right). Hidden until
+// the water view opens; the scene binds each to the turret's held flags.
+WaterAimHud BuildWaterAim(Scene& s, SceneObject& water, const OyunTexts& tx) {
+  WaterAimHud a;
+  SceneObject& panel = Group(s, water, "Aim");
+  a.panel = &panel;
+  constexpr Vec2 kCross{560.f, 430.f};  // its middle, from the bottom left
+  constexpr Vec2 kArrow{150.f, 130.f};
+  a.left = &HoldButton(s, panel, "AimLeft", tx.aimLeft, kBottomLeft, kCross + Vec2(-160.f, 0.f), kArrow, {});
+  a.right = &HoldButton(s, panel, "AimRight", tx.aimRight, kBottomLeft, kCross + Vec2(160.f, 0.f), kArrow, {});
+  a.up = &HoldButton(s, panel, "AimUp", tx.aimUp, kBottomLeft, kCross + Vec2(0.f, 140.f), kArrow, {});
+  a.down = &HoldButton(s, panel, "AimDown", tx.aimDown, kBottomLeft, kCross + Vec2(0.f, -140.f), kArrow, {});
+  panel.SetActive(false);
+  return a;
+}
+
 }  // namespace
 
 OyunHud BuildOyunHud(Scene& s, const OyunHudTargets& t, const OyunTexts& tx) {
@@ -152,12 +169,13 @@ OyunHud BuildOyunHud(Scene& s, const OyunHudTargets& t, const OyunTexts& tx) {
              "CameraDegis", c::kButtonGrey, "camera");
   h.speedText = &Label(s, driving, "Speed", tx.speed, kBottom, {0.f, 60.f}, {360.f, 80.f}, 52.f);
   h.waterButtons = &Group(s, driving, "WaterCannon");
-  PushButton(s, *h.waterButtons, "WaterOn", tx.water, kBottomRight, {-170.f, 400.f}, {220.f, 110.f}, t.waterCam,
+  h.waterOn = &PushButton(s, *h.waterButtons, "WaterOn", tx.water, kBottomRight, {-170.f, 400.f}, {220.f, 110.f}, t.waterCam,
              "WaterCamYes", c::kButton, "waterView");
-  PushButton(s, *h.waterButtons, "WaterOff", tx.waterView, kBottomRight, {-170.f, 525.f}, {220.f, 110.f}, t.waterCam,
+  h.waterOff = &PushButton(s, *h.waterButtons, "WaterOff", tx.waterView, kBottomRight, {-170.f, 525.f}, {220.f, 110.f}, t.waterCam,
              "WaterCamNo", c::kButtonGrey);
   HoldButton(s, *h.waterButtons, "Spray", tx.spray, kBottomRight, {-430.f, 440.f}, {220.f, 150.f}, "spray", 1.f,
              c::kButton);
+  h.waterAim = BuildWaterAim(s, *h.waterButtons, tx);
 
   h.bike = BuildRidingHud(s, canvas1, t, tx);
 

@@ -20,6 +20,7 @@
 #include "engine/core/Scene.hpp"
 #include "engine/core/SceneObject.hpp"
 #include "engine/ui/Button.hpp"
+#include "engine/ui/HeldButton.hpp"
 #include "engine/ui/Text.hpp"
 #include "engine/ui/UiImage.hpp"
 
@@ -36,6 +37,7 @@ struct OyunTexts {
   std::string steerLeft = "<", steerRight = ">", brake = "BRAKE", gas = "GAS", handbrake = "P";
   std::string speed = "0 km/h";
   std::string water = "WATER", waterView = "VIEW", spray = "SPRAY";
+  std::string aimLeft = "<", aimRight = ">", aimUp = "^", aimDown = "v";  // the water view's arrows
   std::string reset = "RESET";  // the car back on the road
   std::string camera = "CAM";  // the next of the car's views
   // The motorbike: get on and off, and its equipment.
@@ -85,6 +87,16 @@ struct RidingHud {
   Text* speedText = nullptr;
 };
 
+// The water view's aiming arrows ("Canvas1/Driving/WaterCannon/Aim"), shown while the view
+// is open; each held button turns the turret one way.
+struct WaterAimHud {
+  SceneObject* panel = nullptr;
+  HeldButton* left = nullptr;
+  HeldButton* right = nullptr;
+  HeldButton* up = nullptr;
+  HeldButton* down = nullptr;
+};
+
 struct OyunHud {
   SceneObject* canvas1 = nullptr;    // driving and walking interface (tag "Canvas1")
   SceneObject* driving = nullptr;    // controls shown while in the car
@@ -97,6 +109,9 @@ struct OyunHud {
   SceneObject* boardButton = nullptr;  // shown by the boarding volume
   Button* leaveButton = nullptr;       // usable only when the car nearly stands
   SceneObject* waterButtons = nullptr;
+  WaterAimHud waterAim;
+  Button* waterOn = nullptr;   // opens the water view ("V")
+  Button* waterOff = nullptr;  // closes it
 
   SceneObject* pauseEkran = nullptr;
   SceneObject* finishScreen = nullptr;

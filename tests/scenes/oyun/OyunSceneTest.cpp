@@ -257,13 +257,83 @@ TEST_F(OyunTest, TheWaterCannonTakesTheCarsInputWhileItsViewIsOpenAndSpraysWhile
   input->KeyDown("Right");
   engine.RunFrames(10, kDt);
   EXPECT_GT(jet->emissionRate(), 0.f) << "held, it sprays";
-  EXPECT_GT(cannon->yaw, 0.f) << "and turns right";
+  EXPECT_GT(cannon->yaw(), 0.f) << "and turns right";
   input->KeyUp("F");
   input->KeyUp("Right");
   engine.RunFrames(2, kDt);
   EXPECT_EQ(jet->emissionRate(), 0.f);
   press("WaterCamNo");
   EXPECT_TRUE(driver->activeSelf()) << "the car drives again";
+}
+
+// The water view is aimed by one component: its four arrows on the screen, and the arrow
+// keys (the driving controls) while the view is open; both turn the same turret, within
+// its limits, and neither touches it while the view is closed.
+TEST_F(OyunTest, TheWaterViewsArrowsAndKeysAimOneTurretWithinItsLimits) {
+  Start(keys::kModeCheckpoint, 0, 2);
+  PastTheFlyIn();
+  Board();
+  WaterCannon* cannon = engine.FindFirst<WaterCannon>();
+  ASSERT_TRUE(cannon && cannon->aim);
+  const std::string water = "Canvas1/Driving/WaterCannon/";
+  auto tap = [&](const std::string& path) {
+    const Vec2 at = At(path)->Get<UiRect>()->ScreenBox().center();
+    input->PointerDown(0, at);
+    engine.RunFrames(1, kDt);
+    input->PointerUp(0, at);
+    engine.RunFrames(1, kDt);
+  };
+  auto hold = [&](const std::string& arrow, const char* key, float seconds) {
+    const Vec2 at = arrow.empty() ? Vec2(0.f) : At(water + "Aim/" + arrow)->Get<UiRect>()->ScreenBox().center();
+    if (!arrow.empty()) input->PointerDown(0, at);
+    if (key) input->KeyDown(key);
+    engine.RunFrames(static_cast<int>(std::lround(seconds / kDt)), kDt);
+    if (!arrow.empty()) input->PointerUp(0, at);
+    if (key) input->KeyUp(key);
+    engine.RunFrames(1, kDt);
+  };
+  EXPECT_FALSE(On(water + "Aim")) << "no arrows while driving";
+  const float restYaw = cannon->yaw(), restPitch = cannon->pitch();
+  EXPECT_NEAR(restPitch, WaterCannon::kRestPitch, 0.01f);
+  hold("", "Right", 0.5f);
+  EXPECT_NEAR(cannon->yaw(), restYaw, 1e-3f) << "the view closed: the keys steer the car, not the turret";
+
+  tap(water + "WaterOn");
+  ASSERT_TRUE(On(water + "Aim")) << "the view open: its arrows show";
+  struct Case {
+    const char* what;
+    const char* arrow;
+    const char* key;
+    float seconds, yaw, pitch;  // degrees turned (right, up)
+  };
+  const Case cases[] = {
+      {"the right arrow", "AimRight", nullptr, 1.f, 30.f, 0.f},
+      {"the left arrow", "AimLeft", nullptr, 1.f, -30.f, 0.f},
+      {"the up arrow", "AimUp", nullptr, 0.5f, 0.f, 15.f},
+      {"the down arrow", "AimDown", nullptr, 0.5f, 0.f, -15.f},
+      {"the Left key", "", "Left", 1.f, -45.f, 0.f},
+      {"the W key", "", "W", 1.f, 0.f, 12.f},
+      {"the right arrow against the Left key", "AimRight", "Left", 1.f, -15.f, 0.f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const float yaw0 = cannon->yaw(), pitch0 = cannon->pitch();
+    hold(c.arrow, c.key, c.seconds);
+    EXPECT_NEAR(cannon->yaw() - yaw0, c.yaw, 2.f);
+    EXPECT_NEAR(cannon->pitch() - pitch0, c.pitch, 1.5f);
+  }
+  hold("AimRight", nullptr, 6.f);
+  EXPECT_NEAR(cannon->yaw(), WaterCannon::kMaxYaw, 0.5f) << "held long, the turret stops at its side limit";
+  hold("AimUp", nullptr, 2.f);
+  EXPECT_NEAR(cannon->pitch(), WaterCannon::kMaxPitch, 0.5f) << "and at its highest";
+  const SceneObject& turret = cannon->aim->object();
+  EXPECT_NEAR((turret.localRotation() * Right()).y, 0.f, 1e-3f) << "with no roll";
+
+  tap(water + "WaterOff");
+  EXPECT_FALSE(On(water + "Aim")) << "the view closed: the arrows hide";
+  const float yawShut = cannon->yaw();
+  hold("", "Left", 0.5f);
+  EXPECT_NEAR(cannon->yaw(), yawShut, 1e-3f);
 }
 
 // The keys as a player presses them: the first E boards the car, and while the game is
