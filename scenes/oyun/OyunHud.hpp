@@ -27,6 +27,7 @@
 namespace pc {
 
 class Animation;
+class FollowSettings;
 
 // Every text the interface shows by itself, in one place so that a translation can replace
 // them (the components write the mission numbers and messages themselves).
@@ -51,6 +52,9 @@ struct OyunTexts {
   std::string callTitle = "EMERGENCY CALL", callQuestion = "A suspect is on the run. Take the call?";
   std::string accept = "ACCEPT", decline = "DECLINE";
   std::string paused = "PAUSED", resume = "RESUME", retry = "RETRY", garage = "GARAGE";
+  // The follow camera's settings panel.
+  std::string cameraSettings = "CAMERA", followDistance = "DISTANCE", followHeight = "HEIGHT",
+              followFov = "VIEW", back = "BACK";
   std::string missionComplete = "MISSION COMPLETE", time = "TIME", reward = "REWARD";
   std::string nextMission = "NEXT MISSION", targetReached = "TARGET REACHED";
   std::string timeIsUp = "TIME IS UP";
@@ -114,6 +118,7 @@ struct OyunHud {
   Button* waterOff = nullptr;  // closes it
 
   SceneObject* pauseEkran = nullptr;
+  FollowSettings* followSettings = nullptr;  // the pause screen's camera panel; the scene sets its camera
   SceneObject* finishScreen = nullptr;
   SceneObject* targetEkran = nullptr;
   SceneObject* elapsed1 = nullptr;

@@ -37,6 +37,8 @@
 #include "game/vehicle/CarReset.hpp"
 #include "game/vehicle/KameraDondur.hpp"
 #include "game/vehicle/MotorScript.hpp"
+#include "game/vehicle/FollowSettings.hpp"
+#include "game/vehicle/SmoothFollow.hpp"
 #include "game/vehicle/SpeedReadout.hpp"
 #include "game/vehicle/WaterCannon.hpp"
 #include "scenes/cars/PatrolCars.hpp"
@@ -368,6 +370,7 @@ void BuildOyunScene(Scene& s) {
       }
     }
   }
+  if (hud.followSettings) hud.followSettings->follow = cars.camera->Get<SmoothFollow>();
   SpeedReadout& speed = hud.speedText->object().Add<SpeedReadout>();
   speed.car = cars.controller;
   speed.text = hud.speedText;

@@ -1,5 +1,6 @@
 // The gameplay scene as its components find it, in each mode: what is switched on, what the
 // manager and the missions are wired to, and the objects looked up by name, path and tag.
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -38,6 +39,7 @@
 #include "game/gameplay/action/SuFirlat.hpp"
 #include "engine/render/MeshRenderer.hpp"
 #include "engine/ui/Text.hpp"
+#include "game/vehicle/SmoothFollow.hpp"
 #include "game/dispatch/onfoot/KarakterHareket.hpp"
 #include "game/dispatch/vehicles/AICarController.hpp"
 #include "game/gameplay/missions/MissionWaypoint.hpp"
@@ -334,6 +336,77 @@ TEST_F(OyunTest, TheWaterViewsArrowsAndKeysAimOneTurretWithinItsLimits) {
   const float yawShut = cannon->yaw();
   hold("", "Left", 0.5f);
   EXPECT_NEAR(cannon->yaw(), yawShut, 1e-3f);
+}
+
+// The follow camera's settings on the pause screen: each key and each button steps its
+// setting once, the panel shows the camera's value, the store keeps it, and the next
+// gameplay scene's camera starts from it.
+TEST_F(OyunTest, ThePauseScreensCameraPanelStepsTheFollowCameraAndTheNextSceneKeepsIt) {
+  Start(keys::kModeParking);  // at the wheel from the start
+  engine.RunFrames(550, kDt);
+  SmoothFollow* follow = engine.Find("Cars/test/PoliceCar1/CarCamera")->Get<SmoothFollow>();
+  ASSERT_TRUE(follow);
+  const float distance0 = follow->distance, height0 = follow->height, fov0 = follow->minFov;
+  PressKey("Escape");
+  ASSERT_TRUE(On("Screens/PauseScreen"));
+  PressKey("C");
+  ASSERT_TRUE(On("Screens/CameraSettings")) << "C on the pause screen opens the camera panel";
+  EXPECT_FALSE(On("Screens/PauseScreen"));
+  const std::string rows = "Screens/CameraSettings/Box/";
+  auto tap = [&](const std::string& path) {
+    const Vec2 at = At(path)->Get<UiRect>()->ScreenBox().center();
+    input->PointerDown(0, at);
+    engine.RunFrames(1, kDt);
+    input->PointerUp(0, at);
+    engine.RunFrames(1, kDt);
+  };
+  auto shown = [&](const char* row) { return At(rows + row + "/Value")->Get<Text>()->text(); };
+  struct Case {
+    const char* what;
+    const char* key;       // or
+    const char* button;    // a finger on it
+    float distance, height, fov;  // the change
+  };
+  const Case cases[] = {
+      {"Right: farther", "Right", nullptr, 1.f, 0.f, 0.f},
+      {"Left: nearer", "Left", nullptr, -1.f, 0.f, 0.f},
+      {"Up: higher", "Up", nullptr, 0.f, 0.5f, 0.f},
+      {"=: wider", "=", nullptr, 0.f, 0.f, 5.f},
+      {"the distance's +", nullptr, "Distance/Plus", 1.f, 0.f, 0.f},
+      {"the height's -", nullptr, "Height/Minus", 0.f, -0.5f, 0.f},
+      {"the view's +", nullptr, "Fov/Plus", 0.f, 0.f, 5.f},
+      {"-: narrower", "-", nullptr, 0.f, 0.f, -5.f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const float d = follow->distance, h = follow->height, f = follow->minFov;
+    if (c.key) PressKey(c.key);
+    else tap(rows + c.button);
+    EXPECT_FLOAT_EQ(follow->distance, d + c.distance);
+    EXPECT_FLOAT_EQ(follow->height, h + c.height);
+    EXPECT_FLOAT_EQ(follow->minFov, f + c.fov);
+  }
+  EXPECT_FLOAT_EQ(follow->distance, distance0 + 1.f);
+  EXPECT_EQ(shown("Distance"), fmt::format("{:.1f} m", distance0 + 1.f));
+  EXPECT_EQ(shown("Height"), fmt::format("{:.1f} m", height0));
+  EXPECT_EQ(shown("Fov"), fmt::format("{:.0f} deg", fov0 + 5.f));
+  EXPECT_FLOAT_EQ(store.GetFloat(keys::kFollowDistance, 0.f), distance0 + 1.f);
+  EXPECT_FLOAT_EQ(store.GetFloat(keys::kFollowFov, 0.f), fov0 + 5.f);
+  for (int i = 0; i < 40; ++i) PressKey("Right");
+  EXPECT_FLOAT_EQ(follow->distance, SmoothFollow::kMaxDistance) << "held within its range";
+  EXPECT_EQ(shown("Distance"), fmt::format("{:.1f} m", SmoothFollow::kMaxDistance));
+
+  PressKey("Escape");
+  EXPECT_FALSE(On("Screens/CameraSettings"));
+  EXPECT_TRUE(On("Screens/PauseScreen")) << "Escape goes back to the pause screen";
+
+  engine.time().timeScale = 1.f;
+  engine.LoadScene("Oyun");
+  engine.RunFrames(3, kDt);
+  SmoothFollow* next = engine.Find("Cars/test/PoliceCar1/CarCamera")->Get<SmoothFollow>();
+  ASSERT_TRUE(next);
+  EXPECT_FLOAT_EQ(next->distance, SmoothFollow::kMaxDistance) << "the next scene's camera starts as it was left";
+  EXPECT_FLOAT_EQ(next->minFov, fov0 + 5.f);
 }
 
 // The keys as a player presses them: the first E boards the car, and while the game is
