@@ -33,7 +33,7 @@ class FollowSettings final : public Component {
   void Open();
   void Close();
   void Step(float distance, float height, float fov);  // adds to each setting
-  void Refresh();  // shows the camera's values
+  void Refresh();                                      // shows the camera's values
 
   void Inspect(Inspection& out) const override;
 

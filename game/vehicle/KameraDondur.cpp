@@ -67,8 +67,12 @@ void KameraDondur::OnStart() {
   aimUp_ = map->Declare("aimUp");
 }
 
-float KameraDondur::yaw() const { return Signed(EulerAngles(object().localRotation()).y); }
-float KameraDondur::pitch() const { return -Signed(EulerAngles(object().localRotation()).x); }
+float KameraDondur::yaw() const {
+  return Signed(EulerAngles(object().localRotation()).y);
+}
+float KameraDondur::pitch() const {
+  return -Signed(EulerAngles(object().localRotation()).x);
+}
 
 void KameraDondur::OnFrame() {
   SceneObject& o = object();
@@ -84,7 +88,9 @@ void KameraDondur::OnFrame() {
   const SceneObject* view = stickView.get();
   if (view && view->activeInHierarchy() && controls_) {
     const float turn = controls_->Value(steer_) * stickYawSpeed * dt;
-    const float lift = std::clamp(controls_->Value(throttle_) - controls_->Value(brake_) + controls_->Value(aimUp_), -1.f, 1.f);
+    const float lift = std::clamp(
+        controls_->Value(throttle_) - controls_->Value(brake_) + controls_->Value(aimUp_), -1.f,
+        1.f);
     const float raise = lift * stickPitchSpeed * dt;
     if (turn != 0.f) q = q * AngleAxis(turn, Up());
     if (raise != 0.f) q = q * AngleAxis(raise, Left());

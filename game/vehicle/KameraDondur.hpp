@@ -15,9 +15,9 @@
 // camera object) is shown, the driving controls aim it as well: "steer" turns it at
 // `stickYawSpeed` degrees per second at full deflection, "throttle" less "brake" raises it
 // at `stickPitchSpeed`, as does "aimUp" (a controller's left stick pushed up); so the arrow
-// keys, WASD and a controller's left stick and triggers aim while the view is open, and drive the car when it is not. With `limited` set the
-// angles are held within [`minPitch`, `maxPitch`] up and [-`maxYaw`, `maxYaw`] either side
-// of the car's nose after every turn, arrows and stick alike.
+// keys, WASD and a controller's left stick and triggers aim while the view is open, and drive the
+// car when it is not. With `limited` set the angles are held within [`minPitch`, `maxPitch`] up and
+// [-`maxYaw`, `maxYaw`] either side of the car's nose after every turn, arrows and stick alike.
 //
 // Every reference is optional; a missing one is skipped. Main thread only.
 #include "engine/core/Component.hpp"

@@ -21,11 +21,11 @@ class WaterCannon final : public Component {
  public:
   PC_COMPONENT(WaterCannon)
   WaterCannon() { UseSteps(kFrameStep); }
-  Ref<SceneObject> view;      // the cannon's camera object: the cannon works while it is on
-  Ref<KameraDondur> aim;      // the turret's aiming, read for its angles
+  Ref<SceneObject> view;  // the cannon's camera object: the cannon works while it is on
+  Ref<KameraDondur> aim;  // the turret's aiming, read for its angles
   Ref<ParticleSystem> jet;
-  Ref<SceneObject> driver;    // the car's input object, off while the cannon is in use
-  float rate = 120.f;         // particles per second while spraying: an unbroken jet
+  Ref<SceneObject> driver;  // the car's input object, off while the cannon is in use
+  float rate = 120.f;       // particles per second while spraying: an unbroken jet
   static constexpr float kRestPitch = 2.f;  // degrees up, where the turret starts
   static constexpr float kMinPitch = -20.f, kMaxPitch = 25.f, kMaxYaw = 120.f;
   // The turret's angles in degrees (right of the nose, up); 0 and kRestPitch without `aim`.

@@ -40,7 +40,7 @@ struct OyunTexts {
   std::string water = "WATER", waterView = "VIEW", spray = "SPRAY";
   std::string aimLeft = "<", aimRight = ">", aimUp = "^", aimDown = "v";  // the water view's arrows
   std::string reset = "RESET";  // the car back on the road
-  std::string camera = "CAM";  // the next of the car's views
+  std::string camera = "CAM";   // the next of the car's views
   // The motorbike: get on and off, and its equipment.
   std::string ride = "RIDE", getOff = "GET OFF";
   std::string policeLights = "LIGHTS", siren = "SIREN", headlights = "BEAM";
@@ -49,7 +49,8 @@ struct OyunTexts {
   std::string fire = "FIRE";
   std::string fireHint = "Follow the marker, then WATER and hold SPRAY";
   std::string metres = "m";  // after the distance under the target marker
-  std::string callTitle = "EMERGENCY CALL", callQuestion = "A suspect is on the run. Take the call?";
+  std::string callTitle = "EMERGENCY CALL",
+              callQuestion = "A suspect is on the run. Take the call?";
   std::string accept = "ACCEPT", decline = "DECLINE";
   std::string paused = "PAUSED", resume = "RESUME", retry = "RETRY", garage = "GARAGE";
   // The follow camera's settings panel.
@@ -64,10 +65,10 @@ struct OyunTexts {
 };
 
 struct OyunHudTargets {
-  SceneObject* genel = nullptr;     // Genel's object: pause, radio, board, leave, retry ...
-  SceneObject* soygun = nullptr;    // the dispatch generator: accept and decline
-  SceneObject* waterCam = nullptr;  // SuAtCamera's object: the water-cannon view
-  SceneObject* carReset = nullptr;  // the car's CarReset: back on the road
+  SceneObject* genel = nullptr;         // Genel's object: pause, radio, board, leave, retry ...
+  SceneObject* soygun = nullptr;        // the dispatch generator: accept and decline
+  SceneObject* waterCam = nullptr;      // SuAtCamera's object: the water-cannon view
+  SceneObject* carReset = nullptr;      // the car's CarReset: back on the road
   SceneObject* cameraSwitch = nullptr;  // the car's CameraChange: the view button
   SceneObject* bikeBoarding = nullptr;  // the motorbike's KarakterTrigger: get on and off
   SceneObject* bikePanel = nullptr;     // its MotorScript: the equipment
@@ -78,15 +79,15 @@ struct OyunHudTargets {
 // indicator arrows. "Canvas1/Riding" is shown while the officer rides; "Canvas1/RideButton"
 // by the bike's boarding volume.
 struct RidingHud {
-  SceneObject* riding = nullptr;       // shown while riding
-  SceneObject* rideButton = nullptr;   // get on
-  SceneObject* getOffButton = nullptr; // shown only while the bike is slow
+  SceneObject* riding = nullptr;        // shown while riding
+  SceneObject* rideButton = nullptr;    // get on
+  SceneObject* getOffButton = nullptr;  // shown only while the bike is slow
   UiImage* policeLightsImage = nullptr;
   UiImage* sirenImage = nullptr;
   UiImage* farImage = nullptr;
   UiImage* leftSignalImage = nullptr;
   UiImage* rightSignalImage = nullptr;
-  SceneObject* leftArrow = nullptr;    // shown while an indicator runs
+  SceneObject* leftArrow = nullptr;  // shown while an indicator runs
   SceneObject* rightArrow = nullptr;
   Text* speedText = nullptr;
 };
@@ -102,11 +103,11 @@ struct WaterAimHud {
 };
 
 struct OyunHud {
-  SceneObject* canvas1 = nullptr;    // driving and walking interface (tag "Canvas1")
-  SceneObject* driving = nullptr;    // controls shown while in the car
-  SceneObject* walking = nullptr;    // controls shown while on foot
+  SceneObject* canvas1 = nullptr;  // driving and walking interface (tag "Canvas1")
+  SceneObject* driving = nullptr;  // controls shown while in the car
+  SceneObject* walking = nullptr;  // controls shown while on foot
   Text* missionText = nullptr;
-  Text* remainingTimeText = nullptr; // the mission's countdown
+  Text* remainingTimeText = nullptr;  // the mission's countdown
   Text* speedText = nullptr;
   Button* pauseButton = nullptr;
   UiImage* telsizImg = nullptr;
@@ -118,7 +119,8 @@ struct OyunHud {
   Button* waterOff = nullptr;  // closes it
 
   SceneObject* pauseEkran = nullptr;
-  FollowSettings* followSettings = nullptr;  // the pause screen's camera panel; the scene sets its camera
+  FollowSettings* followSettings =
+      nullptr;  // the pause screen's camera panel; the scene sets its camera
   SceneObject* finishScreen = nullptr;
   SceneObject* targetEkran = nullptr;
   SceneObject* elapsed1 = nullptr;
@@ -128,7 +130,7 @@ struct OyunHud {
   Text* finishMissionText = nullptr;
   Button* nextMissionButton = nullptr;  // bound by the scene per mode
   SceneObject* timeOverUI = nullptr;
-  SceneObject* failedMenu = nullptr;    // the failure panel of a checkpoint run
+  SceneObject* failedMenu = nullptr;  // the failure panel of a checkpoint run
   Text* failText = nullptr;
   SceneObject* checkpointFinal = nullptr;  // the final screen of a checkpoint run
   Text* checkpointCoinText = nullptr;
@@ -136,16 +138,16 @@ struct OyunHud {
   SceneObject* callPrompt = nullptr;  // the dispatch call prompt
   SceneObject* banner = nullptr;      // the report banner
   Text* bannerText = nullptr;
-  Text* arrestRewardText = nullptr;   // counts an arrest's reward up
+  Text* arrestRewardText = nullptr;  // counts an arrest's reward up
 
   SceneObject* loading = nullptr;
-  SceneObject* breakingNew = nullptr;  // the news overlay of the fly-in
-  Animation* blackScreen = nullptr;    // the fade, clip "BlackScreen" (default clip too)
+  SceneObject* breakingNew = nullptr;    // the news overlay of the fly-in
+  Animation* blackScreen = nullptr;      // the fade, clip "BlackScreen" (default clip too)
   SceneObject* distancePanel = nullptr;  // way-back guidance of a fire mission
   Text* distanceText = nullptr;
-  UiImage* targetMarker = nullptr;       // the on-screen marker of the current target
-  Text* targetMeters = nullptr;          // the distance under it
-  SceneObject* fireBanner = nullptr;     // says that a fire burns, while it does
+  UiImage* targetMarker = nullptr;    // the on-screen marker of the current target
+  Text* targetMeters = nullptr;       // the distance under it
+  SceneObject* fireBanner = nullptr;  // says that a fire burns, while it does
   SceneObject* dispatchCanvas = nullptr;
   RidingHud bike;
 };

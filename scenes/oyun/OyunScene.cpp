@@ -10,6 +10,7 @@
 #include "engine/audio/ClipLibrary.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/core/Math.hpp"
+#include "engine/nav/NavWarmup.hpp"
 #include "engine/particles/ParticleSystem.hpp"
 #include "engine/physics/Rigidbody.hpp"
 #include "engine/render/Camera.hpp"
@@ -35,9 +36,9 @@
 #include "game/vehicle/AracGenel.hpp"
 #include "game/vehicle/CameraChange.hpp"
 #include "game/vehicle/CarReset.hpp"
+#include "game/vehicle/FollowSettings.hpp"
 #include "game/vehicle/KameraDondur.hpp"
 #include "game/vehicle/MotorScript.hpp"
-#include "game/vehicle/FollowSettings.hpp"
 #include "game/vehicle/SmoothFollow.hpp"
 #include "game/vehicle/SpeedReadout.hpp"
 #include "game/vehicle/WaterCannon.hpp"
@@ -46,7 +47,6 @@
 #include "scenes/city/CityBuilder.hpp"
 #include "scenes/kit/Daylight.hpp"
 #include "scenes/kit/Guidance.hpp"
-#include "engine/nav/NavWarmup.hpp"
 #include "scenes/kit/Props.hpp"
 #include "scenes/kit/Ui.hpp"
 #include "scenes/officer/Officer.hpp"
@@ -63,8 +63,8 @@ using kit::Box;
 using kit::Looks;
 using kit::Marker;
 
-AudioSource& Sound(SceneObject& parent, Scene& s, const char* name, const char* clip, float volume = 1.f,
-                   bool loop = false) {
+AudioSource& Sound(SceneObject& parent, Scene& s, const char* name, const char* clip,
+                   float volume = 1.f, bool loop = false) {
   SceneObject& o = s.CreateObject(name, &parent);
   AudioSource& a = o.Add<AudioSource>(ClipLibrary::Get(clip));
   a.playOnAwake = false;
@@ -156,9 +156,10 @@ KameraDondur& WireWaterAim(SceneObject& suAt, SceneObject* viewCam, const OyunHu
   k.canvas3 = hud.waterAim.panel;
   if (hud.waterOn) hud.waterOn->AddHandler(suAt, "WaterActive");
   if (hud.waterOff) hud.waterOff->AddHandler(suAt, "WaterActiveTers");
-  const std::pair<HeldButton*, const char*> arrows[] = {
-      {hud.waterAim.right, "NewOkRight"}, {hud.waterAim.left, "NewOkLeft"},
-      {hud.waterAim.up, "NewOkUp"}, {hud.waterAim.down, "NewOkDown"}};
+  const std::pair<HeldButton*, const char*> arrows[] = {{hud.waterAim.right, "NewOkRight"},
+                                                        {hud.waterAim.left, "NewOkLeft"},
+                                                        {hud.waterAim.up, "NewOkUp"},
+                                                        {hud.waterAim.down, "NewOkDown"}};
   for (const auto& [button, handler] : arrows) {
     if (!button) continue;
     button->downHandlers.Add(suAt, handler);
@@ -184,7 +185,8 @@ void BuildOyunScene(Scene& s) {
   const CityInfo city = BuildCity(s, LoadCityLayout());
   const auto plans = PlanLevels(city, table);
   // A mission the table could not plan (bad content, reported at start) runs as none.
-  const bool mission = missions && levelIndex >= 0 && plans[static_cast<std::size_t>(levelIndex)].planned;
+  const bool mission =
+      missions && levelIndex >= 0 && plans[static_cast<std::size_t>(levelIndex)].planned;
   const BuiltParking park = BuildParkingCourse(s, city, stored.parkLevel);
 
   // Where the car starts: the mission's start, the parking lot, or the station.
@@ -197,8 +199,8 @@ void BuildOyunScene(Scene& s) {
     start = park.start;
     heading = park.startHeading;
   }
-  PatrolCars cars = BuildPatrolCars(s, PatrolCarIndex(stored.car),
-                                    CarPlacement{start, Heading(heading)});
+  PatrolCars cars =
+      BuildPatrolCars(s, PatrolCarIndex(stored.car), CarPlacement{start, Heading(heading)});
   SceneObject& car = *cars.car;
   // The interior views stay findable for a camera switcher but draw nothing until one
   // switches them on: only the chase camera and the water-cannon view draw.
@@ -222,16 +224,19 @@ void BuildOyunScene(Scene& s) {
   const SpawnRow& bikeRow = table.spawns.motorbike;
   for (int i = 0; i < table.spawns.count; ++i) {
     const Vec3 back = backward * (onFoot.back + onFoot.step * static_cast<float>(i));
-    SceneObject& o = Marker(s, &spawns, fmt::format("Karakter{}", i), start - right * onFoot.side + back);
+    SceneObject& o =
+        Marker(s, &spawns, fmt::format("Karakter{}", i), start - right * onFoot.side + back);
     o.SetRotation(carRot);
     SceneObject& m = Marker(s, &spawns, fmt::format("Motor{}", i),
-                            start - right * bikeRow.side + backward * (bikeRow.back + bikeRow.step * static_cast<float>(i)));
+                            start - right * bikeRow.side +
+                                backward * (bikeRow.back + bikeRow.step * static_cast<float>(i)));
     m.SetRotation(carRot);
     officerSpawns.emplace_back(&o);
     bikeSpawns.emplace_back(&m);
   }
   OfficerHandles officer = BuildOfficer(s, officerSpawns[0]->position(), carRot);
-  const PoliceMotorbike bike = BuildRideableMotorbike(s, nullptr, bikeSpawns[0]->position(), Heading(heading));
+  const PoliceMotorbike bike =
+      BuildRideableMotorbike(s, nullptr, bikeSpawns[0]->position(), Heading(heading));
   SceneObject& motor = *bike.root;
 
   // --- Managers and screens ------------------------------------------------------
@@ -243,8 +248,8 @@ void BuildOyunScene(Scene& s) {
   for (SceneObject* lane : city.carRoutes) reset.lanes.emplace_back(lane);
   SceneObject& sounds = s.CreateObject("Sounds");
   const CarViews views = BuildCarViews(s, cars, Sound(sounds, s, "ViewClick", "ui_click"));
-  const OyunHud hud = BuildOyunHud(s, {&manager, &dispatch, &waterView, &car, views.switcher,
-                                       officer.boardZone.get(), &motor});
+  const OyunHud hud = BuildOyunHud(
+      s, {&manager, &dispatch, &waterView, &car, views.switcher, officer.boardZone.get(), &motor});
   const OyunEquipment equipment = BuildOyunEquipment(s, cars, hud);
 
   MissionSounds ms;
@@ -281,7 +286,8 @@ void BuildOyunScene(Scene& s) {
   // beacon runs.
   levels.root->SetActive(missions);
   // Open world has no mission number to show.
-  if (SceneObject* plate = hud.canvas1->FindChild("MissionPlate")) plate->SetActive(stored.mode != keys::kModeOpenWorld);
+  if (SceneObject* plate = hud.canvas1->FindChild("MissionPlate"))
+    plate->SetActive(stored.mode != keys::kModeOpenWorld);
   hud.missionText->object().SetActive(stored.mode != keys::kModeOpenWorld);
   // Only a fire mission has a fire: among the kerb places of its streets, those beside its
   // route, between a quarter and three quarters of the way.
@@ -289,8 +295,9 @@ void BuildOyunScene(Scene& s) {
   if (mission) {
     const LevelPlan& firePlan = plans[static_cast<std::size_t>(levelIndex)];
     if (firePlan.kind == LevelKind::Fire)
-      places = LevelFirePlaces(s, firePlan, FirePlaces(s, city, {firePlan.start, firePlan.finish, firePlan.motorway}),
-                               table.fire);
+      places = LevelFirePlaces(
+          s, firePlan, FirePlaces(s, city, {firePlan.start, firePlan.finish, firePlan.motorway}),
+          table.fire);
   }
   const BuiltDispatch calls = BuildDispatch(s, dispatch, city, hud, &car);
   BuildPedestrians(s, city, 28);
@@ -327,7 +334,8 @@ void BuildOyunScene(Scene& s) {
   // Guidance: the screen marker and the arrow over the car point at what there is to find
   // now, as the guidance component chooses it.
   GuidanceTarget& guidance = kit::BuildGuidance(
-      s, car, {hud.targetMarker, hud.targetMeters, OyunTexts{}.metres, {hud.canvas1, hud.dispatchCanvas}});
+      s, car,
+      {hud.targetMarker, hud.targetMeters, OyunTexts{}.metres, {hud.canvas1, hud.dispatchCanvas}});
   guidance.fireBanner = hud.fireBanner;
   guidance.endScreens = {hud.finishScreen, hud.timeOverUI, hud.failedMenu, hud.checkpointFinal};
   if (mission) {
@@ -337,7 +345,8 @@ void BuildOyunScene(Scene& s) {
     if (SceneObject* run = levels.level[li]->FindChild("CheckpointRun"))
       for (const auto& m : run->children())
         if (m->name().rfind("Marker", 0) == 0) guidance.gates.emplace_back(m.get());
-    guidance.finishes.emplace_back(levels.finishCollider[li]);  // open once the mission lets it be reached
+    guidance.finishes.emplace_back(
+        levels.finishCollider[li]);  // open once the mission lets it be reached
   }
   if (parking) guidance.finishes.emplace_back(park.root->FindChild("FreeBay"));
   calls.soygun->onSuspectSpawned = [g = Ref<GuidanceTarget>(&guidance)](SceneObject& suspect) {
@@ -385,7 +394,7 @@ void BuildOyunScene(Scene& s) {
     pm.Elapsed1 = hud.elapsed1;
     pm.Elapsed2 = hud.elapsed2;
     pm.coinText = hud.finishCoinText;
-    pm.missionText = hud.missionText;  // the parking mission's own number ...
+    pm.missionText = hud.missionText;              // the parking mission's own number ...
     pm.finishMissionText = hud.finishMissionText;  // ... on the finish screen too
     pm.loading = hud.loading;
   }
@@ -410,10 +419,12 @@ void BuildOyunScene(Scene& s) {
   WireMotorbike(bike, officer, hud, hud.blackScreen);
   // Both views are the main camera in their turn: only the active one is found.
   if (Camera* c = cars.camera->GetInChildren<Camera>(true)) c->object().SetTag(tags::kMainCamera);
-  if (Camera* c = officer.camera->GetInChildren<Camera>(true)) c->object().SetTag(tags::kMainCamera);
+  if (Camera* c = officer.camera->GetInChildren<Camera>(true))
+    c->object().SetTag(tags::kMainCamera);
   // The scene starts in the state of the mode: at the wheel for parking, else on foot.
   for (SceneObject* o : {cars.camera, cars.driver, hud.driving, views.seat}) o->SetActive(parking);
-  for (SceneObject* o : {officer.camera.get(), hud.walking, officer.root.get(), &motor}) o->SetActive(!parking);
+  for (SceneObject* o : {officer.camera.get(), hud.walking, officer.root.get(), &motor})
+    o->SetActive(!parking);
   if (parking) cars.listener->SetEnabled(true);
 
   // --- The fly-in ---------------------------------------------------------------------

@@ -11,6 +11,7 @@
 #include "engine/core/Math.hpp"
 #include "engine/core/SceneObject.hpp"
 #include "engine/particles/ParticleSystem.hpp"
+#include "engine/particles/ParticleView.hpp"
 #include "engine/physics/Rigidbody.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/vehicle/CarController.hpp"
@@ -19,7 +20,6 @@
 #include "game/gameplay/flow/Genel.hpp"
 #include "game/vehicle/WaterCannon.hpp"
 #include "scenes/cars/WaterCannon.hpp"
-#include "engine/particles/ParticleView.hpp"
 #include "scenes/oyun/OyunMissions.hpp"
 #include "scenes/oyun/OyunProps.hpp"
 #include "tests/scenes/oyun/OyunWorld.hpp"
@@ -88,7 +88,8 @@ struct FireWorld : OyunWorld {
       if (on != held_[key]) on ? input->KeyDown(key) : input->KeyUp(key);
       held_[key] = on;
     };
-    const float yawBand = cannon->aim->stickYawSpeed * dt, pitchBand = cannon->aim->stickPitchSpeed * dt;
+    const float yawBand = cannon->aim->stickYawSpeed * dt,
+                pitchBand = cannon->aim->stickPitchSpeed * dt;
     hold("Right", want.x > cannon->yaw() + yawBand);
     hold("Left", want.x < cannon->yaw() - yawBand);
     hold("Up", want.y > cannon->pitch() + pitchBand);
@@ -105,7 +106,8 @@ struct FireWorld : OyunWorld {
   };
   std::vector<Spot> Spots() {
     std::vector<Spot> out;
-    Ref<SceneObject>* roots[] = {&su->FireGenel1, &su->FireGenel2, &su->FireGenel3, &su->FireGenel4};
+    Ref<SceneObject>* roots[] = {&su->FireGenel1, &su->FireGenel2, &su->FireGenel3,
+                                 &su->FireGenel4};
     float* healths[] = {&su->FireHP, &su->FireHP2, &su->FireHP3, &su->FireHP4};
     for (int k = 0; k < 4; ++k)
       if (*roots[k]) out.push_back({healths[k], *roots[k]});
@@ -146,7 +148,7 @@ PutOut SprayUntilOut(FireWorld& w, float limit) {
 }
 
 TEST_F(FireWorld, AtItsRestingAimTheJetComesDownWhereADriverStopsShortOfAFire) {
-  Mission(2);  // on the motorway: open road ahead
+  Mission(2);                // on the motorway: open road ahead
   StopShortOfTheFire(60.f);  // nothing but road for the jet to land on
   OpenWaterView();
   SplashLog& splashes = jet->Add<SplashLog>();
@@ -155,7 +157,8 @@ TEST_F(FireWorld, AtItsRestingAimTheJetComesDownWhereADriverStopsShortOfAFire) {
   input->KeyUp("F");
   ASSERT_GT(splashes.points.size(), 20u);
   std::vector<float> reach;
-  for (const Vec3& p : splashes.points) reach.push_back(glm::length(Vec2(p.x - jet->position().x, p.z - jet->position().z)));
+  for (const Vec3& p : splashes.points)
+    reach.push_back(glm::length(Vec2(p.x - jet->position().x, p.z - jet->position().z)));
   std::sort(reach.begin(), reach.end());
   const float median = reach[reach.size() / 2];
   EXPECT_GT(median, 20.f) << "m: the jet reaches past the stand-off";
@@ -172,17 +175,20 @@ TEST_F(FireWorld, TheWaterViewLooksAlongTheJetAndShowsAllOfIt) {
   const ParticleSystem& ps = *jet->Get<ParticleSystem>();
   const ParticleView& view = *jet->Get<ParticleView>();
   EXPECT_GT(ps.particleCount(), 150u);
-  EXPECT_EQ(static_cast<std::size_t>(view.shown()), ps.particleCount()) << "the far end of the jet is drawn too";
+  EXPECT_EQ(static_cast<std::size_t>(view.shown()), ps.particleCount())
+      << "the far end of the jet is drawn too";
   input->KeyUp("F");
 
   const Camera* cam = engine.Find("Cars/test/PoliceCar1/SuAt/Camera")->Get<Camera>();
   ASSERT_NE(cam, nullptr);
-  EXPECT_LT(Angle(cam->object().rotation(), jet->rotation()), 10.f) << "degrees between the view and the jet";
+  EXPECT_LT(Angle(cam->object().rotation(), jet->rotation()), 10.f)
+      << "degrees between the view and the jet";
   ASSERT_FALSE(splashes.points.empty());
   const Vec2 screen(1920.f, 1080.f);
   const auto landing = cam->WorldToScreenPoint(splashes.points[splashes.points.size() / 2], screen);
   ASSERT_TRUE(landing.has_value());
-  EXPECT_NEAR(landing->x / screen.x, 0.5f, 0.1f) << "where the water lands is in the middle of the view";
+  EXPECT_NEAR(landing->x / screen.x, 0.5f, 0.1f)
+      << "where the water lands is in the middle of the view";
   EXPECT_NEAR(landing->y / screen.y, 0.5f, 0.2f);
 }
 
@@ -210,7 +216,8 @@ TEST_F(FireWorld, AFireOfTwoThreeOrFourSpotsGoesOutFromTwentyFiveMetresInUnderFi
     if (c.motorway) {
       EXPECT_NE(engine.Find("Screens/FinishScreen"), nullptr) << "the fire was the whole job";
     } else {
-      EXPECT_NE(engine.Find("Levels/Level" + std::to_string(c.level) + "/Finish/FinishCollider"), nullptr)
+      EXPECT_NE(engine.Find("Levels/Level" + std::to_string(c.level) + "/Finish/FinishCollider"),
+                nullptr)
           << "the way back to the station opens";
     }
   }
@@ -225,7 +232,8 @@ TEST_F(FireWorld, TheFireBurnsBesideTheRoadOnTheWayOfItsMission) {
       const SceneObject* fire = engine.Find("FireNew");
       ASSERT_NE(fire, nullptr);
       const Vec3 start = engine.Find("Cars/test/PoliceCar1")->position();
-      const Vec3 finish = engine.Find("Levels/Level" + std::to_string(level) + "/Finish")->position();
+      const Vec3 finish =
+          engine.Find("Levels/Level" + std::to_string(level) + "/Finish")->position();
       const Vec3 at = fire->position();
       const float fromStart = glm::length(Vec2(at.x - start.x, at.z - start.z));
       const float fromFinish = glm::length(Vec2(at.x - finish.x, at.z - finish.z));
@@ -235,11 +243,13 @@ TEST_F(FireWorld, TheFireBurnsBesideTheRoadOnTheWayOfItsMission) {
       const Vec3 lo = glm::min(start, finish) - Vec3(kFireRouteMargin + 1.f);
       const Vec3 hi = glm::max(start, finish) + Vec3(kFireRouteMargin + 1.f);
       EXPECT_TRUE(at.x >= lo.x && at.x <= hi.x && at.z >= lo.z && at.z <= hi.z)
-          << at.x << ", " << at.z << " outside " << lo.x << ".." << hi.x << ", " << lo.z << ".." << hi.z;
+          << at.x << ", " << at.z << " outside " << lo.x << ".." << hi.x << ", " << lo.z << ".."
+          << hi.z;
       // Beside a road: the car-route lanes are a few metres off (the lane's on +X).
       const Vec3 lanePoint = at + fire->rotation() * Right() * 5.f;
       RaycastHit hit;
-      EXPECT_TRUE(physics.Raycast(lanePoint + Vec3(0.f, 3.f, 0.f), Down(), 3.5f, hit)) << "road under the lane";
+      EXPECT_TRUE(physics.Raycast(lanePoint + Vec3(0.f, 3.f, 0.f), Down(), 3.5f, hit))
+          << "road under the lane";
       if (hit.object) {
         EXPECT_FALSE(hit.object->CompareTag("Bina")) << "no building in the way";
       }

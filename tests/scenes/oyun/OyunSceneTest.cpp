@@ -10,45 +10,45 @@
 #include <vector>
 
 #include "engine/anim/AnimationSystem.hpp"
+#include "engine/audio/AudioListener.hpp"
 #include "engine/audio/AudioSystem.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Platform.hpp"
 #include "engine/input/InputSystem.hpp"
 #include "engine/nav/NavMesh.hpp"
+#include "engine/particles/ParticleSystem.hpp"
 #include "engine/particles/ParticleSystemsUpdate.hpp"
 #include "engine/physics/PhysicsWorld.hpp"
 #include "engine/physics/Rigidbody.hpp"
 #include "engine/render/Camera.hpp"
+#include "engine/render/MeshRenderer.hpp"
 #include "engine/store/PersistentStore.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/EventSystem.hpp"
 #include "engine/ui/HeldButton.hpp"
+#include "engine/ui/Text.hpp"
 #include "engine/ui/UiRect.hpp"
 #include "game/core/Keys.hpp"
 #include "game/dispatch/calls/Soygun.hpp"
-#include "game/gameplay/action/KarakterTrigger.hpp"
-#include "game/gameplay/flow/FinishNew.hpp"
-#include "game/gameplay/flow/Genel.hpp"
-#include "game/gameplay/missions/ParkingMission.hpp"
-#include "game/vehicle/AracGenel.hpp"
-#include "game/vehicle/CameraChange.hpp"
-#include "engine/audio/AudioListener.hpp"
-#include "engine/particles/ParticleSystem.hpp"
-#include "game/gameplay/action/SuAtCamera.hpp"
-#include "game/gameplay/action/SuFirlat.hpp"
-#include "engine/render/MeshRenderer.hpp"
-#include "engine/ui/Text.hpp"
-#include "game/vehicle/SmoothFollow.hpp"
 #include "game/dispatch/onfoot/KarakterHareket.hpp"
 #include "game/dispatch/vehicles/AICarController.hpp"
+#include "game/gameplay/action/KarakterTrigger.hpp"
+#include "game/gameplay/action/SuAtCamera.hpp"
+#include "game/gameplay/action/SuFirlat.hpp"
+#include "game/gameplay/flow/FinishNew.hpp"
+#include "game/gameplay/flow/Genel.hpp"
 #include "game/gameplay/missions/MissionWaypoint.hpp"
+#include "game/gameplay/missions/ParkingMission.hpp"
 #include "game/gameplay/missions/TargetArrow.hpp"
+#include "game/vehicle/AracGenel.hpp"
+#include "game/vehicle/CameraChange.hpp"
+#include "game/vehicle/SmoothFollow.hpp"
 #include "game/vehicle/WaterCannon.hpp"
 #include "scenes/oyun/OyunProps.hpp"
 #include "scenes/oyun/OyunScene.hpp"
-#include "tests/scenes/oyun/OyunSystems.hpp"
 #include "tests/scenes/kit/UiTestSupport.hpp"
+#include "tests/scenes/oyun/OyunSystems.hpp"
 
 namespace pc {
 namespace {
@@ -110,7 +110,8 @@ struct OyunTest : ::testing::Test, test::OyunSystems {
 TEST_F(OyunTest, OpenWorldStartsOnFootWithCallsAndNoMission) {
   Start(keys::kModeOpenWorld, 4);
   for (int i = 1; i <= 13; ++i)
-    EXPECT_EQ(Active("Cars/test/PoliceCar" + std::to_string(i)), i == 5) << "only the chosen car, " << i;
+    EXPECT_EQ(Active("Cars/test/PoliceCar" + std::to_string(i)), i == 5)
+        << "only the chosen car, " << i;
   EXPECT_TRUE(engine.FindFirst<Soygun>()->enabled()) << "the dispatch generator runs";
   EXPECT_FALSE(Active("Levels")) << "no numbered mission, no countdown";
   EXPECT_FALSE(Active("ParkCity"));
@@ -139,7 +140,8 @@ TEST_F(OyunTest, NumberedMissionEnablesItsLevelAFireAndStartsTheCarAtTheLevel) {
   FinishNew* finish = target->Get<FinishNew>();
   ASSERT_NE(finish, nullptr);
   EXPECT_TRUE(store.HasKey(keys::kSavedReward)) << "the reward is drawn at creation";
-  EXPECT_FALSE(Active("Levels/Level2/Finish/FinishCollider")) << "a fire mission opens its finish when the fire is out";
+  EXPECT_FALSE(Active("Levels/Level2/Finish/FinishCollider"))
+      << "a fire mission opens its finish when the fire is out";
   EXPECT_GE(finish->remainingTime(), 20.f);
 }
 
@@ -171,7 +173,8 @@ TEST_F(OyunTest, TheBuilderWiresTheMissionsToTheManagersClockAndTheButtonsToThei
     // The patrol car's, on the officer; and the motorbike's, on his boarding volume.
     ASSERT_EQ(boarding.size(), 2u);
     EXPECT_EQ(genel().boarding.get(), boarding[0]) << "on the officer, hidden at the wheel";
-    EXPECT_EQ(boarding[0]->hedefArac.get(), engine.FindByPathIncludingInactive("Cars/test/PoliceCar1"));
+    EXPECT_EQ(boarding[0]->hedefArac.get(),
+              engine.FindByPathIncludingInactive("Cars/test/PoliceCar1"));
     EXPECT_EQ(boarding[1]->hedefArac.get(), engine.FindByPathIncludingInactive("motor"));
     EXPECT_FALSE(boarding[1]->parkingStartsAboard);
     ParkingMission* park = engine.FindFirst<ParkingMission>();
@@ -244,7 +247,8 @@ TEST_F(OyunTest, TheWaterCannonTakesTheCarsInputWhileItsViewIsOpenAndSpraysWhile
   genel().DurumDegistirGenel();
   engine.RunFrames(2, kDt);
   SceneObject* driver = engine.FindByPathIncludingInactive("Cars/test/PoliceCar1/Driver");
-  ParticleSystem* jet = engine.FindByPathIncludingInactive("Cars/test/PoliceCar1/SuAt/Jet")->Get<ParticleSystem>();
+  ParticleSystem* jet =
+      engine.FindByPathIncludingInactive("Cars/test/PoliceCar1/SuAt/Jet")->Get<ParticleSystem>();
   WaterCannon* cannon = engine.FindFirst<WaterCannon>();
   ASSERT_TRUE(driver && jet && cannon);
   ASSERT_TRUE(driver->activeSelf());
@@ -286,7 +290,8 @@ TEST_F(OyunTest, TheWaterViewsArrowsAndKeysAimOneTurretWithinItsLimits) {
     engine.RunFrames(1, kDt);
   };
   auto hold = [&](const std::string& arrow, const char* key, float seconds) {
-    const Vec2 at = arrow.empty() ? Vec2(0.f) : At(water + "Aim/" + arrow)->Get<UiRect>()->ScreenBox().center();
+    const Vec2 at =
+        arrow.empty() ? Vec2(0.f) : At(water + "Aim/" + arrow)->Get<UiRect>()->ScreenBox().center();
     if (!arrow.empty()) input->PointerDown(0, at);
     if (key) input->KeyDown(key);
     engine.RunFrames(static_cast<int>(std::lround(seconds / kDt)), kDt);
@@ -298,7 +303,8 @@ TEST_F(OyunTest, TheWaterViewsArrowsAndKeysAimOneTurretWithinItsLimits) {
   const float restYaw = cannon->yaw(), restPitch = cannon->pitch();
   EXPECT_NEAR(restPitch, WaterCannon::kRestPitch, 0.01f);
   hold("", "Right", 0.5f);
-  EXPECT_NEAR(cannon->yaw(), restYaw, 1e-3f) << "the view closed: the keys steer the car, not the turret";
+  EXPECT_NEAR(cannon->yaw(), restYaw, 1e-3f)
+      << "the view closed: the keys steer the car, not the turret";
 
   tap(water + "WaterOn");
   ASSERT_TRUE(On(water + "Aim")) << "the view open: its arrows show";
@@ -325,7 +331,8 @@ TEST_F(OyunTest, TheWaterViewsArrowsAndKeysAimOneTurretWithinItsLimits) {
     EXPECT_NEAR(cannon->pitch() - pitch0, c.pitch, 1.5f);
   }
   hold("AimRight", nullptr, 6.f);
-  EXPECT_NEAR(cannon->yaw(), WaterCannon::kMaxYaw, 0.5f) << "held long, the turret stops at its side limit";
+  EXPECT_NEAR(cannon->yaw(), WaterCannon::kMaxYaw, 0.5f)
+      << "held long, the turret stops at its side limit";
   hold("AimUp", nullptr, 2.f);
   EXPECT_NEAR(cannon->pitch(), WaterCannon::kMaxPitch, 0.5f) << "and at its highest";
   const SceneObject& turret = cannon->aim->object();
@@ -363,8 +370,8 @@ TEST_F(OyunTest, ThePauseScreensCameraPanelStepsTheFollowCameraAndTheNextSceneKe
   auto shown = [&](const char* row) { return At(rows + row + "/Value")->Get<Text>()->text(); };
   struct Case {
     const char* what;
-    const char* key;       // or
-    const char* button;    // a finger on it
+    const char* key;              // or
+    const char* button;           // a finger on it
     float distance, height, fov;  // the change
   };
   const Case cases[] = {
@@ -380,8 +387,10 @@ TEST_F(OyunTest, ThePauseScreensCameraPanelStepsTheFollowCameraAndTheNextSceneKe
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const float d = follow->distance, h = follow->height, f = follow->minFov;
-    if (c.key) PressKey(c.key);
-    else tap(rows + c.button);
+    if (c.key)
+      PressKey(c.key);
+    else
+      tap(rows + c.button);
     EXPECT_FLOAT_EQ(follow->distance, d + c.distance);
     EXPECT_FLOAT_EQ(follow->height, h + c.height);
     EXPECT_FLOAT_EQ(follow->minFov, f + c.fov);
@@ -405,7 +414,8 @@ TEST_F(OyunTest, ThePauseScreensCameraPanelStepsTheFollowCameraAndTheNextSceneKe
   engine.RunFrames(3, kDt);
   SmoothFollow* next = engine.Find("Cars/test/PoliceCar1/CarCamera")->Get<SmoothFollow>();
   ASSERT_TRUE(next);
-  EXPECT_FLOAT_EQ(next->distance, SmoothFollow::kMaxDistance) << "the next scene's camera starts as it was left";
+  EXPECT_FLOAT_EQ(next->distance, SmoothFollow::kMaxDistance)
+      << "the next scene's camera starts as it was left";
   EXPECT_FLOAT_EQ(next->minFov, fov0 + 5.f);
 }
 
@@ -467,7 +477,8 @@ TEST_F(OyunTest, TheDrivingControlsStayOnScreenAndApartOnEveryShape) {
     SceneObject* o = stack.back();
     stack.pop_back();
     if (o != canvas && !o->activeSelf()) continue;
-    if ((o->Get<Button>() || o->Get<HeldButton>()) && o->Get<UiRect>()) controls.push_back(o->Get<UiRect>());
+    if ((o->Get<Button>() || o->Get<HeldButton>()) && o->Get<UiRect>())
+      controls.push_back(o->Get<UiRect>());
     for (const auto& c : o->children()) stack.push_back(c.get());
   }
   ASSERT_GE(controls.size(), 10u);
@@ -475,17 +486,21 @@ TEST_F(OyunTest, TheDrivingControlsStayOnScreenAndApartOnEveryShape) {
     screen.size = size;
     for (std::size_t i = 0; i < controls.size(); ++i) {
       const UiBox a = controls[i]->ScreenBox();
-      SCOPED_TRACE(controls[i]->object().name() + " at " + std::to_string(int(size.x)) + "x" + std::to_string(int(size.y)));
+      SCOPED_TRACE(controls[i]->object().name() + " at " + std::to_string(int(size.x)) + "x" +
+                   std::to_string(int(size.y)));
       EXPECT_GE(a.min.x, 0.f);
       EXPECT_GE(a.min.y, 0.f);
       EXPECT_LE(a.max.x, size.x);
       EXPECT_LE(a.max.y, size.y);
       for (std::size_t j = i + 1; j < controls.size(); ++j) {
         const UiBox b = controls[j]->ScreenBox();
-        const bool apart = a.max.x <= b.min.x || b.max.x <= a.min.x || a.max.y <= b.min.y || b.max.y <= a.min.y;
+        const bool apart =
+            a.max.x <= b.min.x || b.max.x <= a.min.x || a.max.y <= b.min.y || b.max.y <= a.min.y;
         // The board and leave buttons share a place: only one of them shows at a time.
-        const bool pair = (controls[i]->object().name() == "BoardButton") != (controls[j]->object().name() == "BoardButton") &&
-                          (controls[i]->object().name() == "LeaveButton" || controls[j]->object().name() == "LeaveButton");
+        const bool pair = (controls[i]->object().name() == "BoardButton") !=
+                              (controls[j]->object().name() == "BoardButton") &&
+                          (controls[i]->object().name() == "LeaveButton" ||
+                           controls[j]->object().name() == "LeaveButton");
         EXPECT_TRUE(apart || pair) << "overlaps " << controls[j]->object().name();
       }
     }
@@ -511,7 +526,8 @@ TEST_F(OyunTest, FreeDriveGuidesToTheSuspectOfTheAcceptedCallAndOnlyThen) {
   EXPECT_EQ(arrow().target.get(), red);
   EXPECT_TRUE(GuidanceShown());
   const float metres = glm::distance(red->position(), waypoint().object().position());
-  EXPECT_EQ(At("Canvas1/TargetMarker/Meters")->Get<Text>()->text(), std::to_string(std::lround(metres)) + " m");
+  EXPECT_EQ(At("Canvas1/TargetMarker/Meters")->Get<Text>()->text(),
+            std::to_string(std::lround(metres)) + " m");
 
   red->SetActive(false);  // the arrest has started (a vehicle's marker goes altogether)
   engine.RunFrames(2, kDt);
@@ -632,11 +648,12 @@ struct HudLayoutTest : OyunTest {
     ASSERT_FALSE(drawn.empty());
     for (std::size_t i = 0; i < drawn.size(); ++i) {
       EXPECT_TRUE(test::Inside(drawn[i].box, screen.size))
-          << state << ": " << drawn[i].path << " leaves the screen: " << drawn[i].box.min.x << "," << drawn[i].box.min.y
-          << " - " << drawn[i].box.max.x << "," << drawn[i].box.max.y;
+          << state << ": " << drawn[i].path << " leaves the screen: " << drawn[i].box.min.x << ","
+          << drawn[i].box.min.y << " - " << drawn[i].box.max.x << "," << drawn[i].box.max.y;
       for (std::size_t j = i + 1; j < drawn.size(); ++j) {
         // The mission's number is written on its plate (a sibling drawn under it).
-        const bool plate = drawn[i].path == "Canvas1/MissionPlate" && drawn[j].path == "Canvas1/MissionText";
+        const bool plate =
+            drawn[i].path == "Canvas1/MissionPlate" && drawn[j].path == "Canvas1/MissionText";
         EXPECT_TRUE(plate || test::Apart(drawn[i].box, drawn[j].box))
             << state << ": " << drawn[i].path << " overlaps " << drawn[j].path;
       }
@@ -648,7 +665,8 @@ struct HudLayoutTest : OyunTest {
     for (const Vec2 shape : kShapes) {
       screen.size = shape;
       engine.RunFrames(1, kDt);
-      const std::string at = state + " at " + std::to_string(int(shape.x)) + "x" + std::to_string(int(shape.y));
+      const std::string at =
+          state + " at " + std::to_string(int(shape.x)) + "x" + std::to_string(int(shape.y));
       ExpectApart(at);
       if (!On("Canvas1/TargetMarker")) continue;
       MissionWaypoint& wp = waypoint();
@@ -656,14 +674,15 @@ struct HudLayoutTest : OyunTest {
       SceneObject& probe = engine.CreateObject("Probe");
       wp.target = &probe;
       const SceneObject& cam = *engine.FindWithTag("MainCamera");
-      for (const Vec3 local : {Vec3(-1000.f, 0.f, 10.f), Vec3(1000.f, 0.f, 10.f), Vec3(0.f, 1000.f, 10.f),
-                               Vec3(0.f, -1000.f, 10.f), Vec3(-1000.f, 1000.f, 10.f), Vec3(1000.f, 1000.f, 10.f),
-                               Vec3(-1000.f, -1000.f, 10.f), Vec3(1000.f, -1000.f, 10.f), Vec3(-3.f, 0.f, -30.f),
-                               Vec3(3.f, 0.f, -30.f), Vec3(-3.f, -20.f, -30.f), Vec3(0.f, -2.f, 30.f)}) {
+      for (const Vec3 local :
+           {Vec3(-1000.f, 0.f, 10.f), Vec3(1000.f, 0.f, 10.f), Vec3(0.f, 1000.f, 10.f),
+            Vec3(0.f, -1000.f, 10.f), Vec3(-1000.f, 1000.f, 10.f), Vec3(1000.f, 1000.f, 10.f),
+            Vec3(-1000.f, -1000.f, 10.f), Vec3(1000.f, -1000.f, 10.f), Vec3(-3.f, 0.f, -30.f),
+            Vec3(3.f, 0.f, -30.f), Vec3(-3.f, -20.f, -30.f), Vec3(0.f, -2.f, 30.f)}) {
         probe.SetPosition(cam.TransformPoint(local) - wp.offset);
         engine.RunFrames(1, kDt);
-        ExpectApart(at + ", target at camera " + std::to_string(int(local.x)) + "," + std::to_string(int(local.y)) +
-                    "," + std::to_string(int(local.z)));
+        ExpectApart(at + ", target at camera " + std::to_string(int(local.x)) + "," +
+                    std::to_string(int(local.y)) + "," + std::to_string(int(local.z)));
       }
       wp.target = real;
       engine.Destroy(&probe);
@@ -737,12 +756,16 @@ TEST_F(OyunTest, PauseClosesWithEscapeOrStartAndLeavesForTheGarageWithBackspaceO
   PastTheFlyIn();
   for (const bool controller : {false, true}) {
     SCOPED_TRACE(controller ? "controller" : "keyboard");
-    if (controller) PressButton(SDL_CONTROLLER_BUTTON_START);
-    else PressKey("Escape");
+    if (controller)
+      PressButton(SDL_CONTROLLER_BUTTON_START);
+    else
+      PressKey("Escape");
     ASSERT_TRUE(On("Screens/PauseScreen")) << "the same key pauses";
     EXPECT_EQ(engine.time().timeScale, 0.f);
-    if (controller) PressButton(SDL_CONTROLLER_BUTTON_START);
-    else PressKey("Escape");
+    if (controller)
+      PressButton(SDL_CONTROLLER_BUTTON_START);
+    else
+      PressKey("Escape");
     EXPECT_FALSE(On("Screens/PauseScreen")) << "and resumes";
     EXPECT_EQ(engine.time().timeScale, 1.f);
   }
@@ -756,10 +779,10 @@ TEST_F(OyunTest, PauseClosesWithEscapeOrStartAndLeavesForTheGarageWithBackspaceO
 
 struct EndScreenCase {
   const char* name;
-  const char* path;      // the dialog, shown as its mission shows it
-  const char* next;      // the scene its first button loads
+  const char* path;  // the dialog, shown as its mission shows it
+  const char* next;  // the scene its first button loads
   bool controller;
-  bool garage;           // answered with its GARAGE button instead
+  bool garage;  // answered with its GARAGE button instead
   friend void PrintTo(const EndScreenCase& c, std::ostream* os) { *os << c.name; }
 };
 
@@ -778,11 +801,15 @@ TEST_P(EndScreenTest, AnswersKeysAndControllerButtons) {
   ASSERT_TRUE(On(c.path));
   const Ref<SceneObject> before(engine.Find("Cars"));  // the manager itself lives on across loads
   if (c.garage) {
-    if (c.controller) PressButton(SDL_CONTROLLER_BUTTON_DPAD_LEFT);
-    else PressKey("BackSpace");
+    if (c.controller)
+      PressButton(SDL_CONTROLLER_BUTTON_DPAD_LEFT);
+    else
+      PressKey("BackSpace");
   } else {
-    if (c.controller) PressButton(SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
-    else PressKey("Return");
+    if (c.controller)
+      PressButton(SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
+    else
+      PressKey("Return");
   }
   engine.RunFrames(60, kDt);
   EXPECT_FALSE(before) << "the scene was left";
@@ -791,14 +818,16 @@ TEST_P(EndScreenTest, AnswersKeysAndControllerButtons) {
 
 INSTANTIATE_TEST_SUITE_P(
     Screens, EndScreenTest,
-    ::testing::Values(EndScreenCase{"FinishNextByKey", "Screens/FinishScreen", "Oyun", false, false},
-                      EndScreenCase{"FinishGarageByController", "Screens/FinishScreen", "Oyun", true, true},
-                      EndScreenCase{"TimeOverRetryByController", "Screens/TimeOver", "Oyun", true, false},
-                      EndScreenCase{"TimeOverGarageByKey", "Screens/TimeOver", "Oyun", false, true},
-                      EndScreenCase{"FailedRetryByKey", "Screens/Failed", "Oyun", false, false},
-                      EndScreenCase{"FailedGarageByController", "Screens/Failed", "Oyun", true, true},
-                      EndScreenCase{"RunCompleteAgainByController", "Screens/CheckpointFinal", "Oyun", true, false},
-                      EndScreenCase{"RunCompleteGarageByKey", "Screens/CheckpointFinal", "Oyun", false, true}),
+    ::testing::Values(
+        EndScreenCase{"FinishNextByKey", "Screens/FinishScreen", "Oyun", false, false},
+        EndScreenCase{"FinishGarageByController", "Screens/FinishScreen", "Oyun", true, true},
+        EndScreenCase{"TimeOverRetryByController", "Screens/TimeOver", "Oyun", true, false},
+        EndScreenCase{"TimeOverGarageByKey", "Screens/TimeOver", "Oyun", false, true},
+        EndScreenCase{"FailedRetryByKey", "Screens/Failed", "Oyun", false, false},
+        EndScreenCase{"FailedGarageByController", "Screens/Failed", "Oyun", true, true},
+        EndScreenCase{"RunCompleteAgainByController", "Screens/CheckpointFinal", "Oyun", true,
+                      false},
+        EndScreenCase{"RunCompleteGarageByKey", "Screens/CheckpointFinal", "Oyun", false, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
