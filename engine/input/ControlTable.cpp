@@ -50,8 +50,15 @@ mode1       key      1     1
 mode2       key      1     2
 mode3       key      1     3
 levelSet    key      1     4
+followDistanceDown key 1   Left
+followDistanceUp   key 1   Right
+followHeightDown   key 1   Down
+followHeightUp     key 1   Up
+followFovDown      key 1   -
+followFovUp        key 1   =
 
 steer       axis     1     leftx
+aimUp       axis    -1     lefty
 throttle    axis     1     righttrigger
 brake       axis     1     lefttrigger
 handbrake   button   1     a
@@ -75,6 +82,12 @@ menuOk      button   1     a
 mode1       button   1     x
 mode2       button   1     y
 mode3       button   1     b
+followDistanceDown button 1 dpleft
+followDistanceUp   button 1 dpright
+followHeightDown   button 1 dpdown
+followHeightUp     button 1 dpup
+followFovDown      button 1 leftshoulder
+followFovUp        button 1 rightshoulder
 )";
 
 namespace {

@@ -1,7 +1,5 @@
 #include "game/vehicle/WaterCannon.hpp"
 
-#include <algorithm>
-
 #include "engine/core/Engine.hpp"
 #include "engine/core/Math.hpp"
 #include "engine/core/SceneObject.hpp"
@@ -14,9 +12,6 @@ void WaterCannon::OnStart() {
   ControlMap* map = engine().service<ControlMap>();
   controls_ = map;
   if (!map) return;
-  steer_ = map->Declare("steer");
-  throttle_ = map->Declare("throttle");
-  brake_ = map->Declare("brake");
   spray_ = map->Declare("spray");
 }
 
@@ -37,23 +32,25 @@ void WaterCannon::OnFrame() {
   }
   const ControlMap* controls = controls_;
   bool spray = false;
-  if (on && controls) {
-    const float dt = engine().time().deltaTime;
-    yaw += controls->Value(steer_) * turnSpeed * dt;
-    pitch += (controls->Value(throttle_) - controls->Value(brake_)) * pitchSpeed * dt;
-    pitch = std::clamp(pitch, kMinPitch, kMaxPitch);
-    yaw = std::clamp(yaw, -kMaxYaw, kMaxYaw);
-    if (SceneObject* t = turret.get()) t->SetLocalRotation(Euler(-pitch, yaw, 0.f));
-    spray = controls->Held(spray_);
-  }
+  if (on && controls) spray = controls->Held(spray_);
   if (ps && spray != spraying_) ps->SetEmissionRate(spray ? rate : 0.f);
   spraying_ = spray;
 }
 
+float WaterCannon::yaw() const {
+  const KameraDondur* k = aim.get();
+  return k ? k->yaw() : 0.f;
+}
+
+float WaterCannon::pitch() const {
+  const KameraDondur* k = aim.get();
+  return k ? k->pitch() : kRestPitch;
+}
+
 void WaterCannon::Inspect(Inspection& out) const {
   out.Add("spraying", spraying_);
-  out.Add("yaw", static_cast<double>(yaw));
-  out.Add("pitch", static_cast<double>(pitch));
+  out.Add("yaw", static_cast<double>(yaw()));
+  out.Add("pitch", static_cast<double>(pitch()));
 }
 
 }  // namespace pc

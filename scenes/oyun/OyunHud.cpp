@@ -8,6 +8,7 @@
 #include "engine/ui/ModalPanel.hpp"
 #include "engine/ui/UiRect.hpp"
 #include "game/core/Tags.hpp"
+#include "game/vehicle/FollowSettings.hpp"
 #include "game/vehicle/StickFlick.hpp"
 #include "scenes/kit/Guidance.hpp"
 #include "scenes/kit/Ui.hpp"
@@ -115,6 +116,71 @@ RidingHud BuildRidingHud(Scene& s, SceneObject& canvas1, const OyunHudTargets& t
   return r;
 }
 
+// The water view's four aiming arrows, a cross left of the middle of the screen, clear of
+// the steering (bottom left) and the spray and view buttons (bottom right). Hidden until
+// the water view opens; the scene binds each to the turret's held flags.
+WaterAimHud BuildWaterAim(Scene& s, SceneObject& water, const OyunTexts& tx) {
+  WaterAimHud a;
+  SceneObject& panel = Group(s, water, "Aim");
+  a.panel = &panel;
+  constexpr Vec2 kCross{560.f, 430.f};  // its middle, from the bottom left
+  constexpr Vec2 kArrow{150.f, 130.f};
+  a.left = &HoldButton(s, panel, "AimLeft", tx.aimLeft, kBottomLeft, kCross + Vec2(-160.f, 0.f),
+                       kArrow, {});
+  a.right = &HoldButton(s, panel, "AimRight", tx.aimRight, kBottomLeft, kCross + Vec2(160.f, 0.f),
+                        kArrow, {});
+  a.up =
+      &HoldButton(s, panel, "AimUp", tx.aimUp, kBottomLeft, kCross + Vec2(0.f, 140.f), kArrow, {});
+  a.down = &HoldButton(s, panel, "AimDown", tx.aimDown, kBottomLeft, kCross + Vec2(0.f, -140.f),
+                       kArrow, {});
+  panel.SetActive(false);
+  return a;
+}
+
+// The follow camera's settings, opened from the pause screen: a row each for the
+// distance, the height and the field of view, - and + either side of the value (keys Left
+// and Right, Down and Up, - and =; a controller's pad and shoulders), and BACK (Escape,
+// start) to the pause screen. The panel's component sits on `screens`, always active.
+FollowSettings& BuildFollowSettings(Scene& s, SceneObject& screens, SceneObject& panel,
+                                    SceneObject& pause, const OyunTexts& tx) {
+  FollowSettings& f = screens.Add<FollowSettings>();
+  f.panel = &panel;
+  f.back = &pause;
+  SceneObject& box = BoxOf(panel);
+  struct Row {
+    const char* name;
+    const std::string& caption;
+    const char* down;
+    const char* up;
+    const char* downControl;
+    const char* upControl;
+    Ref<Text>* value;
+  };
+  const Row rows[] = {
+      {"Distance", tx.followDistance, "DistanceDown", "DistanceUp", "followDistanceDown",
+       "followDistanceUp", &f.distanceText},
+      {"Height", tx.followHeight, "HeightDown", "HeightUp", "followHeightDown", "followHeightUp",
+       &f.heightText},
+      {"Fov", tx.followFov, "FovDown", "FovUp", "followFovDown", "followFovUp", &f.fovText},
+  };
+  float y = 140.f;
+  for (const Row& r : rows) {
+    SceneObject& row = s.CreateObject(r.name, &box);
+    row.Add<UiRect>().Place(kCentre, {0.f, y}, {840.f, 110.f});
+    Label(s, row, "Name", r.caption, kLeft, {140.f, 0.f}, {260.f, 100.f}, 40.f);
+    PushButton(s, row, "Minus", "-", kCentre, {40.f, 0.f}, {110.f, 100.f}, &screens, r.down,
+               c::kButtonGrey, r.downControl);
+    *r.value = &Label(s, row, "Value", "", kCentre, {200.f, 0.f}, {200.f, 100.f}, 44.f,
+                      TextAlign::MiddleCenter, c::kGold);
+    PushButton(s, row, "Plus", "+", kCentre, {360.f, 0.f}, {110.f, 100.f}, &screens, r.up,
+               c::kButtonGrey, r.upControl);
+    y -= 125.f;
+  }
+  PushButton(s, box, "Back", tx.back, kBottom, {0.f, 90.f}, {360.f, 110.f}, &screens, "Close",
+             c::kButtonGreen, "pause");
+  return f;
+}
+
 }  // namespace
 
 OyunHud BuildOyunHud(Scene& s, const OyunHudTargets& t, const OyunTexts& tx) {
@@ -169,12 +235,14 @@ OyunHud BuildOyunHud(Scene& s, const OyunHudTargets& t, const OyunTexts& tx) {
              t.cameraSwitch, "CameraDegis", c::kButtonGrey, "camera");
   h.speedText = &Label(s, driving, "Speed", tx.speed, kBottom, {0.f, 60.f}, {360.f, 80.f}, 52.f);
   h.waterButtons = &Group(s, driving, "WaterCannon");
-  PushButton(s, *h.waterButtons, "WaterOn", tx.water, kBottomRight, {-170.f, 400.f}, {220.f, 110.f},
-             t.waterCam, "WaterCamYes", c::kButton, "waterView");
-  PushButton(s, *h.waterButtons, "WaterOff", tx.waterView, kBottomRight, {-170.f, 525.f},
-             {220.f, 110.f}, t.waterCam, "WaterCamNo", c::kButtonGrey);
+  h.waterOn = &PushButton(s, *h.waterButtons, "WaterOn", tx.water, kBottomRight, {-170.f, 400.f},
+                          {220.f, 110.f}, t.waterCam, "WaterCamYes", c::kButton, "waterView");
+  h.waterOff =
+      &PushButton(s, *h.waterButtons, "WaterOff", tx.waterView, kBottomRight, {-170.f, 525.f},
+                  {220.f, 110.f}, t.waterCam, "WaterCamNo", c::kButtonGrey);
   HoldButton(s, *h.waterButtons, "Spray", tx.spray, kBottomRight, {-430.f, 440.f}, {220.f, 150.f},
              "spray", 1.f, c::kButton);
+  h.waterAim = BuildWaterAim(s, *h.waterButtons, tx);
 
   h.bike = BuildRidingHud(s, canvas1, t, tx);
 
@@ -249,14 +317,18 @@ OyunHud BuildOyunHud(Scene& s, const OyunHudTargets& t, const OyunTexts& tx) {
     d.Add<ModalPanel>();
     return d;
   };
-  SceneObject& pause = dialog("PauseScreen", tx.paused, {760.f, 620.f});
-  PushButton(s, BoxOf(pause), "Resume", tx.resume, kCentre, {0.f, 100.f}, {480.f, 110.f}, t.genel,
+  SceneObject& pause = dialog("PauseScreen", tx.paused, {760.f, 740.f});
+  PushButton(s, BoxOf(pause), "Resume", tx.resume, kCentre, {0.f, 160.f}, {480.f, 110.f}, t.genel,
              "Devam", c::kButtonGreen, "pause");
-  PushButton(s, BoxOf(pause), "Retry", tx.retry, kCentre, {0.f, -30.f}, {480.f, 110.f}, t.genel,
+  PushButton(s, BoxOf(pause), "Retry", tx.retry, kCentre, {0.f, 35.f}, {480.f, 110.f}, t.genel,
              "Retry");
-  PushButton(s, BoxOf(pause), "Garage", tx.garage, kCentre, {0.f, -160.f}, {480.f, 110.f}, t.genel,
+  PushButton(s, BoxOf(pause), "Camera", tx.cameraSettings, kCentre, {0.f, -90.f}, {480.f, 110.f},
+             &screens, "Open", c::kButton, "camera");
+  PushButton(s, BoxOf(pause), "Garage", tx.garage, kCentre, {0.f, -215.f}, {480.f, 110.f}, t.genel,
              "Garage", c::kButtonGrey, "decline");
   h.pauseEkran = &pause;
+  h.followSettings = &BuildFollowSettings(
+      s, screens, dialog("CameraSettings", tx.cameraSettings, {900.f, 700.f}), pause, tx);
 
   SceneObject& finish = dialog("FinishScreen", tx.missionComplete, {900.f, 700.f});
   SceneObject& fbox = BoxOf(finish);

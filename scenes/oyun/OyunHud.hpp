@@ -20,12 +20,14 @@
 #include "engine/core/Scene.hpp"
 #include "engine/core/SceneObject.hpp"
 #include "engine/ui/Button.hpp"
+#include "engine/ui/HeldButton.hpp"
 #include "engine/ui/Text.hpp"
 #include "engine/ui/UiImage.hpp"
 
 namespace pc {
 
 class Animation;
+class FollowSettings;
 
 // Every text the interface shows by itself, in one place so that a translation can replace
 // them (the components write the mission numbers and messages themselves).
@@ -36,6 +38,7 @@ struct OyunTexts {
   std::string steerLeft = "<", steerRight = ">", brake = "BRAKE", gas = "GAS", handbrake = "P";
   std::string speed = "0 km/h";
   std::string water = "WATER", waterView = "VIEW", spray = "SPRAY";
+  std::string aimLeft = "<", aimRight = ">", aimUp = "^", aimDown = "v";  // the water view's arrows
   std::string reset = "RESET";  // the car back on the road
   std::string camera = "CAM";   // the next of the car's views
   // The motorbike: get on and off, and its equipment.
@@ -50,6 +53,9 @@ struct OyunTexts {
               callQuestion = "A suspect is on the run. Take the call?";
   std::string accept = "ACCEPT", decline = "DECLINE";
   std::string paused = "PAUSED", resume = "RESUME", retry = "RETRY", garage = "GARAGE";
+  // The follow camera's settings panel.
+  std::string cameraSettings = "CAMERA", followDistance = "DISTANCE", followHeight = "HEIGHT",
+              followFov = "VIEW", back = "BACK";
   std::string missionComplete = "MISSION COMPLETE", time = "TIME", reward = "REWARD";
   std::string nextMission = "NEXT MISSION", targetReached = "TARGET REACHED";
   std::string timeIsUp = "TIME IS UP";
@@ -86,6 +92,16 @@ struct RidingHud {
   Text* speedText = nullptr;
 };
 
+// The water view's aiming arrows ("Canvas1/Driving/WaterCannon/Aim"), shown while the view
+// is open; each held button turns the turret one way.
+struct WaterAimHud {
+  SceneObject* panel = nullptr;
+  HeldButton* left = nullptr;
+  HeldButton* right = nullptr;
+  HeldButton* up = nullptr;
+  HeldButton* down = nullptr;
+};
+
 struct OyunHud {
   SceneObject* canvas1 = nullptr;  // driving and walking interface (tag "Canvas1")
   SceneObject* driving = nullptr;  // controls shown while in the car
@@ -98,8 +114,13 @@ struct OyunHud {
   SceneObject* boardButton = nullptr;  // shown by the boarding volume
   Button* leaveButton = nullptr;       // usable only when the car nearly stands
   SceneObject* waterButtons = nullptr;
+  WaterAimHud waterAim;
+  Button* waterOn = nullptr;   // opens the water view ("V")
+  Button* waterOff = nullptr;  // closes it
 
   SceneObject* pauseEkran = nullptr;
+  FollowSettings* followSettings =
+      nullptr;  // the pause screen's camera panel; the scene sets its camera
   SceneObject* finishScreen = nullptr;
   SceneObject* targetEkran = nullptr;
   SceneObject* elapsed1 = nullptr;

@@ -36,7 +36,10 @@
 #include "game/vehicle/AracGenel.hpp"
 #include "game/vehicle/CameraChange.hpp"
 #include "game/vehicle/CarReset.hpp"
+#include "game/vehicle/FollowSettings.hpp"
+#include "game/vehicle/KameraDondur.hpp"
 #include "game/vehicle/MotorScript.hpp"
+#include "game/vehicle/SmoothFollow.hpp"
 #include "game/vehicle/SpeedReadout.hpp"
 #include "game/vehicle/WaterCannon.hpp"
 #include "scenes/cars/PatrolCars.hpp"
@@ -136,6 +139,33 @@ void WireMotorbike(const PoliceMotorbike& bike, const OfficerHandles& officer, c
   SpeedReadout& speed = hud.bike.speedText->object().Add<SpeedReadout>();
   speed.bike = bike.controller;
   speed.text = hud.bike.speedText;
+}
+
+// The water cannon's aiming: the turret's KameraDondur is the one writer of its angles,
+// turned by the water view's four arrows and, while the view's camera shows, by the
+// driving controls. Opening the view shows the arrows, closing it hides them; the car's
+// own cameras stay as they are underneath (the view draws over them).
+KameraDondur& WireWaterAim(SceneObject& suAt, SceneObject* viewCam, const OyunHud& hud) {
+  KameraDondur& k = suAt.Add<KameraDondur>();
+  k.stickView = viewCam;
+  k.limited = true;
+  k.minPitch = WaterCannon::kMinPitch;
+  k.maxPitch = WaterCannon::kMaxPitch;
+  k.maxYaw = WaterCannon::kMaxYaw;
+  suAt.SetLocalRotation(Euler(-WaterCannon::kRestPitch, 0.f, 0.f));
+  k.canvas3 = hud.waterAim.panel;
+  if (hud.waterOn) hud.waterOn->AddHandler(suAt, "WaterActive");
+  if (hud.waterOff) hud.waterOff->AddHandler(suAt, "WaterActiveTers");
+  const std::pair<HeldButton*, const char*> arrows[] = {{hud.waterAim.right, "NewOkRight"},
+                                                        {hud.waterAim.left, "NewOkLeft"},
+                                                        {hud.waterAim.up, "NewOkUp"},
+                                                        {hud.waterAim.down, "NewOkDown"}};
+  for (const auto& [button, handler] : arrows) {
+    if (!button) continue;
+    button->downHandlers.Add(suAt, handler);
+    button->upHandlers.Add(suAt, std::string(handler) + "2");
+  }
+  return k;
 }
 
 }  // namespace
@@ -332,7 +362,7 @@ void BuildOyunScene(Scene& s) {
   if (jet && suAt) {
     WaterCannon& cannon = suAt->Add<WaterCannon>();
     cannon.view = car.FindChild(paths::kSuAtCamera);
-    cannon.turret = suAt;
+    cannon.aim = &WireWaterAim(*suAt, cannon.view.get(), hud);
     cannon.jet = jet->Get<ParticleSystem>();
     cannon.driver = cars.driver;
     if (mission) {
@@ -349,6 +379,7 @@ void BuildOyunScene(Scene& s) {
       }
     }
   }
+  if (hud.followSettings) hud.followSettings->follow = cars.camera->Get<SmoothFollow>();
   SpeedReadout& speed = hud.speedText->object().Add<SpeedReadout>();
   speed.car = cars.controller;
   speed.text = hud.speedText;

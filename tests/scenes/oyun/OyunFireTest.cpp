@@ -88,11 +88,12 @@ struct FireWorld : OyunWorld {
       if (on != held_[key]) on ? input->KeyDown(key) : input->KeyUp(key);
       held_[key] = on;
     };
-    const float yawBand = cannon->turnSpeed * dt, pitchBand = cannon->pitchSpeed * dt;
-    hold("Right", want.x > cannon->yaw + yawBand);
-    hold("Left", want.x < cannon->yaw - yawBand);
-    hold("Up", want.y > cannon->pitch + pitchBand);
-    hold("Down", want.y < cannon->pitch - pitchBand);
+    const float yawBand = cannon->aim->stickYawSpeed * dt,
+                pitchBand = cannon->aim->stickPitchSpeed * dt;
+    hold("Right", want.x > cannon->yaw() + yawBand);
+    hold("Left", want.x < cannon->yaw() - yawBand);
+    hold("Up", want.y > cannon->pitch() + pitchBand);
+    hold("Down", want.y < cannon->pitch() - pitchBand);
   }
   void LetGoOfTheAim() {
     for (auto& [key, on] : held_)

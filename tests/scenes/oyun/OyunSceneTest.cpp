@@ -1,5 +1,6 @@
 // The gameplay scene as its components find it, in each mode: what is switched on, what the
 // manager and the missions are wired to, and the objects looked up by name, path and tag.
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -42,6 +43,7 @@
 #include "game/gameplay/missions/TargetArrow.hpp"
 #include "game/vehicle/AracGenel.hpp"
 #include "game/vehicle/CameraChange.hpp"
+#include "game/vehicle/SmoothFollow.hpp"
 #include "game/vehicle/WaterCannon.hpp"
 #include "scenes/oyun/OyunProps.hpp"
 #include "scenes/oyun/OyunScene.hpp"
@@ -261,13 +263,160 @@ TEST_F(OyunTest, TheWaterCannonTakesTheCarsInputWhileItsViewIsOpenAndSpraysWhile
   input->KeyDown("Right");
   engine.RunFrames(10, kDt);
   EXPECT_GT(jet->emissionRate(), 0.f) << "held, it sprays";
-  EXPECT_GT(cannon->yaw, 0.f) << "and turns right";
+  EXPECT_GT(cannon->yaw(), 0.f) << "and turns right";
   input->KeyUp("F");
   input->KeyUp("Right");
   engine.RunFrames(2, kDt);
   EXPECT_EQ(jet->emissionRate(), 0.f);
   press("WaterCamNo");
   EXPECT_TRUE(driver->activeSelf()) << "the car drives again";
+}
+
+// The water view is aimed by one component: its four arrows on the screen, and the arrow
+// keys (the driving controls) while the view is open; both turn the same turret, within
+// its limits, and neither touches it while the view is closed.
+TEST_F(OyunTest, TheWaterViewsArrowsAndKeysAimOneTurretWithinItsLimits) {
+  Start(keys::kModeCheckpoint, 0, 2);
+  PastTheFlyIn();
+  Board();
+  WaterCannon* cannon = engine.FindFirst<WaterCannon>();
+  ASSERT_TRUE(cannon && cannon->aim);
+  const std::string water = "Canvas1/Driving/WaterCannon/";
+  auto tap = [&](const std::string& path) {
+    const Vec2 at = At(path)->Get<UiRect>()->ScreenBox().center();
+    input->PointerDown(0, at);
+    engine.RunFrames(1, kDt);
+    input->PointerUp(0, at);
+    engine.RunFrames(1, kDt);
+  };
+  auto hold = [&](const std::string& arrow, const char* key, float seconds) {
+    const Vec2 at =
+        arrow.empty() ? Vec2(0.f) : At(water + "Aim/" + arrow)->Get<UiRect>()->ScreenBox().center();
+    if (!arrow.empty()) input->PointerDown(0, at);
+    if (key) input->KeyDown(key);
+    engine.RunFrames(static_cast<int>(std::lround(seconds / kDt)), kDt);
+    if (!arrow.empty()) input->PointerUp(0, at);
+    if (key) input->KeyUp(key);
+    engine.RunFrames(1, kDt);
+  };
+  EXPECT_FALSE(On(water + "Aim")) << "no arrows while driving";
+  const float restYaw = cannon->yaw(), restPitch = cannon->pitch();
+  EXPECT_NEAR(restPitch, WaterCannon::kRestPitch, 0.01f);
+  hold("", "Right", 0.5f);
+  EXPECT_NEAR(cannon->yaw(), restYaw, 1e-3f)
+      << "the view closed: the keys steer the car, not the turret";
+
+  tap(water + "WaterOn");
+  ASSERT_TRUE(On(water + "Aim")) << "the view open: its arrows show";
+  struct Case {
+    const char* what;
+    const char* arrow;
+    const char* key;
+    float seconds, yaw, pitch;  // degrees turned (right, up)
+  };
+  const Case cases[] = {
+      {"the right arrow", "AimRight", nullptr, 1.f, 30.f, 0.f},
+      {"the left arrow", "AimLeft", nullptr, 1.f, -30.f, 0.f},
+      {"the up arrow", "AimUp", nullptr, 0.5f, 0.f, 15.f},
+      {"the down arrow", "AimDown", nullptr, 0.5f, 0.f, -15.f},
+      {"the Left key", "", "Left", 1.f, -45.f, 0.f},
+      {"the W key", "", "W", 1.f, 0.f, 12.f},
+      {"the right arrow against the Left key", "AimRight", "Left", 1.f, -15.f, 0.f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const float yaw0 = cannon->yaw(), pitch0 = cannon->pitch();
+    hold(c.arrow, c.key, c.seconds);
+    EXPECT_NEAR(cannon->yaw() - yaw0, c.yaw, 2.f);
+    EXPECT_NEAR(cannon->pitch() - pitch0, c.pitch, 1.5f);
+  }
+  hold("AimRight", nullptr, 6.f);
+  EXPECT_NEAR(cannon->yaw(), WaterCannon::kMaxYaw, 0.5f)
+      << "held long, the turret stops at its side limit";
+  hold("AimUp", nullptr, 2.f);
+  EXPECT_NEAR(cannon->pitch(), WaterCannon::kMaxPitch, 0.5f) << "and at its highest";
+  const SceneObject& turret = cannon->aim->object();
+  EXPECT_NEAR((turret.localRotation() * Right()).y, 0.f, 1e-3f) << "with no roll";
+
+  tap(water + "WaterOff");
+  EXPECT_FALSE(On(water + "Aim")) << "the view closed: the arrows hide";
+  const float yawShut = cannon->yaw();
+  hold("", "Left", 0.5f);
+  EXPECT_NEAR(cannon->yaw(), yawShut, 1e-3f);
+}
+
+// The follow camera's settings on the pause screen: each key and each button steps its
+// setting once, the panel shows the camera's value, the store keeps it, and the next
+// gameplay scene's camera starts from it.
+TEST_F(OyunTest, ThePauseScreensCameraPanelStepsTheFollowCameraAndTheNextSceneKeepsIt) {
+  Start(keys::kModeParking);  // at the wheel from the start
+  engine.RunFrames(550, kDt);
+  SmoothFollow* follow = engine.Find("Cars/test/PoliceCar1/CarCamera")->Get<SmoothFollow>();
+  ASSERT_TRUE(follow);
+  const float distance0 = follow->distance, height0 = follow->height, fov0 = follow->minFov;
+  PressKey("Escape");
+  ASSERT_TRUE(On("Screens/PauseScreen"));
+  PressKey("C");
+  ASSERT_TRUE(On("Screens/CameraSettings")) << "C on the pause screen opens the camera panel";
+  EXPECT_FALSE(On("Screens/PauseScreen"));
+  const std::string rows = "Screens/CameraSettings/Box/";
+  auto tap = [&](const std::string& path) {
+    const Vec2 at = At(path)->Get<UiRect>()->ScreenBox().center();
+    input->PointerDown(0, at);
+    engine.RunFrames(1, kDt);
+    input->PointerUp(0, at);
+    engine.RunFrames(1, kDt);
+  };
+  auto shown = [&](const char* row) { return At(rows + row + "/Value")->Get<Text>()->text(); };
+  struct Case {
+    const char* what;
+    const char* key;              // or
+    const char* button;           // a finger on it
+    float distance, height, fov;  // the change
+  };
+  const Case cases[] = {
+      {"Right: farther", "Right", nullptr, 1.f, 0.f, 0.f},
+      {"Left: nearer", "Left", nullptr, -1.f, 0.f, 0.f},
+      {"Up: higher", "Up", nullptr, 0.f, 0.5f, 0.f},
+      {"=: wider", "=", nullptr, 0.f, 0.f, 5.f},
+      {"the distance's +", nullptr, "Distance/Plus", 1.f, 0.f, 0.f},
+      {"the height's -", nullptr, "Height/Minus", 0.f, -0.5f, 0.f},
+      {"the view's +", nullptr, "Fov/Plus", 0.f, 0.f, 5.f},
+      {"-: narrower", "-", nullptr, 0.f, 0.f, -5.f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const float d = follow->distance, h = follow->height, f = follow->minFov;
+    if (c.key)
+      PressKey(c.key);
+    else
+      tap(rows + c.button);
+    EXPECT_FLOAT_EQ(follow->distance, d + c.distance);
+    EXPECT_FLOAT_EQ(follow->height, h + c.height);
+    EXPECT_FLOAT_EQ(follow->minFov, f + c.fov);
+  }
+  EXPECT_FLOAT_EQ(follow->distance, distance0 + 1.f);
+  EXPECT_EQ(shown("Distance"), fmt::format("{:.1f} m", distance0 + 1.f));
+  EXPECT_EQ(shown("Height"), fmt::format("{:.1f} m", height0));
+  EXPECT_EQ(shown("Fov"), fmt::format("{:.0f} deg", fov0 + 5.f));
+  EXPECT_FLOAT_EQ(store.GetFloat(keys::kFollowDistance, 0.f), distance0 + 1.f);
+  EXPECT_FLOAT_EQ(store.GetFloat(keys::kFollowFov, 0.f), fov0 + 5.f);
+  for (int i = 0; i < 40; ++i) PressKey("Right");
+  EXPECT_FLOAT_EQ(follow->distance, SmoothFollow::kMaxDistance) << "held within its range";
+  EXPECT_EQ(shown("Distance"), fmt::format("{:.1f} m", SmoothFollow::kMaxDistance));
+
+  PressKey("Escape");
+  EXPECT_FALSE(On("Screens/CameraSettings"));
+  EXPECT_TRUE(On("Screens/PauseScreen")) << "Escape goes back to the pause screen";
+
+  engine.time().timeScale = 1.f;
+  engine.LoadScene("Oyun");
+  engine.RunFrames(3, kDt);
+  SmoothFollow* next = engine.Find("Cars/test/PoliceCar1/CarCamera")->Get<SmoothFollow>();
+  ASSERT_TRUE(next);
+  EXPECT_FLOAT_EQ(next->distance, SmoothFollow::kMaxDistance)
+      << "the next scene's camera starts as it was left";
+  EXPECT_FLOAT_EQ(next->minFov, fov0 + 5.f);
 }
 
 // The keys as a player presses them: the first E boards the car, and while the game is
