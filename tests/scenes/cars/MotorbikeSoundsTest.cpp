@@ -35,8 +35,8 @@ struct BikeRoad : ::testing::Test {
 
   BikeRoad() {
     world.Install(engine);
-    engine.SetService<Rumble>(&rumble);
     input = InputSystem::Install(engine);
+    engine.SetService<Rumble>(&rumble);  // over the input system's own pad rumble
     audio = AudioSystem::Install(engine, AudioBackend::Capture);
     engine.RegisterScene("Road", [this](Scene& s) {
       SceneObject& ground = s.CreateObject("Ground");
@@ -125,7 +125,7 @@ TEST_F(BikeRoad, RidingIntoTheWallJoltsTheController) {
   Run(0.2);
   Ride(true);
   input->KeyDown("Up");
-  Run(6.0);  // about 40 m: into the wall
+  Run(6.0);  // about 40 m: into the wall at some 50 km/h
   input->KeyUp("Up");
   Run(0.5);
   const CrashRumble* jolt = bike.root->Get<CrashRumble>();
