@@ -215,7 +215,8 @@ void BM_OyunEquipment(benchmark::State& state) {
   state.counters["off_median_ms"] = offMedian;
   state.counters["off_p95_ms"] = off.Quantile(0.95);
   state.counters["ratio"] = offMedian > 0 ? on.Quantile(0.5) / offMedian : 0.0;
-  state.counters["ratio_p95"] = off.Quantile(0.95) > 0 ? on.Quantile(0.95) / off.Quantile(0.95) : 0.0;
+  state.counters["ratio_p95"] =
+      off.Quantile(0.95) > 0 ? on.Quantile(0.95) / off.Quantile(0.95) : 0.0;
 }
 BENCHMARK(BM_OyunEquipment)->Iterations(2 * kMeasuredFrames)->Unit(benchmark::kMicrosecond);
 

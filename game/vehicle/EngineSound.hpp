@@ -1,7 +1,8 @@
 #pragma once
 // The engine hum of a patrol car or of the police motorbike: each frame it sets the pitch and
-// volume of the AudioSource on its own object from the vehicle's speed and throttle. The source plays the looping "engine" clip,
-// recorded at ClipLibrary::kEngineIdleRpm, so the pitch is the engine speed over that.
+// volume of the AudioSource on its own object from the vehicle's speed and throttle. The source
+// plays the looping "engine" clip, recorded at ClipLibrary::kEngineIdleRpm, so the pitch is the
+// engine speed over that.
 //
 // The engine speed runs from `idleRpm` at a standstill to `topRpm` at the car's top speed,
 // plus up to `throttleRpm` while the pedal that drives is pressed (the throttle, or the
@@ -41,8 +42,9 @@ class EngineSound final : public Component {
   EngineSound();
 
   EngineSoundSettings settings;
-  Ref<CarController> car;   // when empty at the start: the CarController on this object or above
-  Ref<MotorbikeController> bike;  // when neither is set at the start: the one on this object or above
+  Ref<CarController> car;  // when empty at the start: the CarController on this object or above
+  Ref<MotorbikeController>
+      bike;                 // when neither is set at the start: the one on this object or above
   Ref<AudioSource> source;  // when empty at the start: the AudioSource on this object
 
   float rpm() const { return rpm_; }

@@ -25,8 +25,8 @@
 #include "game/vehicle/DriverSounds.hpp"
 #include "game/vehicle/EngineSound.hpp"
 #include "game/vehicle/MotorScript.hpp"
-#include "scenes/cars/PatrolCars.hpp"
 #include "game/vehicle/PlayerCarInput.hpp"
+#include "scenes/cars/PatrolCars.hpp"
 #include "scenes/kit/Props.hpp"
 
 namespace pc {
@@ -51,8 +51,8 @@ SceneObject& Lamp(Scene& s, SceneObject& parent, const char* name, const Vec3& a
   return o;
 }
 
-SceneObject& Beam(Scene& s, SceneObject& parent, const char* name, const Vec3& at, float pitch, float range,
-                  float angle, float intensity) {
+SceneObject& Beam(Scene& s, SceneObject& parent, const char* name, const Vec3& at, float pitch,
+                  float range, float angle, float intensity) {
   SceneObject& o = Marker(s, &parent, name, at);
   o.SetLocalRotation(Euler(pitch, 0.f, 0.f));
   Light& l = o.Add<Light>(LightType::Spot);
@@ -72,15 +72,19 @@ SceneObject& BuildRider(Scene& s, SceneObject& body) {
   SceneObject& rider = Marker(s, &body, "Rider", Vec3(0.f));
   rider.SetTag(tags::kMotorIc);
   for (float x : {-0.2f, 0.2f}) {
-    Box(s, &rider, x < 0.f ? "LeftThigh" : "RightThigh", {x, 0.98f, -0.12f}, {0.14f, 0.14f, 0.46f}, dark);
-    Box(s, &rider, x < 0.f ? "LeftShin" : "RightShin", {x * 1.1f, 0.68f, 0.08f}, {0.12f, 0.5f, 0.13f}, dark);
-    Box(s, &rider, x < 0.f ? "LeftArm" : "RightArm", {x * 1.25f, 1.3f, 0.18f}, {0.1f, 0.1f, 0.5f}, cloth);
+    Box(s, &rider, x < 0.f ? "LeftThigh" : "RightThigh", {x, 0.98f, -0.12f}, {0.14f, 0.14f, 0.46f},
+        dark);
+    Box(s, &rider, x < 0.f ? "LeftShin" : "RightShin", {x * 1.1f, 0.68f, 0.08f},
+        {0.12f, 0.5f, 0.13f}, dark);
+    Box(s, &rider, x < 0.f ? "LeftArm" : "RightArm", {x * 1.25f, 1.3f, 0.18f}, {0.1f, 0.1f, 0.5f},
+        cloth);
   }
   Box(s, &rider, "Torso", {0.f, 1.35f, -0.25f}, {0.44f, 0.6f, 0.26f}, cloth);
   SceneObject& head = Marker(s, &rider, "Head", {0.f, 1.8f, -0.2f});
   head.SetLocalScale(Vec3(0.27f, 0.29f, 0.3f));
   head.Add<MeshRenderer>(Primitives::Sphere(), helmet);
-  Box(s, &rider, "Visor", {0.f, 1.79f, -0.06f}, {0.2f, 0.08f, 0.03f}, Looks::Glass("car-glass", {0.12f, 0.16f, 0.22f, 0.6f}));
+  Box(s, &rider, "Visor", {0.f, 1.79f, -0.06f}, {0.2f, 0.08f, 0.03f},
+      Looks::Glass("car-glass", {0.12f, 0.16f, 0.22f, 0.6f}));
   Box(s, &rider, "Neck", {0.f, 1.66f, -0.22f}, {0.12f, 0.08f, 0.12f}, skin);
   return rider;
 }
@@ -92,7 +96,8 @@ MotorbikeSettings MotorbikeTuning() {
   if (auto j = LoadContentJson(kTuningFile)) {
     std::string error;
     if (!MotorbikeSettingsFromJson(*j, s, error))
-      log::Errorf("{}: the motorbike's tuning is not valid: {}; using the built-in tuning", kTuningFile, error);
+      log::Errorf("{}: the motorbike's tuning is not valid: {}; using the built-in tuning",
+                  kTuningFile, error);
   }
   return s;
 }
@@ -132,34 +137,45 @@ PoliceMotorbike BuildRideableMotorbike(Scene& scene, SceneObject* parent, const 
   const Color stripe{0.05f, 0.15f, 0.55f, 1.f};
   const float radius = ctl.settings.ride.wheelRadius;
   for (const WheelSettings& w : ctl.settings.ride.wheels) {
-    SceneObject& pivot = Marker(scene, &model, w.steered ? "WheelFront" : "WheelRear", {0.f, radius, w.connection.z});
+    SceneObject& pivot = Marker(scene, &model, w.steered ? "WheelFront" : "WheelRear",
+                                {0.f, radius, w.connection.z});
     // An upright cylinder laid on its side, centred on the pivot: the axle along X.
     SceneObject& t = kit::Post(scene, &pivot, "Tyre", Vec3(0.f), radius, 0.12f, tyre);
     t.SetLocalPosition({0.06f, 0.f, 0.f});
     t.SetLocalRotation(AngleAxis(90.f, Forward()));
     ctl.wheelVisuals.emplace_back(&pivot);
   }
-  Box(scene, &model, "Frame", {0.f, 0.62f, 0.f}, {0.3f, 0.32f, 1.2f}, paint, kit::Solid::None, white1);
-  Box(scene, &model, "Tank", {0.f, 0.86f, 0.2f}, {0.36f, 0.2f, 0.5f}, paint, kit::Solid::None, stripe);
+  Box(scene, &model, "Frame", {0.f, 0.62f, 0.f}, {0.3f, 0.32f, 1.2f}, paint, kit::Solid::None,
+      white1);
+  Box(scene, &model, "Tank", {0.f, 0.86f, 0.2f}, {0.36f, 0.2f, 0.5f}, paint, kit::Solid::None,
+      stripe);
   Box(scene, &model, "Seat", {0.f, 0.86f, -0.3f}, {0.3f, 0.1f, 0.6f}, trim);
-  Box(scene, &model, "Fairing", {0.f, 0.95f, 0.62f}, {0.5f, 0.4f, 0.2f}, paint, kit::Solid::None, white1);
+  Box(scene, &model, "Fairing", {0.f, 0.95f, 0.62f}, {0.5f, 0.4f, 0.2f}, paint, kit::Solid::None,
+      white1);
   Box(scene, &model, "Windscreen", {0.f, 1.25f, 0.6f}, {0.42f, 0.25f, 0.03f}, glass);
   Box(scene, &model, "Handlebar", {0.f, 1.08f, 0.48f}, {0.7f, 0.04f, 0.04f}, trim);
   Box(scene, &model, "Headlight", {0.f, 0.95f, 0.725f}, {0.16f, 0.1f, 0.02f}, glass);
-  Box(scene, &model, "Panniers", {0.f, 0.7f, -0.55f}, {0.62f, 0.3f, 0.45f}, paint, kit::Solid::None, white1);
+  Box(scene, &model, "Panniers", {0.f, 0.7f, -0.55f}, {0.62f, 0.3f, 0.45f}, paint, kit::Solid::None,
+      white1);
 
   // The police lamps, worked by the flasher.
   PoliceLights& flasher = motor.Add<PoliceLights>();
-  flasher.redLamps = {&Lamp(scene, model, "LampRed", {-0.22f, 1.0f, -0.75f}, Vec3(0.08f), red, {1.f, 0.1f, 0.08f, 1.f}, 6.f)};
-  flasher.blueLamps = {&Lamp(scene, model, "LampBlue", {0.22f, 1.0f, -0.75f}, Vec3(0.08f), blue, {0.2f, 0.35f, 1.f, 1.f}, 6.f)};
+  flasher.redLamps = {&Lamp(scene, model, "LampRed", {-0.22f, 1.0f, -0.75f}, Vec3(0.08f), red,
+                            {1.f, 0.1f, 0.08f, 1.f}, 6.f)};
+  flasher.blueLamps = {&Lamp(scene, model, "LampBlue", {0.22f, 1.0f, -0.75f}, Vec3(0.08f), blue,
+                             {0.2f, 0.35f, 1.f, 1.f}, 6.f)};
 
   // The indicators: amber, rear on the panniers and front on the fairing.
   const Color amberLight{1.f, 0.6f, 0.05f, 1.f};
   const Vec3 signal{0.07f, 0.05f, 0.05f};
-  Lamp(scene, model, "SinyalSol", {-0.34f, 0.78f, -0.78f}, signal, amber, amberLight, 2.f, tags::kSinyalLeft);
-  Lamp(scene, model, "SinyalSag", {0.34f, 0.78f, -0.78f}, signal, amber, amberLight, 2.f, tags::kSinyalRight);
-  Lamp(scene, model, "SinyalOnSol", {-0.27f, 0.98f, 0.73f}, signal, amber, amberLight, 2.f, tags::kSinyalFrontLeft);
-  Lamp(scene, model, "SinyalOnSag", {0.27f, 0.98f, 0.73f}, signal, amber, amberLight, 2.f, tags::kSinyalFrontRight);
+  Lamp(scene, model, "SinyalSol", {-0.34f, 0.78f, -0.78f}, signal, amber, amberLight, 2.f,
+       tags::kSinyalLeft);
+  Lamp(scene, model, "SinyalSag", {0.34f, 0.78f, -0.78f}, signal, amber, amberLight, 2.f,
+       tags::kSinyalRight);
+  Lamp(scene, model, "SinyalOnSol", {-0.27f, 0.98f, 0.73f}, signal, amber, amberLight, 2.f,
+       tags::kSinyalFrontLeft);
+  Lamp(scene, model, "SinyalOnSag", {0.27f, 0.98f, 0.73f}, signal, amber, amberLight, 2.f,
+       tags::kSinyalFrontRight);
 
   // The headlights: the group, the dipped and the main beam, the lit lens and the spots
   // under the fairing that the main beam adds.
@@ -169,7 +185,8 @@ PoliceMotorbike BuildRideableMotorbike(Scene& scene, SceneObject* parent, const 
   Box(scene, &lights, "ExtraFar1", {0.f, 0.95f, 0.737f}, {0.15f, 0.09f, 0.01f}, white);
   SceneObject& extra2 = Marker(scene, &lights, "ExtraFar2", Vec3(0.f));
   for (float x : {-0.16f, 0.16f})
-    Box(scene, &extra2, x < 0.f ? "SpotL" : "SpotR", {x, 0.74f, 0.72f}, {0.07f, 0.07f, 0.02f}, white);
+    Box(scene, &extra2, x < 0.f ? "SpotL" : "SpotR", {x, 0.74f, 0.72f}, {0.07f, 0.07f, 0.02f},
+        white);
   MotorScript& panel = motor.Add<MotorScript>();
   out.panel = &panel;
   panel.bikeControlScript = &ctl;
@@ -178,7 +195,8 @@ PoliceMotorbike BuildRideableMotorbike(Scene& scene, SceneObject* parent, const 
   panel.farHighObject = lights.FindChild("FarHigh");
   panel.extraFar1Object = lights.FindChild("ExtraFar1");
   panel.extraFar2Object = &extra2;
-  panel.sirenSounds = {ClipLibrary::Get("siren1"), ClipLibrary::Get("siren2"), ClipLibrary::Get("siren3")};
+  panel.sirenSounds = {ClipLibrary::Get("siren1"), ClipLibrary::Get("siren2"),
+                       ClipLibrary::Get("siren3")};
   panel.leftSignalSound = ClipLibrary::Get("indicator");
   panel.rightSignalSound = ClipLibrary::Get("indicator");
 
@@ -254,7 +272,8 @@ PoliceMotorbike BuildRideableMotorbike(Scene& scene, SceneObject* parent, const 
   return out;
 }
 
-SceneObject& BuildPoliceMotorbike(Scene& scene, SceneObject* parent, const Vec3& position, float headingDegrees) {
+SceneObject& BuildPoliceMotorbike(Scene& scene, SceneObject* parent, const Vec3& position,
+                                  float headingDegrees) {
   return *BuildRideableMotorbike(scene, parent, position, headingDegrees).root;
 }
 

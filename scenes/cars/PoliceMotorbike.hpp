@@ -39,7 +39,7 @@ struct PoliceMotorbike {
   AudioListener* listener = nullptr;  // on the camera
   SceneObject* driver = nullptr;      // "MotorDriver": the rider's input, off until boarded
   PlayerCarInput* input = nullptr;
-  SceneObject* rider = nullptr;       // the officer on the saddle
+  SceneObject* rider = nullptr;  // the officer on the saddle
 };
 
 // The tuning from content; a missing or damaged file (logged) gives the built-in tuning.

@@ -29,37 +29,47 @@ SceneObject& Group(Scene& s, SceneObject& parent, std::string name) {
 }
 
 // A centred dialog on a dimmed backdrop, hidden at first.
-SceneObject& Dialog(Scene& s, SceneObject& parent, std::string name, std::string_view title, Vec2 size) {
+SceneObject& Dialog(Scene& s, SceneObject& parent, std::string name, std::string_view title,
+                    Vec2 size) {
   SceneObject& screen = Group(s, parent, std::move(name));
   Backdrop(s, screen, "Shade");
   SceneObject& box = Panel(s, screen, "Box", kCentre, {0.f, 0.f}, size);
-  Label(s, box, "Title", title, kTop, {0.f, -70.f}, {size.x - 40.f, 90.f}, 64.f, TextAlign::MiddleCenter, c::kGold);
+  Label(s, box, "Title", title, kTop, {0.f, -70.f}, {size.x - 40.f, 90.f}, 64.f,
+        TextAlign::MiddleCenter, c::kGold);
   screen.SetActive(false);
   return screen;
 }
 
-SceneObject& BoxOf(SceneObject& dialog) { return *dialog.FindChild("Box"); }
+SceneObject& BoxOf(SceneObject& dialog) {
+  return *dialog.FindChild("Box");
+}
 
 // The motorbike's interface, from the same corners as the car's: steering and pedals where
 // the car has them, the equipment in a row above the steering, get off where the car's
 // leave button is. Each equipment button's mark starts unlit (alpha 150/255).
-RidingHud BuildRidingHud(Scene& s, SceneObject& canvas1, const OyunHudTargets& t, const OyunTexts& tx) {
+RidingHud BuildRidingHud(Scene& s, SceneObject& canvas1, const OyunHudTargets& t,
+                         const OyunTexts& tx) {
   RidingHud r;
-  Button& ride = PushButton(s, canvas1, "RideButton", tx.ride, kBottomRight, {-170.f, 520.f}, {260.f, 130.f},
-                            t.bikeBoarding, "DurumDegistir", c::kButtonGreen, "enterExit");
+  Button& ride =
+      PushButton(s, canvas1, "RideButton", tx.ride, kBottomRight, {-170.f, 520.f}, {260.f, 130.f},
+                 t.bikeBoarding, "DurumDegistir", c::kButtonGreen, "enterExit");
   r.rideButton = &ride.object();
   r.rideButton->SetActive(false);
 
   SceneObject& riding = Group(s, canvas1, "Riding");
   r.riding = &riding;
-  HoldButton(s, riding, "SteerLeft", tx.steerLeft, kBottomLeft, {150.f, 150.f}, {190.f, 190.f}, "steer", -1.f);
-  HoldButton(s, riding, "SteerRight", tx.steerRight, kBottomLeft, {370.f, 150.f}, {190.f, 190.f}, "steer", 1.f);
-  HoldButton(s, riding, "Brake", tx.brake, kBottomRight, {-410.f, 130.f}, {210.f, 170.f}, "brake", 1.f, c::kButtonRed);
-  HoldButton(s, riding, "Gas", tx.gas, kBottomRight, {-160.f, 170.f}, {200.f, 250.f}, "throttle", 1.f,
-             c::kButtonGreen);
-  r.getOffButton = &PushButton(s, riding, "GetOffButton", tx.getOff, kBottomRight, {-170.f, 660.f}, {260.f, 130.f},
-                               t.bikeBoarding, "ArabadanIn", c::kButton, "enterExit")
-                        .object();
+  HoldButton(s, riding, "SteerLeft", tx.steerLeft, kBottomLeft, {150.f, 150.f}, {190.f, 190.f},
+             "steer", -1.f);
+  HoldButton(s, riding, "SteerRight", tx.steerRight, kBottomLeft, {370.f, 150.f}, {190.f, 190.f},
+             "steer", 1.f);
+  HoldButton(s, riding, "Brake", tx.brake, kBottomRight, {-410.f, 130.f}, {210.f, 170.f}, "brake",
+             1.f, c::kButtonRed);
+  HoldButton(s, riding, "Gas", tx.gas, kBottomRight, {-160.f, 170.f}, {200.f, 250.f}, "throttle",
+             1.f, c::kButtonGreen);
+  r.getOffButton =
+      &PushButton(s, riding, "GetOffButton", tx.getOff, kBottomRight, {-170.f, 660.f},
+                  {260.f, 130.f}, t.bikeBoarding, "ArabadanIn", c::kButton, "enterExit")
+           .object();
   r.speedText = &Label(s, riding, "Speed", tx.speed, kBottom, {0.f, 60.f}, {360.f, 80.f}, 52.f);
 
   struct Equipment {
@@ -80,8 +90,8 @@ RidingHud BuildRidingHud(Scene& s, SceneObject& canvas1, const OyunHudTargets& t
   for (const Equipment& e : row) {
     Color tint = c::kButton;
     tint.a = 150.f / 255.f;
-    Button& b = PushButton(s, riding, e.name, e.caption, kBottomLeft, {x + 20.f, 330.f}, {170.f, 100.f},
-                           t.bikePanel, e.handler, tint, e.control);
+    Button& b = PushButton(s, riding, e.name, e.caption, kBottomLeft, {x + 20.f, 330.f},
+                           {170.f, 100.f}, t.bikePanel, e.handler, tint, e.control);
     *e.mark = b.object().Get<UiImage>();
     // On a controller the indicators are the right stick flicked left or right, as at the
     // patrol car's wheel.
@@ -95,12 +105,15 @@ RidingHud BuildRidingHud(Scene& s, SceneObject& canvas1, const OyunHudTargets& t
     x += 180.f;
   }
   // The horn at the end of the row, held like the car's (H, the left stick's click).
-  HoldButton(s, riding, "Horn", "HORN", kBottomLeft, {x + 20.f, 330.f}, {170.f, 100.f}, "horn", 1.f);
+  HoldButton(s, riding, "Horn", "HORN", kBottomLeft, {x + 20.f, 330.f}, {170.f, 100.f}, "horn",
+             1.f);
   // The arrows beside the speed, lit while their indicator runs.
   r.leftArrow = &Label(s, riding, "LeftArrow", "<", kBottom, {-230.f, 60.f}, {80.f, 80.f}, 60.f,
-                       TextAlign::MiddleCenter, Color{0.2f, 1.f, 0.3f, 1.f}).object();
+                       TextAlign::MiddleCenter, Color{0.2f, 1.f, 0.3f, 1.f})
+                     .object();
   r.rightArrow = &Label(s, riding, "RightArrow", ">", kBottom, {230.f, 60.f}, {80.f, 80.f}, 60.f,
-                        TextAlign::MiddleCenter, Color{0.2f, 1.f, 0.3f, 1.f}).object();
+                        TextAlign::MiddleCenter, Color{0.2f, 1.f, 0.3f, 1.f})
+                      .object();
   riding.SetActive(false);
   return r;
 }
@@ -116,19 +129,21 @@ OyunHud BuildOyunHud(Scene& s, const OyunHudTargets& t, const OyunTexts& tx) {
   h.canvas1 = &canvas1;
 
   Panel(s, canvas1, "MissionPlate", kTopLeft, {230.f, -60.f}, {420.f, 84.f}, c::kPanel);
-  h.missionText = &Label(s, canvas1, "MissionText", tx.mission, kTopLeft, {230.f, -60.f}, {400.f, 80.f}, 46.f,
-                         TextAlign::MiddleCenter, c::kGold);
-  h.remainingTimeText = &Label(s, canvas1, "RemainingTime", "", kTop, {0.f, -60.f}, {420.f, 90.f}, 60.f);
+  h.missionText = &Label(s, canvas1, "MissionText", tx.mission, kTopLeft, {230.f, -60.f},
+                         {400.f, 80.f}, 46.f, TextAlign::MiddleCenter, c::kGold);
+  h.remainingTimeText =
+      &Label(s, canvas1, "RemainingTime", "", kTop, {0.f, -60.f}, {420.f, 90.f}, 60.f);
 
-  h.pauseButton = &PushButton(s, canvas1, "PauseButton", tx.pause, kTopRight, {-90.f, -80.f}, {120.f, 120.f},
-                              t.genel, "Pause", c::kButtonGrey, "pause");
-  Button& radio = PushButton(s, canvas1, "TelsizButton", tx.radio, kTopRight, {-240.f, -80.f}, {150.f, 120.f},
-                             t.genel, "Telsiz", c::kButton, "radio");
+  h.pauseButton = &PushButton(s, canvas1, "PauseButton", tx.pause, kTopRight, {-90.f, -80.f},
+                              {120.f, 120.f}, t.genel, "Pause", c::kButtonGrey, "pause");
+  Button& radio = PushButton(s, canvas1, "TelsizButton", tx.radio, kTopRight, {-240.f, -80.f},
+                             {150.f, 120.f}, t.genel, "Telsiz", c::kButton, "radio");
   h.telsizImg = radio.object().Get<UiImage>();
 
   // The board button is shown by the boarding volume while the officer stands at the car.
-  Button& board = PushButton(s, canvas1, "BoardButton", tx.getIn, kBottomRight, {-170.f, 660.f}, {260.f, 130.f},
-                             t.genel, "DurumDegistirGenel", c::kButtonGreen, "enterExit");
+  Button& board =
+      PushButton(s, canvas1, "BoardButton", tx.getIn, kBottomRight, {-170.f, 660.f}, {260.f, 130.f},
+                 t.genel, "DurumDegistirGenel", c::kButtonGreen, "enterExit");
   h.boardButton = &board.object();
   h.boardButton->SetActive(false);
 
@@ -136,30 +151,33 @@ OyunHud BuildOyunHud(Scene& s, const OyunHudTargets& t, const OyunTexts& tx) {
   // from the bottom corners, so that a short, wide phone screen keeps them apart.
   SceneObject& driving = Group(s, canvas1, "Driving");
   h.driving = &driving;
-  HoldButton(s, driving, "SteerLeft", tx.steerLeft, kBottomLeft, {150.f, 150.f}, {190.f, 190.f}, "steer", -1.f);
-  HoldButton(s, driving, "SteerRight", tx.steerRight, kBottomLeft, {370.f, 150.f}, {190.f, 190.f}, "steer", 1.f);
-  HoldButton(s, driving, "Brake", tx.brake, kBottomRight, {-410.f, 130.f}, {210.f, 170.f}, "brake", 1.f,
-             c::kButtonRed);
-  HoldButton(s, driving, "Gas", tx.gas, kBottomRight, {-160.f, 170.f}, {200.f, 250.f}, "throttle", 1.f,
-             c::kButtonGreen);
-  HoldButton(s, driving, "Handbrake", tx.handbrake, kBottomRight, {-410.f, 290.f}, {120.f, 110.f}, "handbrake", 1.f);
+  HoldButton(s, driving, "SteerLeft", tx.steerLeft, kBottomLeft, {150.f, 150.f}, {190.f, 190.f},
+             "steer", -1.f);
+  HoldButton(s, driving, "SteerRight", tx.steerRight, kBottomLeft, {370.f, 150.f}, {190.f, 190.f},
+             "steer", 1.f);
+  HoldButton(s, driving, "Brake", tx.brake, kBottomRight, {-410.f, 130.f}, {210.f, 170.f}, "brake",
+             1.f, c::kButtonRed);
+  HoldButton(s, driving, "Gas", tx.gas, kBottomRight, {-160.f, 170.f}, {200.f, 250.f}, "throttle",
+             1.f, c::kButtonGreen);
+  HoldButton(s, driving, "Handbrake", tx.handbrake, kBottomRight, {-410.f, 290.f}, {120.f, 110.f},
+             "handbrake", 1.f);
   // Usable only while the car nearly stands; otherwise drawn in the solid disabled tint.
-  h.leaveButton = &PushButton(s, driving, "LeaveButton", tx.getOut, kBottomRight, {-170.f, 660.f}, {260.f, 130.f},
-                              t.genel, "ArabadanInGenel", c::kButton, "enterExit");
-  PushButton(s, driving, "ResetButton", tx.reset, kBottomLeft, {150.f, 330.f}, {190.f, 90.f}, t.carReset, "ResetCar",
-             c::kButtonGrey, "resetCar");
+  h.leaveButton = &PushButton(s, driving, "LeaveButton", tx.getOut, kBottomRight, {-170.f, 660.f},
+                              {260.f, 130.f}, t.genel, "ArabadanInGenel", c::kButton, "enterExit");
+  PushButton(s, driving, "ResetButton", tx.reset, kBottomLeft, {150.f, 330.f}, {190.f, 90.f},
+             t.carReset, "ResetCar", c::kButtonGrey, "resetCar");
   // The car's views, under the radio and the pause button and clear of GET OUT on a
   // phone-shaped screen: the key C and a controller's right shoulder too.
-  PushButton(s, driving, "ViewButton", tx.camera, kTopRight, {-165.f, -200.f}, {300.f, 80.f}, t.cameraSwitch,
-             "CameraDegis", c::kButtonGrey, "camera");
+  PushButton(s, driving, "ViewButton", tx.camera, kTopRight, {-165.f, -200.f}, {300.f, 80.f},
+             t.cameraSwitch, "CameraDegis", c::kButtonGrey, "camera");
   h.speedText = &Label(s, driving, "Speed", tx.speed, kBottom, {0.f, 60.f}, {360.f, 80.f}, 52.f);
   h.waterButtons = &Group(s, driving, "WaterCannon");
-  PushButton(s, *h.waterButtons, "WaterOn", tx.water, kBottomRight, {-170.f, 400.f}, {220.f, 110.f}, t.waterCam,
-             "WaterCamYes", c::kButton, "waterView");
-  PushButton(s, *h.waterButtons, "WaterOff", tx.waterView, kBottomRight, {-170.f, 525.f}, {220.f, 110.f}, t.waterCam,
-             "WaterCamNo", c::kButtonGrey);
-  HoldButton(s, *h.waterButtons, "Spray", tx.spray, kBottomRight, {-430.f, 440.f}, {220.f, 150.f}, "spray", 1.f,
-             c::kButton);
+  PushButton(s, *h.waterButtons, "WaterOn", tx.water, kBottomRight, {-170.f, 400.f}, {220.f, 110.f},
+             t.waterCam, "WaterCamYes", c::kButton, "waterView");
+  PushButton(s, *h.waterButtons, "WaterOff", tx.waterView, kBottomRight, {-170.f, 525.f},
+             {220.f, 110.f}, t.waterCam, "WaterCamNo", c::kButtonGrey);
+  HoldButton(s, *h.waterButtons, "Spray", tx.spray, kBottomRight, {-430.f, 440.f}, {220.f, 150.f},
+             "spray", 1.f, c::kButton);
 
   h.bike = BuildRidingHud(s, canvas1, t, tx);
 
@@ -168,7 +186,8 @@ OyunHud BuildOyunHud(Scene& s, const OyunHudTargets& t, const OyunTexts& tx) {
   h.walking = &walking;
   SceneObject& stick = Panel(s, walking, "Joystick", kBottomLeft, {260.f, 260.f}, {340.f, 340.f},
                              {1.f, 1.f, 1.f, 0.18f});
-  SceneObject& knob = Panel(s, stick, "Knob", kCentre, {0.f, 0.f}, {150.f, 150.f}, {1.f, 1.f, 1.f, 0.55f});
+  SceneObject& knob =
+      Panel(s, stick, "Knob", kCentre, {0.f, 0.f}, {150.f, 150.f}, {1.f, 1.f, 1.f, 0.55f});
   knob.Get<UiImage>()->raycastTarget = false;
   Joystick& js = stick.Add<Joystick>();
   js.knob = knob.Get<UiRect>();
@@ -180,12 +199,14 @@ OyunHud BuildOyunHud(Scene& s, const OyunHudTargets& t, const OyunTexts& tx) {
   // way back once it is out; never both. High enough to leave the arrow over the car in
   // sight from the chase camera.
   h.distancePanel = &Panel(s, canvas1, "DistancePanel", kTop, {0.f, -150.f}, {520.f, 90.f});
-  h.distanceText = &Label(s, *h.distancePanel, "Text", tx.backToStation, kCentre, {0.f, 0.f}, {500.f, 80.f}, 40.f);
+  h.distanceText = &Label(s, *h.distancePanel, "Text", tx.backToStation, kCentre, {0.f, 0.f},
+                          {500.f, 80.f}, 40.f);
   h.distancePanel->SetActive(false);
   SceneObject& fire = Panel(s, canvas1, "FireBanner", kTop, {0.f, -150.f}, {640.f, 90.f},
                             {0.62f, 0.18f, 0.03f, 0.92f});
   fire.Get<UiImage>()->raycastTarget = false;
-  Label(s, fire, "Title", tx.fire, kTop, {0.f, -24.f}, {620.f, 46.f}, 42.f, TextAlign::MiddleCenter, c::kGold);
+  Label(s, fire, "Title", tx.fire, kTop, {0.f, -24.f}, {620.f, 46.f}, 42.f, TextAlign::MiddleCenter,
+        c::kGold);
   Label(s, fire, "Hint", tx.fireHint, kBottom, {0.f, 22.f}, {620.f, 36.f}, 26.f);
   fire.SetActive(false);
   h.fireBanner = &fire;
@@ -202,22 +223,24 @@ OyunHud BuildOyunHud(Scene& s, const OyunHudTargets& t, const OyunTexts& tx) {
   SceneObject& calls = ScreenCanvas(s, "DispatchCanvas", 4);
   h.dispatchCanvas = &calls;
   SceneObject& prompt = Panel(s, calls, "CallPrompt", kTop, {0.f, -230.f}, {900.f, 300.f});
-  Label(s, prompt, "Title", tx.callTitle, kTop, {0.f, -55.f}, {860.f, 80.f}, 56.f, TextAlign::MiddleCenter, c::kGold);
+  Label(s, prompt, "Title", tx.callTitle, kTop, {0.f, -55.f}, {860.f, 80.f}, 56.f,
+        TextAlign::MiddleCenter, c::kGold);
   Label(s, prompt, "Question", tx.callQuestion, kCentre, {0.f, 10.f}, {860.f, 70.f}, 38.f);
-  PushButton(s, prompt, "Accept", tx.accept, kBottom, {-210.f, 70.f}, {340.f, 100.f}, t.soygun, "Kabulet",
-             c::kButtonGreen, "accept");
-  PushButton(s, prompt, "Decline", tx.decline, kBottom, {210.f, 70.f}, {340.f, 100.f}, t.soygun, "Reddet",
-             c::kButtonRed, "decline");
+  PushButton(s, prompt, "Accept", tx.accept, kBottom, {-210.f, 70.f}, {340.f, 100.f}, t.soygun,
+             "Kabulet", c::kButtonGreen, "accept");
+  PushButton(s, prompt, "Decline", tx.decline, kBottom, {210.f, 70.f}, {340.f, 100.f}, t.soygun,
+             "Reddet", c::kButtonRed, "decline");
   prompt.SetActive(false);
   h.callPrompt = &prompt;
-  SceneObject& banner = Panel(s, calls, "Banner", kTop, {0.f, -85.f}, {1000.f, 130.f}, {0.55f, 0.05f, 0.05f, 0.9f});
+  SceneObject& banner =
+      Panel(s, calls, "Banner", kTop, {0.f, -85.f}, {1000.f, 130.f}, {0.55f, 0.05f, 0.05f, 0.9f});
   banner.Get<UiImage>()->raycastTarget = false;
   h.bannerText = &Label(s, banner, "Message", "", kCentre, {0.f, 0.f}, {960.f, 120.f}, 36.f);
   banner.SetActive(false);
   h.banner = &banner;
   // In the middle of the screen, under the prompt and the banner and clear of the pedals.
-  h.arrestRewardText = &Label(s, calls, "ArrestReward", "0", kCentre, {0.f, 20.f}, {520.f, 130.f}, 110.f,
-                              TextAlign::MiddleCenter, c::kGold);
+  h.arrestRewardText = &Label(s, calls, "ArrestReward", "0", kCentre, {0.f, 20.f}, {520.f, 130.f},
+                              110.f, TextAlign::MiddleCenter, c::kGold);
   h.arrestRewardText->object().SetActive(false);
 
   // --- Screens ---------------------------------------------------------------------
@@ -230,44 +253,49 @@ OyunHud BuildOyunHud(Scene& s, const OyunHudTargets& t, const OyunTexts& tx) {
     return d;
   };
   SceneObject& pause = dialog("PauseScreen", tx.paused, {760.f, 620.f});
-  PushButton(s, BoxOf(pause), "Resume", tx.resume, kCentre, {0.f, 100.f}, {480.f, 110.f}, t.genel, "Devam",
-             c::kButtonGreen, "pause");
-  PushButton(s, BoxOf(pause), "Retry", tx.retry, kCentre, {0.f, -30.f}, {480.f, 110.f}, t.genel, "Retry");
-  PushButton(s, BoxOf(pause), "Garage", tx.garage, kCentre, {0.f, -160.f}, {480.f, 110.f}, t.genel, "Garage",
-             c::kButtonGrey, "decline");
+  PushButton(s, BoxOf(pause), "Resume", tx.resume, kCentre, {0.f, 100.f}, {480.f, 110.f}, t.genel,
+             "Devam", c::kButtonGreen, "pause");
+  PushButton(s, BoxOf(pause), "Retry", tx.retry, kCentre, {0.f, -30.f}, {480.f, 110.f}, t.genel,
+             "Retry");
+  PushButton(s, BoxOf(pause), "Garage", tx.garage, kCentre, {0.f, -160.f}, {480.f, 110.f}, t.genel,
+             "Garage", c::kButtonGrey, "decline");
   h.pauseEkran = &pause;
 
   SceneObject& finish = dialog("FinishScreen", tx.missionComplete, {900.f, 700.f});
   SceneObject& fbox = BoxOf(finish);
-  h.finishMissionText = &Label(s, fbox, "Mission", tx.mission, kTop, {0.f, -150.f}, {800.f, 70.f}, 44.f);
+  h.finishMissionText =
+      &Label(s, fbox, "Mission", tx.mission, kTop, {0.f, -150.f}, {800.f, 70.f}, 44.f);
   h.elapsed1 = &s.CreateObject("Elapsed1", &fbox);
   h.elapsed1->Add<UiRect>().Place(kCentre, {0.f, 60.f}, {800.f, 90.f});
-  Label(s, *h.elapsed1, "Caption", tx.time, kLeft, {160.f, 0.f}, {300.f, 80.f}, 44.f, TextAlign::MiddleLeft);
-  h.elapsedText = &Label(s, *h.elapsed1, "Value", "00:00", kRight, {-160.f, 0.f}, {300.f, 80.f}, 50.f,
-                         TextAlign::MiddleRight);
+  Label(s, *h.elapsed1, "Caption", tx.time, kLeft, {160.f, 0.f}, {300.f, 80.f}, 44.f,
+        TextAlign::MiddleLeft);
+  h.elapsedText = &Label(s, *h.elapsed1, "Value", "00:00", kRight, {-160.f, 0.f}, {300.f, 80.f},
+                         50.f, TextAlign::MiddleRight);
   h.elapsed1->SetActive(false);
   h.elapsed2 = &s.CreateObject("Elapsed2", &fbox);
   h.elapsed2->Add<UiRect>().Place(kCentre, {0.f, -50.f}, {800.f, 90.f});
-  Label(s, *h.elapsed2, "Caption", tx.reward, kLeft, {160.f, 0.f}, {300.f, 80.f}, 44.f, TextAlign::MiddleLeft);
-  h.finishCoinText = &Label(s, *h.elapsed2, "Value", "0", kRight, {-160.f, 0.f}, {300.f, 80.f}, 56.f,
-                            TextAlign::MiddleRight, c::kGold);
+  Label(s, *h.elapsed2, "Caption", tx.reward, kLeft, {160.f, 0.f}, {300.f, 80.f}, 44.f,
+        TextAlign::MiddleLeft);
+  h.finishCoinText = &Label(s, *h.elapsed2, "Value", "0", kRight, {-160.f, 0.f}, {300.f, 80.f},
+                            56.f, TextAlign::MiddleRight, c::kGold);
   h.elapsed2->SetActive(false);
   h.nextMissionButton = &PushButton(s, fbox, "NextMission", tx.nextMission, kBottom, {-200.f, 90.f},
                                     {360.f, 110.f}, nullptr, {}, c::kButtonGreen, "accept");
-  PushButton(s, fbox, "Garage", tx.garage, kBottom, {200.f, 90.f}, {360.f, 110.f}, t.genel, "Garage", c::kButtonGrey,
-             "decline");
+  PushButton(s, fbox, "Garage", tx.garage, kBottom, {200.f, 90.f}, {360.f, 110.f}, t.genel,
+             "Garage", c::kButtonGrey, "decline");
   h.finishScreen = &finish;
-  h.targetEkran = &Panel(s, screens, "TargetReached", kTop, {0.f, -90.f}, {700.f, 110.f}, c::kButtonGreen);
+  h.targetEkran =
+      &Panel(s, screens, "TargetReached", kTop, {0.f, -90.f}, {700.f, 110.f}, c::kButtonGreen);
   Label(s, *h.targetEkran, "Text", tx.targetReached, kCentre, {0.f, 0.f}, {680.f, 100.f}, 50.f);
   h.targetEkran->SetActive(false);
 
   // A retry and the garage: the time-over screen and the failure panel of a checkpoint run.
   auto retryOrGarage = [&](std::string name, std::string_view title) -> SceneObject& {
     SceneObject& d = dialog(std::move(name), title, {760.f, 480.f});
-    PushButton(s, BoxOf(d), "Retry", tx.retry, kCentre, {0.f, 20.f}, {480.f, 110.f}, t.genel, "Retry",
-               c::kButtonGreen, "accept");
-    PushButton(s, BoxOf(d), "Garage", tx.garage, kCentre, {0.f, -110.f}, {480.f, 110.f}, t.genel, "Garage",
-               c::kButtonGrey, "decline");
+    PushButton(s, BoxOf(d), "Retry", tx.retry, kCentre, {0.f, 20.f}, {480.f, 110.f}, t.genel,
+               "Retry", c::kButtonGreen, "accept");
+    PushButton(s, BoxOf(d), "Garage", tx.garage, kCentre, {0.f, -110.f}, {480.f, 110.f}, t.genel,
+               "Garage", c::kButtonGrey, "decline");
     return d;
   };
   h.timeOverUI = &retryOrGarage("TimeOver", tx.timeIsUp);
@@ -275,12 +303,12 @@ OyunHud BuildOyunHud(Scene& s, const OyunHudTargets& t, const OyunTexts& tx) {
   h.failText = h.failedMenu->FindChild("Box/Title")->Get<Text>();
 
   SceneObject& cpFinal = dialog("CheckpointFinal", tx.runComplete, {900.f, 520.f});
-  h.checkpointCoinText = &Label(s, BoxOf(cpFinal), "Reward", "0", kCentre, {0.f, 20.f}, {600.f, 100.f}, 70.f,
-                                TextAlign::MiddleCenter, c::kGold);
-  PushButton(s, BoxOf(cpFinal), "Again", tx.nextRun, kBottom, {-200.f, 90.f}, {360.f, 110.f}, t.genel, "Retry",
-             c::kButtonGreen, "accept");
-  PushButton(s, BoxOf(cpFinal), "Garage", tx.garage, kBottom, {200.f, 90.f}, {360.f, 110.f}, t.genel, "Garage",
-             c::kButtonGrey, "decline");
+  h.checkpointCoinText = &Label(s, BoxOf(cpFinal), "Reward", "0", kCentre, {0.f, 20.f},
+                                {600.f, 100.f}, 70.f, TextAlign::MiddleCenter, c::kGold);
+  PushButton(s, BoxOf(cpFinal), "Again", tx.nextRun, kBottom, {-200.f, 90.f}, {360.f, 110.f},
+             t.genel, "Retry", c::kButtonGreen, "accept");
+  PushButton(s, BoxOf(cpFinal), "Garage", tx.garage, kBottom, {200.f, 90.f}, {360.f, 110.f},
+             t.genel, "Garage", c::kButtonGrey, "decline");
   h.checkpointFinal = &cpFinal;
 
   // --- Overlays --------------------------------------------------------------------
@@ -294,7 +322,8 @@ OyunHud BuildOyunHud(Scene& s, const OyunHudTargets& t, const OyunTexts& tx) {
   band.sizeDelta = {0.f, 150.f};
   breaking.Add<UiImage>(Color{0.6f, 0.04f, 0.04f, 0.92f});
   breaking.SetTag(tags::kBreakingNew);
-  Text& headline = Label(s, breaking, "Text", tx.breakingNews, kCentre, {0.f, 0.f}, {0.f, 120.f}, 52.f);
+  Text& headline =
+      Label(s, breaking, "Text", tx.breakingNews, kCentre, {0.f, 0.f}, {0.f, 120.f}, 52.f);
   headline.rect()->anchorMin = {0.f, 0.5f};
   headline.rect()->anchorMax = {1.f, 0.5f};
   headline.rect()->sizeDelta = {-40.f, 120.f};

@@ -182,8 +182,8 @@ View Player::StartMode(const std::string& caption) {
   return *v;
 }
 
-void Player::WalkUntil(const std::function<bool(const View&)>& arrived, const std::vector<Way>& ways,
-                       const std::string& what) {
+void Player::WalkUntil(const std::function<bool(const View&)>& arrived,
+                       const std::vector<Way>& ways, const std::string& what) {
   for (const Way& way : ways) {
     for (const std::string& k : way.keys) Key(k, true);
     auto v = WaitUntil(arrived, 3.0);
@@ -240,10 +240,11 @@ void Player::GetOn(const std::string& button, const std::function<bool(const Vie
     Tap("E");
     if (WaitUntil(aboard, 2.0)) return;
     View after = last_;
-    Fault(fmt::format("pressed E beside the {} with {} on screen (press {}); 2 s later the screen {}:\n{}",
-                      what, button, attempt,
-                      after.Button(button) ? "still shows " + button : std::string("shows no driving controls"),
-                      after.Describe()));
+    Fault(fmt::format(
+        "pressed E beside the {} with {} on screen (press {}); 2 s later the screen {}:\n{}", what,
+        button, attempt,
+        after.Button(button) ? "still shows " + button : std::string("shows no driving controls"),
+        after.Describe()));
   }
   // A player would tap the button on screen at last.
   View v = Look();
@@ -251,15 +252,18 @@ void Player::GetOn(const std::string& button, const std::function<bool(const Vie
     Click(v, button);
     if (WaitUntil(aboard, 2.0)) return;
   }
-  Fail(fmt::format("could not get on the {}: neither E nor the {} button did anything", what, button));
+  Fail(fmt::format("could not get on the {}: neither E nor the {} button did anything", what,
+                   button));
 }
 
 void Player::Board() {
-  GetOn("GET IN", InCar, [this] { WalkToCar(); }, "car");
+  GetOn(
+      "GET IN", InCar, [this] { WalkToCar(); }, "car");
 }
 
 void Player::Ride() {
-  GetOn("RIDE", OnBike, [this] { WalkToBike(); }, "motorbike");
+  GetOn(
+      "RIDE", OnBike, [this] { WalkToBike(); }, "motorbike");
 }
 
 void Player::Stop() {

@@ -82,7 +82,8 @@ std::optional<Options> ParseOptions(int argc, char** argv) {
     } else if (a == "--play") {
       o.play.clear();
       for (const std::string& s : SplitList(*v)) {
-        if (s != "free-drive" && s != "missions" && s != "parking" && s != "bike") return std::nullopt;
+        if (s != "free-drive" && s != "missions" && s != "parking" && s != "bike")
+          return std::nullopt;
         o.play.insert(s);
       }
     } else if (a == "--data-dir") {

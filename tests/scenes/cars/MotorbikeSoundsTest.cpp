@@ -66,7 +66,9 @@ struct BikeRoad : ::testing::Test {
     input->KeyUp(key);
     Run(0.1);
   }
-  size_t Shots(std::string_view clip) const { return audio->Events(AudioEventKind::OneShot, clip).size(); }
+  size_t Shots(std::string_view clip) const {
+    return audio->Events(AudioEventKind::OneShot, clip).size();
+  }
   AudioSource* Hum() const {
     SceneObject* e = bike.root->FindChild("Engine");
     return e ? e->Get<AudioSource>() : nullptr;
@@ -130,7 +132,8 @@ TEST_F(BikeRoad, RidingIntoTheWallJoltsTheController) {
   Run(0.5);
   const CrashRumble* jolt = bike.root->Get<CrashRumble>();
   ASSERT_NE(jolt, nullptr);
-  ASSERT_GE(rumble.requests.size(), 1u) << "the bike stopped at " << bike.root->position().z << " m";
+  ASSERT_GE(rumble.requests.size(), 1u)
+      << "the bike stopped at " << bike.root->position().z << " m";
   EXPECT_EQ(jolt->jolts(), static_cast<int>(rumble.requests.size()));
   EXPECT_GT(rumble.requests.front().low, 0.35f) << "a hit at speed is more than a faint jolt";
 }
