@@ -8,6 +8,13 @@
 //                       2: a dispatch call accepted before the warm-up, so that a suspect
 //                       flees (a man on foot, for whom the navigation mesh is built, or a
 //                       car).
+//   BM_OyunEquipment    the same headless frame with the chosen car's whole equipment
+//                       (three sirens, both lamp groups, the headlights at long range, the
+//                       left indicator, the music radio, the police radio) switched on,
+//                       against the frame with all of it off, in one game: blocks of 50
+//                       frames alternate between the two states through the panel's own
+//                       handlers, so machine load falls on both alike. "ratio" is the
+//                       median frame with the equipment on over the median with it off.
 //   BM_OyunDrawing      in a window (a visible one under Xvfb, off-screen without a
 //                       display) at 1280x720: the draw calls and triangles of a frame after
 //                       the 11 s fly-in (3D pass and UI overlay; the budget is 200 draw
@@ -46,6 +53,7 @@
 #include "game/dispatch/calls/Soygun.hpp"
 #include "game/dispatch/onfoot/KarakterHareket.hpp"
 #include "game/dispatch/vehicles/AICarController.hpp"
+#include "game/vehicle/AracGenel.hpp"
 #include "runtime/EngineSystems.hpp"
 #include "scenes/Scenes.hpp"
 
@@ -147,6 +155,70 @@ BENCHMARK(BM_OyunSimulation)
     ->Arg(2)
     ->Iterations(kMeasuredFrames)
     ->Unit(benchmark::kMicrosecond);
+
+// Drives every toggle of the panel to `on` through its handlers (what the HUD buttons call),
+// reading each piece's own state first, so a second call with the same value changes nothing.
+// Headlights "on" is the long-range step of the cycle. Returns whether every piece ended up
+// in the state asked for.
+bool SetEquipment(AracGenel& g, bool on) {
+  if (g.siren2 != on) g.Siren1();
+  if (g.siren3 != on) g.Siren2();
+  if (g.siren4 != on) g.Siren3();
+  if (g.siren != on) g.Lamp();
+  if (g.lampOK != on) g.Lamp2();
+  if (g.radioTelsiz != on) g.Radio();
+  if (g.buton1Press == on) g.SinyalSolON();  // buton1Press is true while the indicator is off
+  if (g.telsizSiren != on) g.Telsiz();
+  // The cycle's next step: 0 dipped, 1 long range, 2 off; long range leaves it at 2.
+  const int32_t wanted = on ? 2 : 0;
+  for (int i = 0; i < 3 && g.lightState != wanted; ++i) g.Lights();
+  const bool headlights = g.isiklar && g.isiklar->activeSelf();
+  return g.siren2 == on && g.siren3 == on && g.siren4 == on && g.siren == on && g.lampOK == on &&
+         g.radioTelsiz == on && g.buton1Press != on && g.telsizSiren == on && headlights == on &&
+         g.lightState == wanted;
+}
+
+void BM_OyunEquipment(benchmark::State& state) {
+  constexpr int kBlock = 50;
+  OpenWorld game;
+  game.LoadOyun();
+  if (game.engine.activeSceneName() != "Oyun") {
+    state.SkipWithError("the scene Oyun did not load");
+    return;
+  }
+  game.engine.Frame(kFrame);  // the panel's start binds it to the chosen car
+  AracGenel* panel = game.engine.FindFirst<AracGenel>();
+  if (!panel) {
+    state.SkipWithError("no equipment panel in Oyun");
+    return;
+  }
+  if (!SetEquipment(*panel, true) || !SetEquipment(*panel, false)) {
+    state.SkipWithError("the equipment did not switch as asked");
+    return;
+  }
+  game.engine.RunFrames(kWarmUpFrames, kFrame);
+  bench::FrameTimes off, on;
+  int frame = 0;
+  bool switchedOn = false;
+  for (auto _ : state) {
+    if (frame++ % kBlock == 0) {
+      switchedOn = !switchedOn;
+      if (!SetEquipment(*panel, switchedOn)) {
+        state.SkipWithError("the equipment did not switch as asked");
+        return;
+      }
+    }
+    (switchedOn ? on : off).Time([&] { game.engine.Frame(kFrame); });
+  }
+  on.Report(state);  // median_ms, p95_ms, max_ms: the frame with everything on
+  const double offMedian = off.Quantile(0.5);
+  state.counters["off_median_ms"] = offMedian;
+  state.counters["off_p95_ms"] = off.Quantile(0.95);
+  state.counters["ratio"] = offMedian > 0 ? on.Quantile(0.5) / offMedian : 0.0;
+  state.counters["ratio_p95"] =
+      off.Quantile(0.95) > 0 ? on.Quantile(0.95) / off.Quantile(0.95) : 0.0;
+}
+BENCHMARK(BM_OyunEquipment)->Iterations(2 * kMeasuredFrames)->Unit(benchmark::kMicrosecond);
 
 void BM_OyunDrawing(benchmark::State& state) {
   EngineSystemsConfig config;

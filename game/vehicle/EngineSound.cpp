@@ -8,6 +8,7 @@
 #include "engine/core/Engine.hpp"
 #include "engine/core/SceneObject.hpp"
 #include "engine/vehicle/CarController.hpp"
+#include "engine/vehicle/MotorbikeController.hpp"
 
 namespace pc {
 
@@ -16,7 +17,10 @@ EngineSound::EngineSound() {
 }
 
 void EngineSound::OnStart() {
-  if (!car) car = object().GetInParent<CarController>();
+  if (!car && !bike) {
+    car = object().GetInParent<CarController>();
+    if (!car) bike = object().GetInParent<MotorbikeController>();
+  }
   if (!source) source = object().Get<AudioSource>();
   rpm_ = settings.idleRpm;
   volume_ = settings.idleVolume;
@@ -26,11 +30,23 @@ void EngineSound::OnStart() {
   }
 }
 
-float EngineSound::Target(const CarController& c, float& loudness) const {
-  const float top = std::max(c.settings.maxSpeedKmh, 1.f);
-  const float share = std::clamp(std::fabs(c.forwardSpeed()) * 3.6f / top, 0.f, 1.f);
+bool EngineSound::ReadDrive(Drive& out) const {
+  if (const CarController* c = car.get()) {
+    out = {c->forwardSpeed(), c->settings.maxSpeedKmh, c->reversing(), &c->controls};
+    return true;
+  }
+  if (const MotorbikeController* b = bike.get()) {
+    out = {b->forwardSpeed(), b->settings.ride.maxSpeedKmh, b->reversing(), &b->controls};
+    return true;
+  }
+  return false;
+}
+
+float EngineSound::Target(const Drive& d, float& loudness) const {
+  const float top = std::max(d.maxSpeedKmh, 1.f);
+  const float share = std::clamp(std::fabs(d.forwardSpeed) * 3.6f / top, 0.f, 1.f);
   // Backing up, the brake pedal is the one that drives.
-  const float pedal = c.reversing() ? c.controls.brake : c.controls.throttle;
+  const float pedal = d.reversing ? d.controls->brake : d.controls->throttle;
   const float throttle = std::clamp(pedal, 0.f, 1.f);
   loudness = std::max(share, throttle);
   return settings.idleRpm + (settings.topRpm - settings.idleRpm) * share +
@@ -38,11 +54,11 @@ float EngineSound::Target(const CarController& c, float& loudness) const {
 }
 
 void EngineSound::OnFrame() {
-  const CarController* c = car.get();
   AudioSource* s = source.get();
-  if (!c || !s) return;
+  Drive d{};
+  if (!s || !ReadDrive(d)) return;
   float loudness = 0.f;
-  const float target = Target(*c, loudness);
+  const float target = Target(d, loudness);
   const float dt = engine().time().deltaTime;
   const float follow = 1.f - std::exp(-settings.response * dt);
   rpm_ += (target - rpm_) * follow;

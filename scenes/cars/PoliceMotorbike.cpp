@@ -21,6 +21,9 @@
 #include "engine/vehicle/PoliceLights.hpp"
 #include "game/core/Tags.hpp"
 #include "game/dispatch/onfoot/ArabaCrash.hpp"
+#include "game/vehicle/CrashRumble.hpp"
+#include "game/vehicle/DriverSounds.hpp"
+#include "game/vehicle/EngineSound.hpp"
 #include "game/vehicle/MotorScript.hpp"
 #include "game/vehicle/PlayerCarInput.hpp"
 #include "scenes/cars/PatrolCars.hpp"
@@ -222,6 +225,17 @@ PoliceMotorbike BuildRideableMotorbike(Scene& scene, SceneObject* parent, const 
   impact.clip = ClipLibrary::Get("crash");
   impact.source = &fxSource;
 
+  // The engine hum, pitched by the bike's own speed and throttle as a car's is by its own.
+  SceneObject& engineAt = Marker(scene, &motor, "Engine", {0.f, 0.5f, 0.3f});
+  AudioSource& hum = engineAt.Add<AudioSource>(ClipLibrary::Get("engine"));
+  hum.loop = true;
+  hum.playOnAwake = true;
+  hum.spatialBlend = 1.f;
+  hum.minDistance = 6.f;  // full volume at the bike's chase camera
+  EngineSound& engineSound = engineAt.Add<EngineSound>();
+  engineSound.bike = &ctl;
+  engineSound.source = &hum;
+
   // Closer and lower than the cars' rig: the bike is small on the screen otherwise.
   SceneObject& cam = Marker(scene, &motor, "MotorCamera", {0.f, 1.9f, -4.8f});
   ChaseCamera& rig = cam.Add<ChaseCamera>();
@@ -239,6 +253,19 @@ PoliceMotorbike BuildRideableMotorbike(Scene& scene, SceneObject* parent, const 
   input.bike = &ctl;
   out.driver = &driver;
   out.input = &input;
+  // The starter on getting on and the horn (the "horn" control), on the crash source, only
+  // while ridden: they ride on the object that is on while the officer is on the bike.
+  DriverSounds& riderSounds = driver.Add<DriverSounds>();
+  riderSounds.source = &fxSource;
+  riderSounds.engineStart = ClipLibrary::Get("engine_start");
+  riderSounds.horn = ClipLibrary::Get("horn2");
+  // The controller's jolt on rams and crashes while ridden. The car's thresholds are for
+  // about 1,400 kg; the same jolt for the same change of speed on the bike's lighter body.
+  CrashRumble& rumble = motor.Add<CrashRumble>();
+  rumble.driver = &driver;
+  const float massShare = ctl.settings.ride.mass / 1400.f;
+  rumble.minImpulse *= massShare;
+  rumble.fullImpulse *= massShare;
   driver.SetActive(false);
 
   Marker(scene, &motor, "Teleport", {-1.3f, 0.f, 0.f}).SetTag(tags::kMotorTeleport);

@@ -16,8 +16,10 @@
 // indicator lamps "SinyalSol", "SinyalSag", "SinyalOnSol", "SinyalOnSag" (tags "sinyalLeft",
 // "sinyalRight", "sinyalFrontLeft", "sinyalFrontRight"), the police lamps "LampRed" and
 // "LampBlue"; "MotorCamera" (ChaseCamera, Camera, AudioListener), "Rider input"
-// ("MotorDriver": PlayerCarInput), "SirenSource", "TickSource", "MotorSounds" and
-// "Teleport" (tag "MotorTeleport": where the officer steps off).
+// ("MotorDriver": PlayerCarInput, and DriverSounds: the starter and the horn), "Engine" (the
+// hum, EngineSound), "SirenSource", "TickSource", "MotorSounds" and "Teleport" (tag
+// "MotorTeleport": where the officer steps off). The root carries CrashRumble: a ram or a
+// crash jolts the controller while the officer rides.
 #include "engine/core/Math.hpp"
 #include "engine/core/Scene.hpp"
 #include "engine/vehicle/MotorbikeSettings.hpp"

@@ -105,6 +105,9 @@ RidingHud BuildRidingHud(Scene& s, SceneObject& canvas1, const OyunHudTargets& t
     }
     x += 180.f;
   }
+  // The horn at the end of the row, held like the car's (H, the left stick's click).
+  HoldButton(s, riding, "Horn", "HORN", kBottomLeft, {x + 20.f, 330.f}, {170.f, 100.f}, "horn",
+             1.f);
   // The arrows beside the speed, lit while their indicator runs.
   r.leftArrow = &Label(s, riding, "LeftArrow", "<", kBottom, {-230.f, 60.f}, {80.f, 80.f}, 60.f,
                        TextAlign::MiddleCenter, Color{0.2f, 1.f, 0.3f, 1.f})

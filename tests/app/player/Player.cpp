@@ -36,6 +36,10 @@ double Sign(double v) {
 bool InCar(const View& v) {
   return v.Button("GET OUT") != nullptr && v.SpeedKmh().has_value();
 }
+// On the motorbike: its own leave button and the speed readout.
+bool OnBike(const View& v) {
+  return v.Button("GET OFF") != nullptr && v.SpeedKmh().has_value();
+}
 
 }  // namespace
 
@@ -178,57 +182,88 @@ View Player::StartMode(const std::string& caption) {
   return *v;
 }
 
+void Player::WalkUntil(const std::function<bool(const View&)>& arrived,
+                       const std::vector<Way>& ways, const std::string& what) {
+  for (const Way& way : ways) {
+    for (const std::string& k : way.keys) Key(k, true);
+    auto v = WaitUntil(arrived, 3.0);
+    ReleaseAll();
+    if (v) {
+      Pass(0.3);  // come to a stop where it showed
+      if (!arrived(Look())) continue;
+      return;
+    }
+    for (const std::string& k : way.back) Key(k, true);
+    v = WaitUntil(arrived, 3.0);
+    ReleaseAll();
+    if (v) return;
+  }
+  Fail(fmt::format("walked about the start for {} s and {}", ways.size() * 6, what));
+}
+
 void Player::WalkToCar() {
   if (InCar(last_)) return;
   // The officer starts beside the car; these are the ways to look for its door, each
   // walked out and back.
-  struct Way {
-    std::vector<std::string> keys, back;
-  };
-  const std::vector<Way> ways{{{"Up", "Right"}, {"Down", "Left"}},
-                              {{"Up"}, {"Down"}},
-                              {{"Up", "Left"}, {"Down", "Right"}},
-                              {{"Right"}, {"Left"}},
-                              {{"Left"}, {"Right"}},
-                              {{"Down"}, {"Up"}}};
   const auto atDoor = [](const View& s) { return s.Button("GET IN") != nullptr || InCar(s); };
-  for (const Way& way : ways) {
-    for (const std::string& k : way.keys) Key(k, true);
-    auto v = WaitUntil(atDoor, 3.0);
-    ReleaseAll();
-    if (v) {
-      Pass(0.3);  // come to a stop at the door
-      if (!atDoor(Look())) continue;
-      return;
-    }
-    for (const std::string& k : way.back) Key(k, true);
-    v = WaitUntil(atDoor, 3.0);
-    ReleaseAll();
-    if (v) return;
-  }
-  Fail("walked about the start for 36 s and the GET IN button never showed");
+  WalkUntil(atDoor,
+            {{{"Up", "Right"}, {"Down", "Left"}},
+             {{"Up"}, {"Down"}},
+             {{"Up", "Left"}, {"Down", "Right"}},
+             {{"Right"}, {"Left"}},
+             {{"Left"}, {"Right"}},
+             {{"Down"}, {"Up"}}},
+            "the GET IN button never showed");
 }
 
-void Player::Board() {
+void Player::WalkToBike() {
+  if (OnBike(last_)) return;
+  // The bike stands behind the car, a few steps back from the officer: the ways that lead
+  // backwards first.
+  const auto atBike = [](const View& s) { return s.Button("RIDE") != nullptr || OnBike(s); };
+  WalkUntil(atBike,
+            {{{"Down", "Right"}, {"Up", "Left"}},
+             {{"Down"}, {"Up"}},
+             {{"Down", "Left"}, {"Up", "Right"}},
+             {{"Right"}, {"Left"}},
+             {{"Left"}, {"Right"}},
+             {{"Up"}, {"Down"}}},
+            "the RIDE button never showed");
+}
+
+void Player::GetOn(const std::string& button, const std::function<bool(const View&)>& aboard,
+                   const std::function<void()>& walk, const std::string& what) {
   for (int attempt = 1; attempt <= 3; ++attempt) {
     View before = Look();
-    if (InCar(before)) return;
-    if (!before.Button("GET IN")) WalkToCar();
+    if (aboard(before)) return;
+    if (!before.Button(button)) walk();
     Tap("E");
-    if (WaitUntil(InCar, 2.0)) return;
+    if (WaitUntil(aboard, 2.0)) return;
     View after = last_;
     Fault(fmt::format(
-        "pressed E beside the car with GET IN on screen (press {}); 2 s later the screen {}:\n{}",
-        attempt, after.Button("GET IN") ? "still shows GET IN" : "shows no driving controls",
+        "pressed E beside the {} with {} on screen (press {}); 2 s later the screen {}:\n{}", what,
+        button, attempt,
+        after.Button(button) ? "still shows " + button : std::string("shows no driving controls"),
         after.Describe()));
   }
   // A player would tap the button on screen at last.
   View v = Look();
-  if (v.Button("GET IN")) {
-    Click(v, "GET IN");
-    if (WaitUntil(InCar, 2.0)) return;
+  if (v.Button(button)) {
+    Click(v, button);
+    if (WaitUntil(aboard, 2.0)) return;
   }
-  Fail("could not get into the car: neither E nor the GET IN button did anything");
+  Fail(fmt::format("could not get on the {}: neither E nor the {} button did anything", what,
+                   button));
+}
+
+void Player::Board() {
+  GetOn(
+      "GET IN", InCar, [this] { WalkToCar(); }, "car");
+}
+
+void Player::Ride() {
+  GetOn(
+      "RIDE", OnBike, [this] { WalkToBike(); }, "motorbike");
 }
 
 void Player::Stop() {

@@ -83,6 +83,10 @@ class Player {
   void WalkToCar();
   // Presses E until the driving controls show.
   void Board();
+  // The same on the police motorbike, parked behind the car: walks about until the RIDE
+  // button shows, then presses E until the riding controls (GET OFF and the speed) show.
+  void WalkToBike();
+  void Ride();
   // Drives by the marker until `goal.reached`; PlayFailure when it cannot.
   View Drive(const DriveGoal& goal);
   // Brings the car to a standstill.
@@ -123,6 +127,15 @@ class Player {
   // tick's frames.
   void Tick(const std::vector<Axis>& axes, bool throttle, bool brake, int frames = kTickFrames);
   void Frames(int n);
+  struct Way {
+    std::vector<std::string> keys, back;
+  };
+  // Walks each way out for 3 s and back until `arrived`; Fail with `what` otherwise.
+  void WalkUntil(const std::function<bool(const View&)>& arrived, const std::vector<Way>& ways,
+                 const std::string& what);
+  // Presses E (then taps `button`) until `aboard`.
+  void GetOn(const std::string& button, const std::function<bool(const View&)>& aboard,
+             const std::function<void()>& walk, const std::string& what);
   // Backs off with opposite lock, then the reset key if backing off keeps failing.
   void Unstick(double steer, int attempt);
 

@@ -7,7 +7,9 @@
 //
 //   screen_player --game BIN [--seed N] [--more-seeds A,B] [--calls N] [--play LIST]
 //                 [--data-dir DIR] [--shots]
-//   LIST: any of free-drive, missions, parking (comma-separated; default all three).
+//   LIST: any of free-drive, missions, parking (comma-separated; default all three), or bike:
+//   free drive on the police motorbike (walk to the bike, RIDE with E, accept the calls, ride
+//   to the suspect by the marker, ram it until arrested).
 //
 // Exit code 0 when every activity was won and no press went unanswered; 1 otherwise, with
 // what failed and why; 2 for bad arguments. The data directory (screenshots at each fault,
@@ -80,7 +82,8 @@ std::optional<Options> ParseOptions(int argc, char** argv) {
     } else if (a == "--play") {
       o.play.clear();
       for (const std::string& s : SplitList(*v)) {
-        if (s != "free-drive" && s != "missions" && s != "parking") return std::nullopt;
+        if (s != "free-drive" && s != "missions" && s != "parking" && s != "bike")
+          return std::nullopt;
         o.play.insert(s);
       }
     } else if (a == "--data-dir") {
@@ -160,8 +163,9 @@ constexpr double kChaseSeconds = 900;
 constexpr double kGiveUpSeconds = 300;
 
 // `afterDecline`: a call was declined during the last chase, and the next one comes later.
-void PlayCall(Player& p, Campaign& c, int n, bool afterDecline) {
-  Activity& a = c.Begin(fmt::format("free drive: call {}", n));
+// `on`: how the activity is named ("free drive", "motorbike").
+void PlayCall(Player& p, Campaign& c, int n, bool afterDecline, const char* on = "free drive") {
+  Activity& a = c.Begin(fmt::format("{}: call {}", on, n));
   // The last arrest's reward leaves the screen first; then calls come every 15 to 45 s,
   // or 5 to 10 minutes after one was declined (one that came in during the last chase).
   if (!p.WaitUntil([](const View& s) { return s.Named("ArrestReward") == nullptr; }, 10))
@@ -230,6 +234,27 @@ void PlayFreeDrive(Player& p, Campaign& c, int calls) {
       c.failures.push_back(e.what());
       p.ReleaseAll();
       break;  // a chase that cannot be won leaves the rest of the calls unplayable
+    }
+  }
+  p.BackToGarage();
+}
+
+// Free drive on the police motorbike: the same calls, chased and rammed from the bike.
+void PlayMotorbike(Player& p, Campaign& c, int calls) {
+  p.StartMode("FREE DRIVE");
+  p.WalkToBike();
+  p.Ride();
+  p.Screenshot("riding");
+  bool afterDecline = false;
+  for (int n = 1; n <= calls; ++n) {
+    try {
+      const int declined = p.declinedCalls();
+      PlayCall(p, c, n, afterDecline, "motorbike");
+      afterDecline = p.declinedCalls() > declined;
+    } catch (const PlayFailure& e) {
+      c.failures.push_back(e.what());
+      p.ReleaseAll();
+      break;
     }
   }
   p.BackToGarage();
@@ -413,6 +438,7 @@ void Session(const Options& o, int seed, bool everything, Campaign& c) {
     const long long seenBefore = c.rewardsSeen;
     if (o.play.count("free-drive"))
       Attempt(p, c, "free drive", [&] { PlayFreeDrive(p, c, o.calls); });
+    if (o.play.count("bike")) Attempt(p, c, "motorbike", [&] { PlayMotorbike(p, c, o.calls); });
     if (everything && o.play.count("missions"))
       Attempt(p, c, "missions", [&] { PlayMissions(p, c); });
     if (everything && o.play.count("parking")) Attempt(p, c, "parking", [&] { PlayParking(p, c); });
@@ -500,7 +526,7 @@ int main(int argc, char** argv) {
   if (!options) {
     std::fprintf(stderr,
                  "usage: %s --game BIN [--seed N] [--more-seeds A,B] [--calls N] "
-                 "[--play free-drive,missions,parking] [--data-dir DIR] [--shots]\n",
+                 "[--play free-drive,missions,parking,bike] [--data-dir DIR] [--shots]\n",
                  argv[0]);
     return 2;
   }
