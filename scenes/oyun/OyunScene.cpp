@@ -425,7 +425,8 @@ void BuildOyunScene(Scene& s) {
   for (SceneObject* o : {cars.camera, cars.driver, hud.driving, views.seat}) o->SetActive(parking);
   for (SceneObject* o : {officer.camera.get(), hud.walking, officer.root.get(), &motor})
     o->SetActive(!parking);
-  if (parking) cars.listener->SetEnabled(true);
+  // The car is heard from its seat only while the officer sits in it (boarding switches it).
+  cars.listener->SetEnabled(parking);
 
   // --- The fly-in ---------------------------------------------------------------------
   SceneObject& fly = s.CreateObject("LevelCamera");

@@ -226,20 +226,28 @@ TEST_F(OyunTest, BoardingAndLeavingSwitchTheViewsAndTheControls) {
 // At the wheel the car is heard in every view: the interior view switches the follow
 // camera's object off, and the car's listener must not go with it.
 TEST_F(OyunTest, OneListenerIsHeardInEveryCarView) {
+  auto heard = [&] {
+    int n = 0;
+    for (AudioListener* l : engine.FindAll<AudioListener>())
+      if (l->enabled() && l->object().activeInHierarchy()) ++n;
+    return n;
+  };
   Start(keys::kModeOpenWorld);
+  engine.RunFrames(2, kDt);
+  EXPECT_EQ(heard(), 1) << "on foot: the officer's, not the car's or the motorbike's too";
   genel().DurumDegistirGenel();
   engine.RunFrames(2, kDt);
   CameraChange* views = engine.FindFirst<CameraChange>();
   ASSERT_NE(views, nullptr);
   for (int press = 0; press < 4; ++press) {
     SCOPED_TRACE("view " + std::to_string(views->sayi));
-    int heard = 0;
-    for (AudioListener* l : engine.FindAll<AudioListener>())
-      if (l->enabled() && l->object().activeInHierarchy()) ++heard;
-    EXPECT_EQ(heard, 1);
+    EXPECT_EQ(heard(), 1);
     views->CameraDegis();
     engine.RunFrames(2, kDt);
   }
+  genel().ArabadanInGenel();
+  engine.RunFrames(2, kDt);
+  EXPECT_EQ(heard(), 1) << "on foot again";
 }
 
 TEST_F(OyunTest, TheWaterCannonTakesTheCarsInputWhileItsViewIsOpenAndSpraysWhileHeld) {
