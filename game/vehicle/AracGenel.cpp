@@ -10,14 +10,13 @@
 #include "engine/render/MeshRenderer.hpp"
 #include "engine/store/PersistentStore.hpp"
 #include "engine/ui/UiImage.hpp"
+#include "game/core/CarCatalogue.hpp"
 #include "game/core/Keys.hpp"
 #include "game/core/PoliceRadio.hpp"
 #include "game/core/Tags.hpp"
 
 namespace pc {
 namespace {
-
-constexpr int kCarCount = 13;
 
 void Tint(const Ref<UiImage>& image, const Color& c) {
   if (UiImage* i = image.get()) i->SetColor(c);

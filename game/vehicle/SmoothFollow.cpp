@@ -11,6 +11,7 @@
 #include "engine/physics/Rigidbody.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/store/PersistentStore.hpp"
+#include "game/core/CarCatalogue.hpp"
 #include "game/core/Keys.hpp"
 
 namespace pc {
@@ -21,7 +22,6 @@ constexpr float kFovMphPerDegree = 15.f;             // a degree wider per 15 mp
 constexpr float kFullTurnDampingSpeed = 40.f / 3.f;  // m/s at which the turn damping is whole
 constexpr float kTurnDamping = 3.f;                  // 1/s at and above that speed
 constexpr float kGlideShare = 0.1f;                  // of the way to `git`, per frame
-constexpr int kCarCount = 13;                        // "whichCar" 0 .. 12
 
 // A handler's number; NaN (so ignored) for text or nothing.
 float Number(const HandlerArg& a) {
