@@ -92,25 +92,9 @@ bool CarController::EnsureVehicle() {
   if (!world_) return false;
   btRigidBody* chassis = body->bulletBody();
   raycaster_ = std::make_unique<SolidGroundRaycaster>(world_->bulletWorld(), chassis);
-  btRaycastVehicle::btVehicleTuning tuning;
-  tuning.m_suspensionStiffness = settings.suspensionStiffness;
-  tuning.m_suspensionCompression = settings.suspensionCompression;
-  tuning.m_suspensionDamping = settings.suspensionDamping;
-  tuning.m_maxSuspensionTravelCm = settings.maxSuspensionTravelCm;
-  tuning.m_frictionSlip = settings.frictionSlip;
-  const float weight = settings.mass * glm::length(world_->gravity());
-  const float share = weight / static_cast<float>(std::max<std::size_t>(settings.wheels.size(), 1));
-  tuning.m_maxSuspensionForce = settings.suspensionForceLimit * share;
-  vehicle_ = std::make_unique<btRaycastVehicle>(tuning, chassis, raycaster_.get());
-  vehicle_->setCoordinateSystem(0, 1, 2);  // right X, up Y, forward Z
   // Bullet's chassis frame sits at the centre of mass; wheels are given from the object.
-  const Vec3 com = body->centerOfMass();
-  for (const WheelSettings& w : settings.wheels) {
-    btWheelInfo& info =
-        vehicle_->addWheel(ToBt(w.connection - com), btVector3(0, -1, 0), btVector3(-1, 0, 0),
-                           settings.suspensionRest, settings.wheelRadius, tuning, w.steered);
-    info.m_rollInfluence = settings.rollInfluence;
-  }
+  vehicle_ = BuildRaycastVehicle(settings, chassis, raycaster_.get(), body->centerOfMass(),
+                                 glm::length(world_->gravity()));
   Attach();
   return true;
 }

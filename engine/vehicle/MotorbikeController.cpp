@@ -94,24 +94,8 @@ bool MotorbikeController::EnsureVehicle() {
   const CarSettings& r = settings.ride;
   btRigidBody* chassis = body->bulletBody();
   raycaster_ = std::make_unique<SolidGroundRaycaster>(world_->bulletWorld(), chassis);
-  btRaycastVehicle::btVehicleTuning tuning;
-  tuning.m_suspensionStiffness = r.suspensionStiffness;
-  tuning.m_suspensionCompression = r.suspensionCompression;
-  tuning.m_suspensionDamping = r.suspensionDamping;
-  tuning.m_maxSuspensionTravelCm = r.maxSuspensionTravelCm;
-  tuning.m_frictionSlip = r.frictionSlip;
-  const float weight = r.mass * glm::length(world_->gravity());
-  tuning.m_maxSuspensionForce =
-      r.suspensionForceLimit * weight / static_cast<float>(r.wheels.size());
-  vehicle_ = std::make_unique<btRaycastVehicle>(tuning, chassis, raycaster_.get());
-  vehicle_->setCoordinateSystem(0, 1, 2);  // right X, up Y, forward Z
-  const Vec3 com = body->centerOfMass();
-  for (const WheelSettings& w : r.wheels) {
-    btWheelInfo& info =
-        vehicle_->addWheel(ToBt(w.connection - com), btVector3(0, -1, 0), btVector3(-1, 0, 0),
-                           r.suspensionRest, r.wheelRadius, tuning, w.steered);
-    info.m_rollInfluence = r.rollInfluence;
-  }
+  vehicle_ = BuildRaycastVehicle(r, chassis, raycaster_.get(), body->centerOfMass(),
+                                 glm::length(world_->gravity()));
   Attach();
   return true;
 }
