@@ -41,6 +41,10 @@ session() {
   press F1
   printf '%s\n' "query $eq/Help"
   shot equipment-help
+  # A game controller: the left shoulder held with X is siren 3, with the d-pad's right
+  # the push-bar lamps (switched off again: their button left them on).
+  printf '%s\n' 'pad down leftshoulder' 'step 1' 'pad down x' 'step 1' 'pad up x' 'step 1' \
+    'pad down dpright' 'step 1' 'pad up dpright' 'step 1' 'pad up leftshoulder' 'step 2'
   printf '%s\n' 'query AracGenel' 'quit'
 }
 out=$(session | "$bin" --headless --seed 1 --frame-time 0.02 --width 2340 --height 1080 --data-dir "$dir" \
@@ -71,4 +75,6 @@ grep "\"path\":\"$car/Chassis/LightBar\"" <<<"$out" | grep -q '"playing":"CarSir
   fail "the chosen wheel set does not show alone"
 [ "$(active $eq/Help 1)" = true ] || fail "F1 did not open the help"
 grep '"path":"AracGenel"' <<<"$out" | grep -q '"radioTelsiz":true' || fail "the music radio did not come on"
+grep '"path":"AracGenel"' <<<"$out" | grep -q '"siren4":true' || fail "the controller's LB+X did not start siren 3"
+grep '"path":"AracGenel"' <<<"$out" | grep -q '"lampOK":false' || fail "the controller's LB+d-pad right left the push-bar lamps on"
 echo "equipment: passed"
