@@ -41,6 +41,7 @@
 #include "game/vehicle/MotorScript.hpp"
 #include "game/vehicle/SmoothFollow.hpp"
 #include "game/vehicle/SpeedReadout.hpp"
+#include "game/vehicle/ThirdPersonInput.hpp"
 #include "game/vehicle/WaterCannon.hpp"
 #include "scenes/cars/PatrolCars.hpp"
 #include "scenes/cars/PoliceMotorbike.hpp"
@@ -417,6 +418,16 @@ void BuildOyunScene(Scene& s) {
   kt.hedefArac = &car;  // the motorbike, tagged "Player" too, has a trigger of its own
   genel.boarding = &kt;
   WireMotorbike(bike, officer, hud, hud.blackScreen);
+  // On foot the walking interface's sticks and JUMP walk him and turn the view; the keys
+  // and a controller's sticks still do the same. This is the one writer of the walking
+  // view: it keeps the officer's own follow rig off while it runs, and, on his object, it
+  // stops with him when he boards, so the car's camera then has the screen to itself.
+  ThirdPersonInput& sticks = officer.root->Add<ThirdPersonInput>();
+  sticks.LeftJoystick = hud.walkStick;
+  sticks.Button = hud.jumpButton;
+  sticks.RightJoyStick = hud.lookStick;
+  sticks.Control = officer.walker;
+  sticks.CameraAngle = officer.follow->yaw + 180.f;  // behind him, along the car
   // Both views are the main camera in their turn: only the active one is found.
   if (Camera* c = cars.camera->GetInChildren<Camera>(true)) c->object().SetTag(tags::kMainCamera);
   if (Camera* c = officer.camera->GetInChildren<Camera>(true))
