@@ -16,6 +16,7 @@
 #include "engine/render/Camera.hpp"
 #include "engine/render/Light.hpp"
 #include "engine/store/PersistentStore.hpp"
+#include "engine/ui/Joystick.hpp"
 #include "engine/ui/UiRect.hpp"
 #include "engine/vehicle/CarController.hpp"
 #include "engine/vehicle/MotorbikeController.hpp"
