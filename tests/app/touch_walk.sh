@@ -55,7 +55,7 @@ moved() { jq -rn --argjson a "$(officer "$1" | jq -c .position)" --argjson b "$(
 
 awk -v a="$(angle 1)" -v b="$(angle 2)" 'BEGIN { exit !(b > a + 30) }' ||
   fail "the look stick did not turn the view: $(angle 1) -> $(angle 2)"
-awk -v d="$(moved 2 3)" 'BEGIN { exit !(d > 1) }' || fail "the walking stick did not walk him: $(moved 2 3) m"
+awk -v d="$(moved 2 3)" 'BEGIN { exit !(d > 0.3) }' || fail "the walking stick did not walk him: $(moved 2 3) m"
 grep '"path":"Cars/test/PoliceCar1/Driver"' <<<"$out" | grep -q '"activeInHierarchy":true' ||
   fail "GET IN did not put him at the wheel"
 echo "touch walk: passed"

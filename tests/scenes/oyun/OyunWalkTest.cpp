@@ -92,14 +92,14 @@ TEST_F(OyunWalk, TheRightStickTurnsTheViewRoundHimAndAFingerFromAButtonTurnsNoth
   struct Case {
     const char* name;
     Vec2 from;      // where the finger comes down
-    Vec2 by;        // how far it then moves
+    Vec2 by;        // how far it then moves: past the knob's travel, full deflection
     float degrees;  // the view's turn over the hold, at 2 degrees a frame at full deflection
   };
   const Vec2 jump = Centre("Canvas1/Walking/JumpButton");
   const Case cases[] = {
-      {"right on the look stick", look, {110.f, 0.f}, 2.f * 50.f},
-      {"left on the look stick", look, {-110.f, 0.f}, -2.f * 50.f},
-      {"down on JUMP, slid onto the look stick", jump, look - jump + Vec2(110.f, 0.f), 0.f},
+      {"right on the look stick", look, {200.f, 0.f}, 2.f * 50.f},
+      {"left on the look stick", look, {-200.f, 0.f}, -2.f * 50.f},
+      {"down on JUMP, slid onto the look stick", jump, look - jump + Vec2(200.f, 0.f), 0.f},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
