@@ -15,7 +15,6 @@
 #include "engine/physics/PhysicsWorld.hpp"
 #include "engine/physics/Rigidbody.hpp"
 #include "engine/vehicle/DriveInput.hpp"
-#include "engine/vehicle/GroundRaycaster.hpp"
 
 namespace pc {
 
@@ -23,14 +22,12 @@ CarController::CarController() {
   UseSteps(kFixedStep | kLateFrameStep);
 }
 
-CarController::~CarController() {
-  Detach();
-}
+CarController::~CarController() = default;  // the rig leaves the world
 
 void CarController::OnStart() {
   started_ = true;
-  body_ = object().Get<Rigidbody>();
-  Rigidbody* body = body_.get();
+  rig_.body = object().Get<Rigidbody>();
+  Rigidbody* body = rig_.body.get();
   if (!body) {
     log::Errorf("car '{}' has no Rigidbody; it cannot drive", object().name());
     return;
@@ -38,116 +35,49 @@ void CarController::OnStart() {
   if (settings.wheels.empty()) settings.wheels = CarSettings::FourWheels(0.8f, 1.3f, -1.3f, 0.f);
   body->SetMass(settings.mass);
   body->SetCenterOfMass(settings.centerOfMass);
-  EnsureVehicle();
+  rig_.Ensure(settings);
 }
 
 void CarController::OnEnable() {
-  if (started_) Attach();
+  if (started_) rig_.Attach();
 }
 
 void CarController::OnDisable() {
-  Detach();
+  rig_.Detach();
 }
 
 void CarController::OnDestroy() {
-  DropVehicle();
-}
-
-void CarController::DropVehicle() {
-  Detach();
-  vehicle_.reset();
-  raycaster_.reset();
-}
-
-Rigidbody* CarController::LiveBody() {
-  Rigidbody* body = body_.get();
-  // Bullet's vehicle keeps the chassis it was built on: once that body is gone (or has
-  // been rebuilt), the vehicle must leave the world before the world steps it again.
-  if (vehicle_ && (!body || vehicle_->getRigidBody() != body->bulletBody())) DropVehicle();
-  return body;
-}
-
-bool CarController::WorldAlive() const {
-  return world_ && engine().service<PhysicsWorld>() == world_;
+  rig_.Drop();
 }
 
 void CarController::ApplySettings() {
-  Detach();
-  vehicle_.reset();
-  if (Rigidbody* body = body_.get()) {
+  rig_.Drop();
+  if (Rigidbody* body = rig_.body.get()) {
     body->SetMass(settings.mass);
     body->SetCenterOfMass(settings.centerOfMass);
   }
-  EnsureVehicle();
-}
-
-bool CarController::EnsureVehicle() {
-  Rigidbody* body = LiveBody();
-  if (vehicle_) {
-    Attach();
-    return true;
-  }
-  if (!body || !body->bulletBody()) return false;
-  world_ = engine().service<PhysicsWorld>();
-  if (!world_) return false;
-  btRigidBody* chassis = body->bulletBody();
-  raycaster_ = std::make_unique<SolidGroundRaycaster>(world_->bulletWorld(), chassis);
-  btRaycastVehicle::btVehicleTuning tuning;
-  tuning.m_suspensionStiffness = settings.suspensionStiffness;
-  tuning.m_suspensionCompression = settings.suspensionCompression;
-  tuning.m_suspensionDamping = settings.suspensionDamping;
-  tuning.m_maxSuspensionTravelCm = settings.maxSuspensionTravelCm;
-  tuning.m_frictionSlip = settings.frictionSlip;
-  const float weight = settings.mass * glm::length(world_->gravity());
-  const float share = weight / static_cast<float>(std::max<std::size_t>(settings.wheels.size(), 1));
-  tuning.m_maxSuspensionForce = settings.suspensionForceLimit * share;
-  vehicle_ = std::make_unique<btRaycastVehicle>(tuning, chassis, raycaster_.get());
-  vehicle_->setCoordinateSystem(0, 1, 2);  // right X, up Y, forward Z
-  // Bullet's chassis frame sits at the centre of mass; wheels are given from the object.
-  const Vec3 com = body->centerOfMass();
-  for (const WheelSettings& w : settings.wheels) {
-    btWheelInfo& info =
-        vehicle_->addWheel(ToBt(w.connection - com), btVector3(0, -1, 0), btVector3(-1, 0, 0),
-                           settings.suspensionRest, settings.wheelRadius, tuning, w.steered);
-    info.m_rollInfluence = settings.rollInfluence;
-  }
-  Attach();
-  return true;
-}
-
-void CarController::Attach() {
-  if (attached_ || !LiveBody() || !vehicle_ || !WorldAlive() || !enabled()) return;
-  world_->bulletWorld()->addAction(vehicle_.get());
-  attached_ = true;
-}
-
-void CarController::Detach() {
-  if (!attached_) return;
-  if (WorldAlive()) world_->bulletWorld()->removeAction(vehicle_.get());
-  attached_ = false;
+  rig_.Ensure(settings);
 }
 
 float CarController::speedKmh() const {
-  return vehicle_ && body_ ? vehicle_->getCurrentSpeedKmHour() : 0.f;
+  const btRaycastVehicle* vehicle = rig_.vehicle();
+  return vehicle && rig_.body ? vehicle->getCurrentSpeedKmHour() : 0.f;
 }
 
 float CarController::forwardSpeed() const {
-  const Rigidbody* body = body_.get();
+  const Rigidbody* body = rig_.body.get();
   if (!body) return 0.f;
   return glm::dot(body->velocity(), object().forward());
 }
 
 int CarController::wheelsOnGround() const {
-  if (!vehicle_ || !body_) return 0;
-  int n = 0;
-  for (int i = 0; i < vehicle_->getNumWheels(); ++i)
-    n += vehicle_->getWheelInfo(i).m_raycastInfo.m_isInContact ? 1 : 0;
-  return n;
+  return rig_.WheelsOnGround();
 }
 
 void CarController::OnFixedStep() {
-  if (!EnsureVehicle() || !attached_) return;
-  Rigidbody& body = *body_;  // EnsureVehicle holds a vehicle only on a live body
+  if (!rig_.Ensure(settings) || !rig_.attached()) return;
+  Rigidbody& body = *rig_.body;  // the rig holds a vehicle only on a live body
+  btRaycastVehicle* vehicle = rig_.vehicle();
   if (body.isKinematic()) return;
   const float dt = engine().time().fixedDeltaTime;
   const float kmh = forwardSpeed() * 3.6f;
@@ -160,35 +90,35 @@ void CarController::OnFixedStep() {
 
   int driven = 0;
   for (const WheelSettings& w : settings.wheels) driven += w.driven ? 1 : 0;
-  for (int i = 0; i < vehicle_->getNumWheels(); ++i) {
+  for (int i = 0; i < vehicle->getNumWheels(); ++i) {
     const WheelSettings& w = settings.wheels[static_cast<std::size_t>(i)];
-    vehicle_->applyEngineForce(w.driven && driven > 0 ? force / static_cast<float>(driven) : 0.f,
-                               i);
+    vehicle->applyEngineForce(w.driven && driven > 0 ? force / static_cast<float>(driven) : 0.f, i);
     float b = brakeImpulse;
     if (controls.handbrake && w.handbrake) b = std::max(b, settings.handbrakeForce);
-    vehicle_->setBrake(b, i);
-    vehicle_->setSteeringValue(w.steered ? glm::radians(steerDegrees_) : 0.f, i);
+    vehicle->setBrake(b, i);
+    vehicle->setSteeringValue(w.steered ? glm::radians(steerDegrees_) : 0.f, i);
   }
 }
 
 void CarController::OnLateFrame() {
-  const Rigidbody* body = LiveBody();
-  if (!vehicle_ || !body || wheelVisuals.empty()) return;
+  const Rigidbody* body = rig_.LiveBody();
+  btRaycastVehicle* vehicle = rig_.vehicle();
+  if (!vehicle || !body || wheelVisuals.empty()) return;
   // Wheels are placed against the body as it is shown, which with interpolation trails the
   // simulation by up to a step: taken in the simulated chassis frame and put back in the
   // shown one, they stay on the body at any speed.
-  const btTransform chassisInv = vehicle_->getChassisWorldTransform().inverse();
+  const btTransform chassisInv = vehicle->getChassisWorldTransform().inverse();
   const Vec3 com = body->centerOfMass();
   const Vec3 shownAt = object().position();
   const Quat shownRot = object().rotation();
-  for (int i = 0; i < vehicle_->getNumWheels() && i < static_cast<int>(wheelVisuals.size()); ++i) {
+  for (int i = 0; i < vehicle->getNumWheels() && i < static_cast<int>(wheelVisuals.size()); ++i) {
     SceneObject* wheel = wheelVisuals[static_cast<std::size_t>(i)].get();
     if (!wheel) continue;
     // Bullet's wheel update also clears the wheel's ground contact until the next step;
     // keep it, so that wheelsOnGround() reads the same between steps.
-    btWheelInfo& info = vehicle_->getWheelInfo(i);
+    btWheelInfo& info = vehicle->getWheelInfo(i);
     const bool inContact = info.m_raycastInfo.m_isInContact;
-    vehicle_->updateWheelTransform(i, true);
+    vehicle->updateWheelTransform(i, true);
     info.m_raycastInfo.m_isInContact = inContact;
     const btTransform local = chassisInv * info.m_worldTransform;
     wheel->SetPositionAndRotation(shownAt + shownRot * (com + FromBt(local.getOrigin())),

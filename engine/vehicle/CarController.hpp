@@ -12,21 +12,16 @@
 // Without a body it logs an error and does nothing. The body is held as a handle: a car
 // whose body is destroyed later takes its vehicle out of the world at its next step and
 // then does nothing (no forces, speeds of zero), as if it had none. Main thread only.
-#include <memory>
 #include <vector>
 
 #include "engine/core/Component.hpp"
 #include "engine/core/Handle.hpp"
 #include "engine/vehicle/CarControls.hpp"
 #include "engine/vehicle/CarSettings.hpp"
-
-class btRaycastVehicle;
-class btVehicleRaycaster;
-struct btVehicleTuning;
+#include "engine/vehicle/VehicleRig.hpp"
 
 namespace pc {
 
-class PhysicsWorld;
 class Rigidbody;
 class SceneObject;
 
@@ -62,19 +57,7 @@ class CarController final : public Component {
   void OnLateFrame() override;
 
  private:
-  bool EnsureVehicle();
-  void Attach();
-  void Detach();
-  bool WorldAlive() const;
-  // The body, when it is still there; once it is gone, the vehicle built on it is dropped.
-  Rigidbody* LiveBody();
-  void DropVehicle();
-
-  Ref<Rigidbody> body_;
-  PhysicsWorld* world_ = nullptr;
-  std::unique_ptr<btVehicleRaycaster> raycaster_;
-  std::unique_ptr<btRaycastVehicle> vehicle_;
-  bool attached_ = false;
+  VehicleRig rig_{*this};
   bool started_ = false;
   bool reversing_ = false;
   float steerDegrees_ = 0.f;

@@ -2,13 +2,22 @@
 // The suspension rays of the raycast vehicles (cars and the motorbike): they see only
 // solid things. Trigger volumes (finish lines, stop lines, parking bays) and the vehicle's
 // own body are passed through, or a vehicle would drop through the road wherever a volume
-// lies on it. Internal to the vehicle kit. Main thread only.
+// lies on it. BuildRaycastVehicle makes the vehicle both of them drive on such rays.
+// Internal to the vehicle kit. Main thread only.
+#include <memory>
+
 #include <BulletDynamics/Vehicle/btVehicleRaycaster.h>
+
+#include "engine/core/Types.hpp"
 
 class btDynamicsWorld;
 class btCollisionObject;
+class btRaycastVehicle;
+class btRigidBody;
 
 namespace pc {
+
+struct CarSettings;
 
 class SolidGroundRaycaster final : public btVehicleRaycaster {
  public:
@@ -22,5 +31,15 @@ class SolidGroundRaycaster final : public btVehicleRaycaster {
   btDynamicsWorld* world_;
   const btCollisionObject* self_;
 };
+
+// A raycast vehicle on `chassis` with the suspension, friction and wheels of `settings`:
+// each wheel's suspension may carry `suspensionForceLimit` times its share of the weight
+// under `gravity` (m/s^2). Wheels are placed from the object's origin, and Bullet's chassis
+// frame sits at the centre of mass `centerOfMass` (object space). The vehicle is not yet in
+// a world.
+std::unique_ptr<btRaycastVehicle> BuildRaycastVehicle(const CarSettings& settings,
+                                                      btRigidBody* chassis,
+                                                      btVehicleRaycaster* rays,
+                                                      const Vec3& centerOfMass, float gravity);
 
 }  // namespace pc

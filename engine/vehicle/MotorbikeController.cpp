@@ -15,7 +15,6 @@
 #include "engine/physics/PhysicsWorld.hpp"
 #include "engine/physics/Rigidbody.hpp"
 #include "engine/vehicle/DriveInput.hpp"
-#include "engine/vehicle/GroundRaycaster.hpp"
 
 namespace pc {
 
@@ -23,114 +22,47 @@ MotorbikeController::MotorbikeController() {
   UseSteps(kFixedStep | kLateFrameStep);
 }
 
-MotorbikeController::~MotorbikeController() {
-  Detach();
-}
+MotorbikeController::~MotorbikeController() = default;  // the rig leaves the world
 
 void MotorbikeController::OnStart() {
   started_ = true;
-  body_ = object().Get<Rigidbody>();
-  if (!body_) {
+  rig_.body = object().Get<Rigidbody>();
+  if (!rig_.body) {
     log::Errorf("motorbike '{}' has no Rigidbody; it cannot be ridden", object().name());
     return;
   }
   if (settings.ride.wheels.size() != 2)
     settings.ride.wheels = MotorbikeSettings::TwoWheels(0.72f, -0.72f, 0.f);
-  body_->SetMass(settings.ride.mass);
-  body_->SetCenterOfMass(settings.ride.centerOfMass);
+  rig_.body->SetMass(settings.ride.mass);
+  rig_.body->SetCenterOfMass(settings.ride.centerOfMass);
   SetRidden(ridden_);
-  EnsureVehicle();
+  rig_.Ensure(settings.ride);
 }
 
 void MotorbikeController::OnEnable() {
-  if (started_) Attach();
+  if (started_) rig_.Attach();
 }
 
 void MotorbikeController::OnDisable() {
-  Detach();
+  rig_.Detach();
 }
 
 void MotorbikeController::OnDestroy() {
-  DropVehicle();
-}
-
-void MotorbikeController::DropVehicle() {
-  Detach();
-  vehicle_.reset();
-  raycaster_.reset();
-}
-
-Rigidbody* MotorbikeController::LiveBody() {
-  Rigidbody* body = body_.get();
-  // Bullet's vehicle keeps the chassis it was built on: once that body is gone (or has
-  // been rebuilt), the vehicle must leave the world before the world steps it again.
-  if (vehicle_ && (!body || vehicle_->getRigidBody() != body->bulletBody())) DropVehicle();
-  return body;
-}
-
-bool MotorbikeController::WorldAlive() const {
-  return world_ && engine().service<PhysicsWorld>() == world_;
+  rig_.Drop();
 }
 
 void MotorbikeController::ApplySettings() {
-  Detach();
-  vehicle_.reset();
-  if (body_) {
-    body_->SetMass(settings.ride.mass);
-    body_->SetCenterOfMass(settings.ride.centerOfMass);
+  rig_.Drop();
+  if (rig_.body) {
+    rig_.body->SetMass(settings.ride.mass);
+    rig_.body->SetCenterOfMass(settings.ride.centerOfMass);
   }
-  EnsureVehicle();
-}
-
-bool MotorbikeController::EnsureVehicle() {
-  Rigidbody* body = LiveBody();
-  if (vehicle_) {
-    Attach();
-    return true;
-  }
-  if (!body || !body->bulletBody()) return false;
-  world_ = engine().service<PhysicsWorld>();
-  if (!world_) return false;
-  const CarSettings& r = settings.ride;
-  btRigidBody* chassis = body->bulletBody();
-  raycaster_ = std::make_unique<SolidGroundRaycaster>(world_->bulletWorld(), chassis);
-  btRaycastVehicle::btVehicleTuning tuning;
-  tuning.m_suspensionStiffness = r.suspensionStiffness;
-  tuning.m_suspensionCompression = r.suspensionCompression;
-  tuning.m_suspensionDamping = r.suspensionDamping;
-  tuning.m_maxSuspensionTravelCm = r.maxSuspensionTravelCm;
-  tuning.m_frictionSlip = r.frictionSlip;
-  const float weight = r.mass * glm::length(world_->gravity());
-  tuning.m_maxSuspensionForce =
-      r.suspensionForceLimit * weight / static_cast<float>(r.wheels.size());
-  vehicle_ = std::make_unique<btRaycastVehicle>(tuning, chassis, raycaster_.get());
-  vehicle_->setCoordinateSystem(0, 1, 2);  // right X, up Y, forward Z
-  const Vec3 com = body->centerOfMass();
-  for (const WheelSettings& w : r.wheels) {
-    btWheelInfo& info =
-        vehicle_->addWheel(ToBt(w.connection - com), btVector3(0, -1, 0), btVector3(-1, 0, 0),
-                           r.suspensionRest, r.wheelRadius, tuning, w.steered);
-    info.m_rollInfluence = r.rollInfluence;
-  }
-  Attach();
-  return true;
-}
-
-void MotorbikeController::Attach() {
-  if (attached_ || !vehicle_ || !WorldAlive() || !enabled()) return;
-  world_->bulletWorld()->addAction(vehicle_.get());
-  attached_ = true;
-}
-
-void MotorbikeController::Detach() {
-  if (!attached_) return;
-  if (WorldAlive()) world_->bulletWorld()->removeAction(vehicle_.get());
-  attached_ = false;
+  rig_.Ensure(settings.ride);
 }
 
 float MotorbikeController::forwardSpeed() const {
-  if (!body_) return 0.f;
-  return glm::dot(body_->velocity(), object().forward());
+  if (!rig_.body) return 0.f;
+  return glm::dot(rig_.body->velocity(), object().forward());
 }
 
 float MotorbikeController::speedKmh() const {
@@ -148,23 +80,19 @@ float MotorbikeController::rollDegrees() const {
 }
 
 int MotorbikeController::wheelsOnGround() const {
-  if (!vehicle_) return 0;
-  int n = 0;
-  for (int i = 0; i < vehicle_->getNumWheels(); ++i)
-    n += vehicle_->getWheelInfo(i).m_raycastInfo.m_isInContact ? 1 : 0;
-  return n;
+  return rig_.WheelsOnGround();
 }
 
 void MotorbikeController::SetRidden(bool ridden) {
   ridden_ = ridden;
-  if (ridden && body_ && body_->isKinematic()) {
-    body_->SetKinematic(false);
-    body_->WakeUp();
+  if (ridden && rig_.body && rig_.body->isKinematic()) {
+    rig_.body->SetKinematic(false);
+    rig_.body->WakeUp();
   }
 }
 
 void MotorbikeController::HoldUpright(float dt) {
-  btRigidBody* rb = body_->bulletBody();
+  btRigidBody* rb = rig_.body->bulletBody();
   const btMatrix3x3& basis = rb->getWorldTransform().getBasis();
   const btVector3 right = basis.getColumn(0), up = basis.getColumn(1), fwd = basis.getColumn(2);
   // Roll off the vertical, + to the right: the body's right side dips as it leans right.
@@ -179,7 +107,9 @@ void MotorbikeController::HoldUpright(float dt) {
 }
 
 void MotorbikeController::OnFixedStep() {
-  if (!EnsureVehicle() || !attached_ || body_->isKinematic()) return;  // a vehicle: a live body
+  if (!rig_.Ensure(settings.ride) || !rig_.attached() || rig_.body->isKinematic())
+    return;  // a vehicle: a live body
+  btRaycastVehicle* vehicle = rig_.vehicle();
   const CarSettings& r = settings.ride;
   const float dt = engine().time().fixedDeltaTime;
   if (!ridden_) {
@@ -189,14 +119,14 @@ void MotorbikeController::OnFixedStep() {
     constexpr float kAtRest = 0.15f;  // m/s and rad/s
     constexpr float kSettleSeconds = 0.5f;
     controls.handbrake = true;
-    const bool still = glm::length(body_->velocity()) < kAtRest &&
-                       glm::length(body_->angularVelocity()) < kAtRest && wheelsOnGround() == 2 &&
-                       std::fabs(rollDegrees()) < 2.f;
+    const bool still = glm::length(rig_.body->velocity()) < kAtRest &&
+                       glm::length(rig_.body->angularVelocity()) < kAtRest &&
+                       wheelsOnGround() == 2 && std::fabs(rollDegrees()) < 2.f;
     settled_ = still ? settled_ + dt : 0.f;
     if (settled_ >= kSettleSeconds) {
-      body_->SetVelocity(Vec3(0.f));
-      body_->SetAngularVelocity(Vec3(0.f));
-      body_->SetKinematic(true);
+      rig_.body->SetVelocity(Vec3(0.f));
+      rig_.body->SetAngularVelocity(Vec3(0.f));
+      rig_.body->SetKinematic(true);
       settled_ = 0.f;
       return;
     }
@@ -205,16 +135,17 @@ void MotorbikeController::OnFixedStep() {
   const float steer = std::clamp(controls.steer, -1.f, 1.f);
   const PedalOutput pedals = Pedals(r, controls, kmh, reversing_);
   reversing_ = pedals.reversing;
-  if (pedals.force != 0.f || pedals.brakeImpulse > r.rollingBrake || steer != 0.f) body_->WakeUp();
+  if (pedals.force != 0.f || pedals.brakeImpulse > r.rollingBrake || steer != 0.f)
+    rig_.body->WakeUp();
   steerDegrees_ = SteerTowards(r, steer, kmh, steerDegrees_, dt);
 
-  for (int i = 0; i < vehicle_->getNumWheels(); ++i) {
+  for (int i = 0; i < vehicle->getNumWheels(); ++i) {
     const WheelSettings& w = r.wheels[static_cast<std::size_t>(i)];
-    vehicle_->applyEngineForce(w.driven ? pedals.force : 0.f, i);
+    vehicle->applyEngineForce(w.driven ? pedals.force : 0.f, i);
     float b = pedals.brakeImpulse;
     if (controls.handbrake && w.handbrake) b = std::max(b, r.handbrakeForce);
-    vehicle_->setBrake(b, i);
-    vehicle_->setSteeringValue(w.steered ? glm::radians(steerDegrees_) : 0.f, i);
+    vehicle->setBrake(b, i);
+    vehicle->setSteeringValue(w.steered ? glm::radians(steerDegrees_) : 0.f, i);
   }
   HoldUpright(dt);
 
@@ -230,12 +161,14 @@ void MotorbikeController::OnFixedStep() {
 void MotorbikeController::OnLateFrame() {
   if (SceneObject* lean = leanVisual.get())
     lean->SetLocalRotation(AngleAxis(-leanDegrees_, Forward()));
-  if (!vehicle_) return;
+  rig_.LiveBody();  // a vehicle on a body that is gone is dropped
+  const btRaycastVehicle* vehicle = rig_.vehicle();
+  if (!vehicle) return;
   const CarSettings& r = settings.ride;
-  for (int i = 0; i < vehicle_->getNumWheels() && i < static_cast<int>(wheelVisuals.size()); ++i) {
+  for (int i = 0; i < vehicle->getNumWheels() && i < static_cast<int>(wheelVisuals.size()); ++i) {
     SceneObject* wheel = wheelVisuals[static_cast<std::size_t>(i)].get();
     if (!wheel) continue;
-    const btWheelInfo& info = vehicle_->getWheelInfo(i);
+    const btWheelInfo& info = vehicle->getWheelInfo(i);
     const WheelSettings& w = r.wheels[static_cast<std::size_t>(i)];
     const float travel =
         info.m_raycastInfo.m_isInContact ? info.m_raycastInfo.m_suspensionLength : r.suspensionRest;

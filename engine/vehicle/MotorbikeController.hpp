@@ -17,20 +17,16 @@
 // A kinematic body does not move; see SetRidden for the stand. Needs: a Rigidbody on the object,
 // and a PhysicsWorld installed before it starts; without a body it logs an error and does nothing.
 // Main thread only.
-#include <memory>
 #include <vector>
 
 #include "engine/core/Component.hpp"
 #include "engine/core/Handle.hpp"
 #include "engine/vehicle/CarControls.hpp"
 #include "engine/vehicle/MotorbikeSettings.hpp"
-
-class btRaycastVehicle;
-class btVehicleRaycaster;
+#include "engine/vehicle/VehicleRig.hpp"
 
 namespace pc {
 
-class PhysicsWorld;
 class Rigidbody;
 class SceneObject;
 
@@ -76,20 +72,9 @@ class MotorbikeController final : public Component {
   void OnLateFrame() override;
 
  private:
-  bool EnsureVehicle();
-  // The body while it lives; once it is gone (or rebuilt) the vehicle leaves the world.
-  Rigidbody* LiveBody();
-  void DropVehicle();
-  void Attach();
-  void Detach();
-  bool WorldAlive() const;
   void HoldUpright(float dt);
 
-  Ref<Rigidbody> body_;  // empty once the body is destroyed
-  PhysicsWorld* world_ = nullptr;
-  std::unique_ptr<btVehicleRaycaster> raycaster_;
-  std::unique_ptr<btRaycastVehicle> vehicle_;
-  bool attached_ = false;
+  VehicleRig rig_{*this};
   bool started_ = false;
   bool reversing_ = false;
   bool ridden_ = false;

@@ -5,11 +5,8 @@
 
 namespace pc {
 
-// The reference below is the callback's own parameter, not the sequence's: clang-tidy 16
-// takes it for one.
-// NOLINTNEXTLINE(cppcoreguidelines-avoid-reference-coroutine-parameters)
-Sequence ArrestRewardCountUp(Ref<SceneObject> label,
-                             std::function<void(const std::string&)> setText, int32_t reward) {
+Sequence ArrestRewardCountUp(Ref<SceneObject> label, std::function<void(std::string)> setText,
+                             int32_t reward) {
   SceneObject* o = label.get();
   if (!o) co_return;
   Engine& engine = o->engine();

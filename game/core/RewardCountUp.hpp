@@ -44,7 +44,7 @@ class MissionRewardCounter {
 // time (value = round-half-even(clamp(elapsed / 2, 0, 1) * reward), once a frame, in
 // plain decimal), shows the exact reward for 2 seconds and hides the label. Does nothing
 // when the label is gone.
-Sequence ArrestRewardCountUp(Ref<SceneObject> label,
-                             std::function<void(const std::string&)> setText, int32_t reward);
+Sequence ArrestRewardCountUp(Ref<SceneObject> label, std::function<void(std::string)> setText,
+                             int32_t reward);
 
 }  // namespace pc

@@ -20,14 +20,15 @@
 #include "runtime/ConfigApplier.hpp"
 #include "runtime/GameConfig.hpp"
 #include "runtime/Options.hpp"
+#include "tests/support/TempRoot.hpp"
 
 namespace pc {
 namespace {
 
 struct GameConfigTest : ::testing::Test {
-  std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                              ("pc_config_" + std::to_string(getpid()) + "_" +
-                               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+  std::filesystem::path dir =
+      pc::test::TempRoot() / ("pc_config_" + std::to_string(getpid()) + "_" +
+                              ::testing::UnitTest::GetInstance()->current_test_info()->name());
   std::filesystem::path file = dir / "config.json";
   GameConfigTest() { std::filesystem::create_directories(dir); }
   ~GameConfigTest() override { std::filesystem::remove_all(dir); }

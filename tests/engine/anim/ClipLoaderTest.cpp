@@ -8,6 +8,7 @@
 #include "engine/core/Log.hpp"
 #include "engine/core/Math.hpp"
 #include "tests/engine/anim/AnimTestSupport.hpp"
+#include "tests/support/TempRoot.hpp"
 
 namespace pc {
 namespace {
@@ -123,7 +124,7 @@ TEST(ClipLoader, UnreadableDocumentsLoadNothing) {
 }
 
 TEST(ClipLoader, ReadsAFile) {
-  const auto path = std::filesystem::temp_directory_path() / "pc_cliploader_test.json";
+  const auto path = pc::test::TempRoot() / "pc_cliploader_test.json";
   {
     std::ofstream out(path);
     out << kLamp;

@@ -14,6 +14,7 @@
 #include "engine/core/Engine.hpp"
 #include "engine/core/SceneObject.hpp"
 #include "tests/engine/audio/AudioTestSupport.hpp"
+#include "tests/support/TempRoot.hpp"
 
 namespace pc {
 namespace {
@@ -68,8 +69,8 @@ TEST(AudioCaptureTest, RecordsASirenStartAndRendersIt) {
   EXPECT_LT(test::MixRms(mix, kRate, 0.0, 0.2), 1e-6) << "silence before the siren";
   EXPECT_GT(test::MixRms(mix, kRate, 0.25, 1.0), 0.1) << "the siren after it";
 
-  const auto file = std::filesystem::temp_directory_path() /
-                    ("pc_audio_capture_" + std::to_string(::getpid()) + ".wav");
+  const auto file =
+      pc::test::TempRoot() / ("pc_audio_capture_" + std::to_string(::getpid()) + ".wav");
   ASSERT_TRUE(audio->WriteCaptureWav(file));
   std::ifstream in(file, std::ios::binary);
   std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -118,7 +119,7 @@ TEST(AudioCaptureTest, WithoutAMixOnlyEventsAreKept) {
   EXPECT_TRUE(audio->captureMix().empty());
   EXPECT_EQ(audio->events().size(), 1u);
   LogCapture logs;
-  EXPECT_FALSE(audio->WriteCaptureWav(std::filesystem::temp_directory_path() / "pc_never.wav"));
+  EXPECT_FALSE(audio->WriteCaptureWav(pc::test::TempRoot() / "pc_never.wav"));
   EXPECT_EQ(test::CountContaining(logs, "no mix", LogLevel::Error), 1u);
 }
 

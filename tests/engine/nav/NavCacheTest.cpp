@@ -10,6 +10,7 @@
 #include "engine/core/Log.hpp"
 #include "engine/nav/NavGeometry.hpp"
 #include "tests/engine/nav/NavTestWorld.hpp"
+#include "tests/support/TempRoot.hpp"
 
 namespace pc {
 namespace {
@@ -42,7 +43,7 @@ std::vector<float> Answers(NavMesh& nav) {
 
 struct NavCache : ::testing::Test {
   void SetUp() override {
-    dir = fs::temp_directory_path() /
+    dir = pc::test::TempRoot() /
           ("pc_navcache_" +
            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
            std::to_string(::getpid()));  // two suites at once (dev and asan) must not share it

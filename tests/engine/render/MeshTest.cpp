@@ -7,6 +7,7 @@
 #include "engine/core/Log.hpp"
 #include "engine/render/MeshJson.hpp"
 #include "engine/render/Primitives.hpp"
+#include "tests/support/TempRoot.hpp"
 
 namespace pc {
 namespace {
@@ -154,7 +155,7 @@ TEST(MeshJson, AFileThatCannotBeUsedIsLoggedWithItsName) {
   ASSERT_EQ(logs.lines().size(), 1u);
   EXPECT_NE(logs.lines()[0].text.find("barrier.json"), std::string::npos);
 
-  const auto path = std::filesystem::temp_directory_path() / "pc_mesh_test_cone.json";
+  const auto path = pc::test::TempRoot() / "pc_mesh_test_cone.json";
   std::ofstream(path) << R"({"positions": [0,0,0, 0,1,0, 1,1,0]})";
   const auto ok = LoadMeshFile(path);
   ASSERT_TRUE(ok) << ok.error;

@@ -7,13 +7,14 @@
 #include "engine/store/SqliteStore.hpp"
 #include "game/core/Economy.hpp"
 #include "game/core/Keys.hpp"
+#include "tests/support/TempRoot.hpp"
 
 namespace pc {
 namespace {
 
 struct TempDir {
   std::filesystem::path path =
-      std::filesystem::temp_directory_path() /
+      pc::test::TempRoot() /
       ("pc-economy-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
        ::testing::UnitTest::GetInstance()->current_test_info()->name());
   TempDir() {

@@ -15,6 +15,7 @@
 #include "engine/store/SqliteStore.hpp"
 #include "game/core/Keys.hpp"
 #include "game/vehicle/KameraDondur.hpp"
+#include "tests/support/TempRoot.hpp"
 
 namespace pc {
 namespace {
@@ -22,9 +23,9 @@ namespace {
 constexpr double kDt = 0.02;
 
 std::filesystem::path FreshDir(const std::string& name) {
-  const auto dir = std::filesystem::temp_directory_path() /
-                   ("pc-cameras-" + name + "-" +
-                    std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+  const auto dir =
+      pc::test::TempRoot() / ("pc-cameras-" + name + "-" +
+                              std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
   return dir;

@@ -23,6 +23,7 @@
 #include "game/vehicle/SmoothFollow.hpp"
 #include "game/vehicle/ThirdPersonInput.hpp"
 #include "tests/engine/ui/UiTestScene.hpp"
+#include "tests/support/TempRoot.hpp"
 
 namespace pc {
 namespace {
@@ -34,7 +35,7 @@ struct StoreDir {
   std::filesystem::path dir;
   std::unique_ptr<SqliteStore> store;
   explicit StoreDir(const std::string& name) {
-    dir = std::filesystem::temp_directory_path() / ("pc-follow-" + name);
+    dir = pc::test::TempRoot() / ("pc-follow-" + name);
     std::filesystem::remove_all(dir);
     store = SqliteStore::Open(dir / "save.db");
   }

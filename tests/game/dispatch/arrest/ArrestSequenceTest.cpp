@@ -20,6 +20,7 @@
 #include "engine/ui/Text.hpp"
 #include "game/core/Keys.hpp"
 #include "game/dispatch/arrest/ArrestSequence.hpp"
+#include "tests/support/TempRoot.hpp"
 
 namespace pc {
 namespace {
@@ -46,7 +47,7 @@ class Caught final : public Component {
 struct ArrestWorld {
   static inline int worlds = 0;  // one file each, also for several worlds in one test
   std::filesystem::path dir =
-      std::filesystem::temp_directory_path() /
+      pc::test::TempRoot() /
       ("pc-arrest-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
        "-" + std::to_string(++worlds));
   std::unique_ptr<SqliteStore> store;

@@ -9,6 +9,7 @@
 
 #include "engine/core/Log.hpp"
 #include "game/dispatch/calls/DispatchMessages.hpp"
+#include "tests/support/TempRoot.hpp"
 
 namespace pc {
 namespace {
@@ -157,7 +158,7 @@ TEST(DispatchMessagesTest, CategoryOutsideZeroToThreeHasNoList) {
 
 // Bad content: the loader logs one error and yields nothing, never a partial catalogue.
 TEST(DispatchMessagesTest, MalformedCatalogueIsRefusedWithAnError) {
-  const auto dir = std::filesystem::temp_directory_path() / "pc_d1_messages";
+  const auto dir = pc::test::TempRoot() / "pc_d1_messages";
   std::filesystem::create_directories(dir);
   const std::string full =
       R"({"tur":0,"tr":["a"],"en":["b"]},{"tur":1,"tr":[],"en":[]},{"tur":2,"tr":[],"en":[]})";

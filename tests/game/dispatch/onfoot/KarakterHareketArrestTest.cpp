@@ -13,6 +13,7 @@
 #include "engine/nav/NavAgent.hpp"
 #include "engine/store/SqliteStore.hpp"
 #include "tests/game/dispatch/onfoot/OnFootTestWorld.hpp"
+#include "tests/support/TempRoot.hpp"
 
 namespace pc {
 namespace {
@@ -23,7 +24,7 @@ using test::OnFootWorld;
 
 struct TempFile {
   std::filesystem::path dir =
-      std::filesystem::temp_directory_path() /
+      pc::test::TempRoot() /
       ("pc-onfoot-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
   TempFile() {
     std::filesystem::remove_all(dir);

@@ -16,6 +16,7 @@
 #include "game/core/Keys.hpp"
 #include "game/gameplay/missions/ParkingMission.hpp"
 #include "tests/game/gameplay/missions/MissionsTestSupport.hpp"
+#include "tests/support/TempRoot.hpp"
 
 namespace pc {
 namespace {
@@ -382,7 +383,7 @@ struct AppRun {
 
 struct RewardKeepingTest : ::testing::Test {
   std::filesystem::path dir =
-      std::filesystem::temp_directory_path() /
+      pc::test::TempRoot() /
       ("pc-parking-" +
        std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
   std::filesystem::path file = dir / "save.db";
