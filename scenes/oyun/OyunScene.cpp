@@ -419,11 +419,14 @@ void BuildOyunScene(Scene& s) {
   kt.hedefArac = &car;  // the motorbike, tagged "Player" too, has a trigger of its own
   genel.boarding = &kt;
   WireMotorbike(bike, officer, hud, hud.blackScreen);
-  // On foot the walking interface's sticks and JUMP walk him and turn the view; the keys
-  // and a controller's sticks still do the same. This is the one writer of the walking
-  // view: it keeps the officer's own follow rig off while it runs, and, on his object, it
-  // stops with him when he boards, so the car's camera then has the screen to itself.
+  // On foot the walking interface's sticks and JUMP walk him and turn the view round him
+  // while a finger holds one of them; the keys and a controller walk him and the follow
+  // rig places the camera, as they always have, the rest of the time. Only one of the two
+  // writes the walking view in a frame (the sticks switch the rig off while they hold it,
+  // and back on looking where they left it), and on his object the sticks stop with him
+  // when he boards, so the car's camera then has the screen to itself.
   ThirdPersonInput& sticks = officer.root->Add<ThirdPersonInput>();
+  sticks.onlyWhileHeld = true;
   sticks.LeftJoystick = hud.walkStick;
   sticks.Button = hud.jumpButton;
   sticks.RightJoyStick = hud.lookStick;

@@ -44,12 +44,12 @@ struct OyunWalk : OyunWorld {
     input->PointerUp(kFinger, at);
     Step(1);
   }
-  // The rigs that place the main camera now: the officer's follow rig, the sticks, and
-  // every camera whose object is the active main camera.
+  // The rigs that place the walking view now: the officer's follow rig and the sticks.
   int WalkingViewWriters() {
     int n = 0;
     if (Rig().isActiveAndEnabled()) ++n;
-    if (Sticks().isActiveAndEnabled()) ++n;
+    const ThirdPersonInput* sticks = Officer().Get<ThirdPersonInput>();
+    if (sticks && sticks->isActiveAndEnabled() && sticks->engaged()) ++n;
     return n;
   }
   Vec3 SticksEye() {
@@ -60,6 +60,40 @@ struct OyunWalk : OyunWorld {
 
 Vec2 Flat(const Vec3& v) {
   return {v.x, v.z};
+}
+
+// The keys walk him and the follow rig places the camera exactly as they did before the
+// sticks took part: the same feet and the same view, frame for frame. The figures were
+// recorded from the scene without the touch path, on the same seed and frame time.
+TEST_F(OyunWalk, KeyboardWalkingAndItsViewAreThoseOfTheFollowRig) {
+  StartOnFoot();
+  struct Phase {
+    const char* keys[2];
+    int frames;
+    Vec3 feet, eye;  // where he stands and where the camera is, at the phase's end
+  };
+  const Phase phases[] = {
+      {{"W", nullptr}, 50, {17.90004f, 0.00248f, 6.70000f}, {12.62004f, 3.50275f, 6.70000f}},
+      {{"D", "Left Shift"}, 50, {17.75710f, 0.00242f, 1.92188f}, {12.70514f, 3.50235f, 2.41454f}},
+      {{"S", "Space"}, 30, {17.16065f, 0.90587f, -0.29571f}, {12.17627f, 4.45739f, -0.06307f}},
+      {{nullptr, nullptr}, 40, {16.83720f, 0.00362f, -0.80355f}, {11.73723f, 3.50370f, -0.80350f}},
+  };
+  for (const Phase& p : phases) {
+    SCOPED_TRACE(p.keys[0] ? p.keys[0] : "let go");
+    for (const char* k : p.keys)
+      if (k) input->KeyDown(k);
+    for (int i = 0; i < p.frames; ++i) {
+      Step(1);
+      ASSERT_EQ(WalkingViewWriters(), 1) << "frame " << i;
+      ASSERT_TRUE(Rig().isActiveAndEnabled()) << "the follow rig places the camera";
+    }
+    for (const char* k : p.keys)
+      if (k) input->KeyUp(k);
+    const Vec3 feet = Officer().position();
+    const Vec3 eye = MainCamera()->position();
+    EXPECT_LT(glm::length(feet - p.feet), 1e-3f);
+    EXPECT_LT(glm::length(eye - p.eye), 1e-3f);
+  }
 }
 
 TEST_F(OyunWalk, TheLeftStickWalksTheOfficerAwayFromTheCameraAndTheCameraFollows) {
@@ -79,7 +113,16 @@ TEST_F(OyunWalk, TheLeftStickWalksTheOfficerAwayFromTheCameraAndTheCameraFollows
   EXPECT_EQ(WalkingViewWriters(), 1);
   EXPECT_FALSE(Rig().enabled()) << "the sticks place the camera, not the follow rig";
 
+  // Let go: the follow rig has the view again, in the same frame and where the finger
+  // left it, not swung back behind his back.
+  const Vec3 eye = cam->position();
+  const float angle = Sticks().CameraAngle;
   Lift(stick + Vec2(0.f, -110.f));
+  EXPECT_FALSE(Sticks().engaged());
+  EXPECT_TRUE(Rig().enabled());
+  EXPECT_EQ(WalkingViewWriters(), 1);
+  EXPECT_NEAR(DeltaAngle(Rig().yaw + 180.f, angle), 0.f, 1e-3f);
+  EXPECT_LT(glm::length(cam->position() - eye), 0.3f) << "no jump at the hand-back";
   Seconds(0.5f);
   const Vec3 stopped = Officer().position();
   Seconds(0.5f);
@@ -139,20 +182,49 @@ TEST_F(OyunWalk, BoardingAndLeavingKeepOneWriterOfTheMainCameraAndTwoFingerDrivi
   EXPECT_EQ(WalkingViewWriters(), 0) << "the car's camera alone";
   EXPECT_EQ(MainCamera()->root().name(), "Cars");
   EXPECT_TRUE(events->multiTouch()) << "steering and a pedal at once";
+  const Vec2 stick = Centre("Canvas1/Walking/Joystick");
   for (int i = 0; i < 3; ++i) {
     SCOPED_TRACE(i);
-    genel.ArabadanInGenel();  // on foot again
+    genel.ArabadanInGenel();  // on foot again: the follow rig has the view
     Step(2);
     ASSERT_TRUE(Officer().activeInHierarchy());
     EXPECT_EQ(WalkingViewWriters(), 1);
-    EXPECT_FALSE(Rig().enabled());
+    EXPECT_TRUE(Rig().isActiveAndEnabled());
     EXPECT_EQ(MainCamera()->root().name(), "KarakterCamera");
+    Drag(stick, {0.f, -110.f}, 10);  // the sticks take it over while held
+    EXPECT_EQ(WalkingViewWriters(), 1);
+    EXPECT_FALSE(Rig().enabled());
     EXPECT_LT(glm::length(MainCamera()->position() - SticksEye()), 1e-3f);
+    Lift(stick + Vec2(0.f, -110.f));
+    EXPECT_EQ(WalkingViewWriters(), 1);
+    EXPECT_TRUE(Rig().isActiveAndEnabled());
     genel.DurumDegistirGenel();
     Step(2);
     EXPECT_EQ(WalkingViewWriters(), 0);
     EXPECT_TRUE(events->multiTouch());
   }
+}
+
+// A finger boards with the stick still held: the sticks stop with him, and when he comes
+// back the follow rig has the view and the keys walk him.
+TEST_F(OyunWalk, BoardingWithAFingerOnTheStickLeavesTheKeysInChargeOnReturn) {
+  StartOnFoot();
+  Genel& genel = *engine.FindFirst<Genel>();
+  const Vec2 stick = Centre("Canvas1/Walking/Joystick");
+  Drag(stick, {0.f, -110.f}, 5);
+  ASSERT_TRUE(Sticks().engaged());
+  genel.DurumDegistirGenel();
+  Step(2);
+  Lift(stick + Vec2(0.f, -110.f));
+  genel.ArabadanInGenel();
+  Step(2);
+  EXPECT_FALSE(Sticks().engaged());
+  EXPECT_TRUE(Rig().isActiveAndEnabled());
+  const Vec3 start = Officer().position();
+  input->KeyDown("W");
+  Seconds(1.f);
+  input->KeyUp("W");
+  EXPECT_GT(glm::length(Flat(Officer().position() - start)), 1.5f) << "W walks him, at a walk";
 }
 
 }  // namespace
