@@ -2,7 +2,8 @@
 # The officer on foot as a touch player walks him, on a phone-shaped screen (2340 x 1080):
 # MISSIONS from the garage, a finger on the walking stick pushed up and to the right walks
 # him to the car until its GET IN shows, GET IN tapped puts him at the wheel. Before that a
-# finger on the look stick turns the view round him. With a second argument, the
+# finger on the look stick turns the view round him, and once it lifts the follow rig has
+# the view again, where the finger left it. With a second argument, the
 # screenshots are kept in that directory.
 set -euo pipefail
 bin=$1
@@ -32,7 +33,7 @@ session() {
   # The look stick held right for half a second, then let go.
   printf '%s\n' "pointer down $lx $ly 0" 'step 1' "pointer move $((lx + 120)) $ly 0" 'advance 0.5'
   shot looked
-  printf '%s\n' "pointer up $((lx + 120)) $ly 0" 'step 1' 'query Karakter'
+  printf '%s\n' "pointer up $((lx + 120)) $ly 0" 'step 1' 'query Karakter' 'query KarakterCamera'
   printf '%s\n' "pointer down $lx $ly 0" 'step 1' "pointer move $((lx - 120)) $ly 0" 'advance 0.5' \
     "pointer up $((lx - 120)) $ly 0" 'step 1'
   # The walking stick pushed up and to the right until GET IN shows.
@@ -55,6 +56,12 @@ moved() { jq -rn --argjson a "$(officer "$1" | jq -c .position)" --argjson b "$(
 
 awk -v a="$(angle 1)" -v b="$(angle 2)" 'BEGIN { exit !(b > a + 30) }' ||
   fail "the look stick did not turn the view: $(angle 1) -> $(angle 2)"
+# Let go, the follow rig has the view again, looking where the finger left it.
+rig=$(jq -c 'select(.cmd=="query" and .path=="KarakterCamera") | [.components[] | select(.type=="WalkCamera")][0]' <<<"$out")
+[ "$(jq -r .enabled <<<"$rig")" != false ] || fail "the follow rig stayed off after the look stick was let go: $rig"
+awk -v y="$(jq -r .yaw <<<"$rig")" -v a="$(angle 2)" \
+  'BEGIN { d = (y + 180 - a) % 360; if (d < 0) d += 360; exit !(d < 0.01 || d > 359.99) }' ||
+  fail "the follow rig did not take the view back where it was left: yaw $(jq -r .yaw <<<"$rig"), angle $(angle 2)"
 awk -v d="$(moved 2 3)" 'BEGIN { exit !(d > 0.3) }' || fail "the walking stick did not walk him: $(moved 2 3) m"
 grep '"path":"Cars/test/PoliceCar1/Driver"' <<<"$out" | grep -q '"activeInHierarchy":true' ||
   fail "GET IN did not put him at the wheel"
