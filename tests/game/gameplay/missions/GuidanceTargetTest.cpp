@@ -134,12 +134,13 @@ TEST_F(GuidanceTargetTest, WhileTheMotorbikeIsRiddenTheNearestSuspectAndTheDista
   SceneObject& byTheBike = Thing("ByTheBike", {0.f, 0.f, 290.f});
   guidance.AddSuspect(byTheCar);
   guidance.AddSuspect(byTheBike);
-  Step();
+  Step(2);
   EXPECT_EQ(waypoint.target.get(), &byTheCar) << "the bike stands parked: from the car";
   EXPECT_EQ(meters.text(), "120 m");
 
+  // The marker may show a new target's distance a frame after the guidance chose it.
   riderInput.SetActive(true);  // the officer gets on
-  Step();
+  Step(2);
   EXPECT_EQ(waypoint.target.get(), &byTheBike);
   EXPECT_EQ(meters.text(), "40 m") << "from the bike, not from the car 290 m back";
   bike.SetPosition({0.f, 0.f, 200.f});
@@ -147,7 +148,7 @@ TEST_F(GuidanceTargetTest, WhileTheMotorbikeIsRiddenTheNearestSuspectAndTheDista
   EXPECT_EQ(meters.text(), "90 m") << "and from where the bike is now";
 
   riderInput.SetActive(false);  // off the bike again
-  Step();
+  Step(2);
   EXPECT_EQ(waypoint.target.get(), &byTheCar);
   EXPECT_EQ(meters.text(), "120 m");
 }
