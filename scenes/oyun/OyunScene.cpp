@@ -32,6 +32,7 @@
 #include "game/gameplay/flow/GameManager.hpp"
 #include "game/gameplay/flow/Genel.hpp"
 #include "game/gameplay/missions/GuidanceTarget.hpp"
+#include "game/gameplay/missions/MissionWaypoint.hpp"
 #include "game/gameplay/missions/ParkingMission.hpp"
 #include "game/gameplay/missions/TargetArrow.hpp"
 #include "game/vehicle/AracGenel.hpp"
@@ -432,6 +433,9 @@ void BuildOyunScene(Scene& s) {
   sticks.RightJoyStick = hud.lookStick;
   sticks.Control = officer.walker;
   sticks.CameraAngle = officer.follow->yaw + 180.f;  // behind him, along the car
+  // On the motorbike the marker's distance, and which suspect is nearest, count from the bike.
+  if (MissionWaypoint* wp = guidance.marker.get())
+    wp->otherVehicles.push_back({bike.root, bike.driver});
   // Both views are the main camera in their turn: only the active one is found.
   if (Camera* c = cars.camera->GetInChildren<Camera>(true)) c->object().SetTag(tags::kMainCamera);
   if (Camera* c = officer.camera->GetInChildren<Camera>(true))

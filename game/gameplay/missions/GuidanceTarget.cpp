@@ -65,7 +65,7 @@ void GuidanceTarget::OnFrame() {
 }
 
 Vec3 GuidanceTarget::From() const {
-  if (const MissionWaypoint* m = marker.get()) return m->object().position();
+  if (const MissionWaypoint* m = marker.get()) return m->MeasuredFrom();
   return object().position();
 }
 

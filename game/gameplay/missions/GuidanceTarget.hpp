@@ -17,7 +17,8 @@
 //
 // Candidates are wired by the scene builder as handles, or found by tag when the component
 // starts (`fireTags`: the fire is copied by the scene manager at creation). Nearest is
-// measured from the object that carries the marker (the patrol car). Main thread only.
+// measured from where the marker measures its distance (the patrol car, or the motorbike
+// while it is ridden). Main thread only.
 #include <array>
 #include <cstdint>
 #include <functional>
