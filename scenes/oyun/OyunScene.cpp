@@ -436,6 +436,8 @@ void BuildOyunScene(Scene& s) {
   // On the motorbike the marker's distance, and which suspect is nearest, count from the bike.
   if (MissionWaypoint* wp = guidance.marker.get())
     wp->otherVehicles.push_back({bike.root, bike.driver});
+  // And the arrow hangs over the bike, low and small enough for its close camera.
+  kit::AddRiddenArrow(s, guidance, *bike.root, *bike.driver, 2.2f, 0.45f);
   // Both views are the main camera in their turn: only the active one is found.
   if (Camera* c = cars.camera->GetInChildren<Camera>(true)) c->object().SetTag(tags::kMainCamera);
   if (Camera* c = officer.camera->GetInChildren<Camera>(true))

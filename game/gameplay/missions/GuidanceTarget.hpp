@@ -53,6 +53,13 @@ class GuidanceTarget final : public Component {
   // --- Set by the scene -----------------------------------------------------------------
   Ref<MissionWaypoint> marker;  // its image's object shows while there is a target
   Ref<TargetArrow> arrow;       // its object shows while there is a target
+  // Arrows over the other vehicles the officer may ride (the motorbike): while `aboard` is
+  // active (someone rides it), its arrow shows in place of `arrow`.
+  struct RiddenArrow {
+    Ref<SceneObject> aboard;
+    Ref<TargetArrow> arrow;
+  };
+  std::vector<RiddenArrow> riddenArrows;
   Ref<SceneObject> fireBanner;  // shown while a fire is the target
 
   std::vector<Ref<SceneObject>> suspects;  // suspects' markers; AddSuspect appends

@@ -600,6 +600,13 @@ TEST_F(OyunTest, OnTheMotorbikeTheMarkerShowsTheDistanceFromTheBike) {
   ASSERT_NE(fromBike, std::lround(glm::distance(red->position(), carAt)));
   EXPECT_EQ(At("Canvas1/TargetMarker/Meters")->Get<Text>()->text(),
             std::to_string(fromBike) + " m");
+  // The arrow hangs over the bike, not over the car left at the station.
+  engine.RunFrames(1, kDt);
+  EXPECT_TRUE(On("motor/TargetArrow"));
+  EXPECT_FALSE(arrow().object().activeSelf());
+  boarding[1]->ArabadanIn();  // GET OFF
+  engine.RunFrames(2, kDt);
+  EXPECT_FALSE(On("motor/TargetArrow")) << "the officer on foot has no arrow over the bike";
 }
 
 TEST_F(OyunTest, AFireMissionGuidesToTheFireUnderABannerThenToTheStationThenNowhere) {
