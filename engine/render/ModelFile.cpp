@@ -6,11 +6,30 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <fstream>
 #include <map>
+#include <optional>
 
 #include "engine/core/Log.hpp"
 #include "engine/core/Math.hpp"
 #include "engine/render/Primitives.hpp"
+
+#if defined(__SANITIZE_ADDRESS__)
+#define PC_MODEL_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define PC_MODEL_ASAN 1
+#endif
+#endif
+#ifdef PC_MODEL_ASAN
+// assimp 5.2's OBJ importer leaks the meshes it was building when it refuses a file (it
+// throws past them); that is the library's, not ours to mend, so LeakSanitizer is told to
+// look away from that library alone.
+extern "C" const char* __lsan_default_suppressions() {  // NOLINT(bugprone-reserved-identifier)
+  return "leak:libassimp.so\n";
+}
+#endif
 
 namespace pc {
 namespace {
@@ -21,6 +40,18 @@ constexpr unsigned kSteps = aiProcess_Triangulate | aiProcess_JoinIdenticalVerti
                             aiProcess_PreTransformVertices | aiProcess_GenNormals |
                             aiProcess_SortByPType | aiProcess_FindDegenerates |
                             aiProcess_FindInvalidData | aiProcess_ValidateDataStructure;
+
+// The whole file, or nothing when it cannot be read or is larger than kMaxModelBytes.
+std::optional<std::string> ReadSmallFile(const std::filesystem::path& file) {
+  std::error_code ec;
+  const auto size = std::filesystem::file_size(file, ec);
+  if (ec || size > kMaxModelBytes) return std::nullopt;
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::string text(static_cast<std::size_t>(size), '\0');
+  if (!in.read(text.data(), static_cast<std::streamsize>(size))) return std::nullopt;
+  return text;
+}
 
 // The palette is one row of texels: far below any GL's smallest maximum texture size.
 constexpr std::size_t kMaxPaletteColours = 1024;
@@ -188,6 +219,169 @@ ModelLoad Convert(const aiScene* scene, const char* importerError, std::string n
   return r;
 }
 
+// assimp 5.2's OBJ and MTL readers trust what they read: a face naming a corner that is
+// not there, or a statement cut short, can make them read out of bounds. So before assimp
+// sees OBJ text, every statement is checked for what the reader relies on: known
+// statements, numbers where numbers go, face corners naming vertices (and uvs and normals)
+// that came before. Empty when the text is sound; otherwise the line and what is wrong.
+std::vector<std::string_view> Words(std::string_view line) {
+  std::vector<std::string_view> out;
+  std::size_t i = 0;
+  while (i < line.size()) {
+    while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+    const std::size_t start = i;
+    while (i < line.size() && line[i] != ' ' && line[i] != '\t') ++i;
+    if (i > start) out.push_back(line.substr(start, i - start));
+  }
+  return out;
+}
+
+bool Number(std::string_view w) {
+  if (w.empty() || w.size() > 64) return false;
+  const std::string text(w);
+  char* end = nullptr;
+  const float f = std::strtof(text.c_str(), &end);
+  return end == text.c_str() + text.size() && std::isfinite(f);
+}
+
+// A corner index: 1..count, or -1..-count counting back.
+bool Index(std::string_view w, std::size_t count) {
+  if (w.empty() || w.size() > 12) return false;
+  std::size_t i = w[0] == '-' ? 1 : 0;
+  if (i == w.size()) return false;
+  int64_t v = 0;
+  for (; i < w.size(); ++i) {
+    if (w[i] < '0' || w[i] > '9') return false;
+    v = v * 10 + (w[i] - '0');
+  }
+  return v >= 1 && static_cast<std::size_t>(v) <= count;
+}
+
+// Calls `each(lineNumber, words)` for every statement; false with `error` set at the first
+// control character (binary data is no OBJ or MTL text).
+template <class Each>
+bool Statements(std::string_view text, std::string& error, Each each) {
+  std::size_t lineNumber = 0;
+  for (std::size_t at = 0; at <= text.size();) {
+    std::size_t end = text.find('\n', at);
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view line = text.substr(at, end - at);
+    at = end + 1;
+    ++lineNumber;
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    for (const char ch : line)
+      if (static_cast<unsigned char>(ch) < 0x20 && ch != '\t') {
+        error = fmt::format("line {}: a control character: not text", lineNumber);
+        return false;
+      }
+    if (const std::size_t hash = line.find('#'); hash != std::string_view::npos)
+      line = line.substr(0, hash);
+    const std::vector<std::string_view> words = Words(line);
+    if (!words.empty() && !each(lineNumber, words)) return false;
+    if (end == text.size()) break;
+  }
+  return true;
+}
+
+std::string CheckObjText(std::string_view text) {
+  std::string error;
+  std::size_t v = 0, vt = 0, vn = 0;
+  Statements(text, error, [&](std::size_t n, const std::vector<std::string_view>& w) {
+    const std::string_view key = w[0];
+    auto fail = [&](std::string_view why) {
+      error = fmt::format("line {}: {} ({})", n, why, key);
+      return false;
+    };
+    if (key == "v" || key == "vn" || key == "vt" || key == "vp") {
+      const std::size_t least = key == "v" || key == "vn" ? 3 : 1;
+      if (w.size() < least + 1 || w.size() > 7) return fail("the wrong count of numbers");
+      for (std::size_t i = 1; i < w.size(); ++i)
+        if (!Number(w[i])) return fail("not a number");
+      if (key == "v") ++v;
+      if (key == "vt") ++vt;
+      if (key == "vn") ++vn;
+      return true;
+    }
+    if (key == "f" || key == "l" || key == "p") {
+      const std::size_t least = key == "f" ? 3 : key == "l" ? 2 : 1;
+      if (w.size() < least + 1) return fail("too few corners");
+      for (std::size_t i = 1; i < w.size(); ++i) {
+        const std::string_view c = w[i];
+        const std::size_t s1 = c.find('/');
+        const std::size_t s2 = s1 == std::string_view::npos ? s1 : c.find('/', s1 + 1);
+        if (s2 != std::string_view::npos && c.find('/', s2 + 1) != std::string_view::npos)
+          return fail("a corner with more than three parts");
+        if (!Index(c.substr(0, s1), v)) return fail("a corner naming no vertex");
+        if (s1 == std::string_view::npos) continue;
+        const std::string_view uv =
+            c.substr(s1 + 1, s2 == std::string_view::npos ? s2 : s2 - s1 - 1);
+        if (!uv.empty() && !Index(uv, vt)) return fail("a corner naming no uv");
+        if (s2 != std::string_view::npos && !Index(c.substr(s2 + 1), vn))
+          return fail("a corner naming no normal");
+      }
+      return true;
+    }
+    if (key == "o" || key == "g" || key == "usemtl" || key == "mtllib") {
+      if (w.size() < 2) return fail("no name");
+      return true;
+    }
+    if (key == "s") return w.size() == 2 ? true : fail("not one smoothing group");
+    return fail("an unknown statement");
+  });
+  return error;
+}
+
+std::string CheckMtlText(std::string_view text) {
+  std::string error;
+  Statements(text, error, [&](std::size_t n, const std::vector<std::string_view>& w) {
+    const std::string_view key = w[0];
+    auto fail = [&](std::string_view why) {
+      error = fmt::format("line {}: {} ({})", n, why, key);
+      return false;
+    };
+    const bool colour = key == "Ka" || key == "Kd" || key == "Ks" || key == "Ke" || key == "Tf";
+    const bool scalar = key == "Ns" || key == "Ni" || key == "d" || key == "Tr" || key == "illum" ||
+                        key == "sharpness";
+    if (colour || scalar) {
+      if (w.size() < 2 || w.size() > (colour ? 4u : 2u)) return fail("the wrong count of numbers");
+      for (std::size_t i = 1; i < w.size(); ++i)
+        if (!Number(w[i])) return fail("not a number");
+      return true;
+    }
+    if (key == "newmtl") return w.size() >= 2 ? true : fail("no name");
+    // Texture maps and the rest: assimp reads their names, which the game does not use.
+    return w.size() >= 2 ? true : fail("no value");
+  });
+  return error;
+}
+
+// The checks above for an OBJ file and the .mtl files it names beside it.
+std::string CheckObjFile(const std::filesystem::path& file) {
+  const std::optional<std::string> text = ReadSmallFile(file);
+  if (!text) return "cannot be read or is too large";
+  if (std::string why = CheckObjText(*text); !why.empty()) return why;
+  std::string error;
+  Statements(*text, error, [&](std::size_t, const std::vector<std::string_view>& w) {
+    if (w[0] != "mtllib") return true;
+    for (std::size_t i = 1; i < w.size(); ++i) {
+      const std::filesystem::path mtl = file.parent_path() / std::string(w[i]);
+      std::error_code ec;
+      if (!std::filesystem::is_regular_file(mtl, ec)) continue;  // assimp goes on without
+      const std::optional<std::string> m = ReadSmallFile(mtl);
+      if (!m) {
+        error = fmt::format("{} cannot be read or is too large", mtl.filename().string());
+        return false;
+      }
+      if (std::string why = CheckMtlText(*m); !why.empty()) {
+        error = fmt::format("{}: {}", mtl.filename().string(), why);
+        return false;
+      }
+    }
+    return true;
+  });
+  return error;
+}
+
 void Configure(Assimp::Importer& importer) {
   // Points and lines are dropped rather than kept as meshes of their own.
   importer.SetPropertyInteger(AI_CONFIG_PP_SBP_REMOVE,
@@ -199,6 +393,9 @@ void Configure(Assimp::Importer& importer) {
 ModelLoad ParseModel(std::string_view bytes, std::string_view formatHint, std::string name,
                      ModelOptions options) {
   if (bytes.empty()) return {nullptr, "the file is empty"};
+  if (bytes.size() > kMaxModelBytes) return {nullptr, "the file is too large"};
+  if (formatHint == "obj")
+    if (std::string why = CheckObjText(bytes); !why.empty()) return {nullptr, why};
   Assimp::Importer importer;
   Configure(importer);
   const std::string hint(formatHint);
@@ -214,6 +411,8 @@ ModelLoad LoadModelFile(const std::filesystem::path& file, ModelOptions options)
     r.error = "is missing or not a file";
   } else if (std::filesystem::file_size(file, ec) == 0) {
     r.error = "is empty";
+  } else if (std::string why = file.extension() == ".obj" ? CheckObjFile(file) : ""; !why.empty()) {
+    r.error = why;
   } else {
     Assimp::Importer importer;
     Configure(importer);

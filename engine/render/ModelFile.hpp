@@ -10,6 +10,7 @@
 // the engine's Forward() once loaded.
 //
 // Main thread (it logs); no GL calls: the meshes are uploaded when first drawn.
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -70,5 +71,7 @@ ModelPtr LoadModelOrStandIn(const std::filesystem::path& file, ModelOptions opti
 // A model bigger than this is refused (vertices over all meshes): the content has gone
 // wrong, and a fuzzed file must not make the loader allocate without bound.
 inline constexpr std::size_t kMaxModelVertices = 1'000'000;
+// A model file (and an OBJ's .mtl) larger than this is refused unread, for the same reason.
+inline constexpr std::uintmax_t kMaxModelBytes = 64u << 20;
 
 }  // namespace pc

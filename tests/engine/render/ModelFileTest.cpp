@@ -164,6 +164,14 @@ TEST_F(ModelFileTest, MissingEmptyAndBrokenFilesAreRefusedWithTheFileNamed) {
       {"no faces", "points.obj", "v 0 0 0\nv 1 0 0\n", ""},
       {"a face naming no vertex", "bad.obj", "v 0 0 0\nf 1 7 9\n", ""},
       {"not a model at all", "noise.glb", "glTF\x02garbage that is no binary glTF", ""},
+      // Corners that are no numbers: assimp's own reader read out of bounds on this one.
+      {"a face of garbage", "garbage.obj",
+       "v 0 0 1\nv 0 1 0\nv 1 1 0\nf 1 2 3\nf \xd6\xdf\xcc 3 \xe8\xe8\xe8 1\n",
+       "line 5: a corner naming no vertex"},
+      {"a uv that is not there", "uv.obj", "v 0 0 0\nv 1 0 0\nv 0 1 0\nvt 0 0\nf 1/1 2/2 3/1\n",
+       "line 5: a corner naming no uv"},
+      {"a vertex cut short", "short.obj", "v 0 0\n", "line 1: the wrong count of numbers"},
+      {"binary data", "binary.obj", "v 0 0 0\n\x01\x02\x03\n", "line 2: a control character"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -184,6 +192,24 @@ TEST_F(ModelFileTest, MissingEmptyAndBrokenFilesAreRefusedWithTheFileNamed) {
     EXPECT_NEAR(standIn->bounds.min.y, 0.f, 1e-6f) << "the box stands on the ground";
     EXPECT_NEAR(standIn->bounds.max.y, 1.f, 1e-6f);
   }
+}
+
+TEST_F(ModelFileTest, TheFileThatCrashedAssimpsReaderIsRefusedBeforeItIsRead) {
+  // Found by fuzz_model: garbage where a face's corners go made assimp 5.2 read out of bounds.
+  const auto file = std::filesystem::path(PC_SOURCE_DIR) / "fuzz/corpus/model/bad-corners.obj";
+  LogCapture log;
+  const ModelLoad r = LoadModelFile(file);
+  EXPECT_FALSE(r);
+  EXPECT_EQ(r.error, "line 4: a corner naming no vertex (f)");
+}
+
+TEST_F(ModelFileTest, ABrokenMaterialFileBesideTheModelIsNamed) {
+  Write("two.mtl", "newmtl red\nKd\n");
+  LogCapture log;
+  const ModelLoad r = LoadModelFile(Write("two.obj", kTwoMaterialsObj));
+  EXPECT_FALSE(r);
+  EXPECT_EQ(r.error, "two.mtl: line 2: the wrong count of numbers (Kd)");
+  EXPECT_TRUE(LoadModelOrStandIn(dir / "two.obj")->standIn);
 }
 
 TEST_F(ModelFileTest, BytesInMemoryParseWithoutTheFilesTheyName) {
