@@ -11,6 +11,7 @@
 #include "engine/nav/NavSurface.hpp"
 #include "engine/physics/Collider.hpp"
 #include "game/core/Tags.hpp"
+#include "scenes/city/StreetFurniture.hpp"
 #include "scenes/kit/Props.hpp"
 
 namespace pc {
@@ -40,7 +41,6 @@ struct Builder {
   MaterialPtr building = Looks::Lit("Building", {1.f, 1.f, 1.f, 1.f});
   MaterialPtr roof = Looks::Lit("Roof", {0.3f, 0.3f, 0.32f, 1.f});
   MaterialPtr metal = Looks::Lit("Metal", {0.35f, 0.36f, 0.38f, 1.f});
-  MaterialPtr lampGlow = Looks::Glow("LampGlow", {1.f, 0.92f, 0.7f, 1.f});
   MaterialPtr red = Looks::Glow("SignalRed", {0.9f, 0.1f, 0.08f, 1.f});
   MaterialPtr green = Looks::Glow("SignalGreen", {0.1f, 0.85f, 0.3f, 1.f});
   MaterialPtr stationWall = Looks::Lit("StationWall", {0.9f, 0.92f, 0.95f, 1.f});
@@ -165,11 +165,6 @@ struct Builder {
       }
   }
 
-  void Lamp(SceneObject* parent, const Vec3& base) {
-    Post(s, parent, "LampPost", base, 0.09f, 5.5f, metal, Solid::Static);
-    Box(s, parent, "LampHead", base + Vec3(0.f, 5.6f, 0.f), {0.5f, 0.25f, 0.5f}, lampGlow);
-  }
-
   void Block(int col, int row) {
     const Vec3 centre = c.BlockCenter(col, row);
     auto& block = s.CreateObject(fmt::format("Block_{}_{}", col, row), root);
@@ -197,17 +192,6 @@ struct Builder {
     for (const Vec2 d : {Vec2(-1.f, -1.f), Vec2(-1.f, 1.f), Vec2(1.f, 1.f), Vec2(1.f, -1.f)})
       Marker(s, &route, fmt::format("WP{}", w++), centre + Vec3(d.x * lane, 0.f, d.y * lane));
     info.carRoutes.push_back(&route);
-
-    // Lamps along the four kerbs.
-    const int lamps = std::max(1, static_cast<int>(c.blockSize / c.lampSpacing));
-    for (int k = 0; k < lamps; ++k) {
-      const float t =
-          -half + (static_cast<float>(k) + 0.5f) * c.blockSize / static_cast<float>(lamps);
-      Lamp(&block, {t, 0.f, -half + 0.4f});
-      Lamp(&block, {t, 0.f, half - 0.4f});
-      Lamp(&block, {-half + 0.4f, 0.f, t});
-      Lamp(&block, {half - 0.4f, 0.f, t});
-    }
 
     if (col == c.stationColumn && row == c.stationRow) return Station(block, centre);
     if (col == c.parkingColumn && row == c.parkingRow) {
@@ -305,6 +289,7 @@ struct Builder {
     for (int col = 0; col < c.columns; ++col)
       for (int row = 0; row < c.rows; ++row) Block(col, row);
     Motorway();
+    BuildStreetFurniture(s, *root, c);
     return info;
   }
 };
