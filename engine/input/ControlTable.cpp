@@ -43,6 +43,7 @@ waterView   key      1     V
 accept      key      1     Return
 decline     key      1     Backspace
 resetCar    key      1     T
+minimap     key      1     N
 menuLeft    key      1     Left
 menuRight   key      1     Right
 menuOk      key      1     Return

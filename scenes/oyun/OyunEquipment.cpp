@@ -101,7 +101,7 @@ constexpr const char* kHelpLines[] = {
     "L (pad d-pad up): headlights - dipped, long range, off",
     "K: lamps    J: push-bar lamps    M: music",
     ", and . (pad right stick left, right): indicators",
-    "R (pad right stick click): police radio",
+    "R (pad right stick click): police radio    N: minimap",
     "F1: this help    drag the panel to move it",
 };
 

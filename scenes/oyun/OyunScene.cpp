@@ -53,6 +53,7 @@
 #include "scenes/oyun/OyunDispatch.hpp"
 #include "scenes/oyun/OyunEquipment.hpp"
 #include "scenes/oyun/OyunHud.hpp"
+#include "scenes/oyun/OyunMinimap.hpp"
 #include "scenes/oyun/OyunMissions.hpp"
 #include "scenes/oyun/OyunProps.hpp"
 
@@ -417,6 +418,7 @@ void BuildOyunScene(Scene& s) {
   kt.hedefArac = &car;  // the motorbike, tagged "Player" too, has a trigger of its own
   genel.boarding = &kt;
   WireMotorbike(bike, officer, hud, hud.blackScreen);
+  BuildOyunMinimap(s, city, cars, bike, officer, guidance, hud);
   // Both views are the main camera in their turn: only the active one is found.
   if (Camera* c = cars.camera->GetInChildren<Camera>(true)) c->object().SetTag(tags::kMainCamera);
   if (Camera* c = officer.camera->GetInChildren<Camera>(true))
