@@ -34,7 +34,12 @@ void BuildOyunMinimap(Scene& s, const CityInfo& city, const PatrolCars& cars,
   m.follow = {{cars.car, cars.driver}, {bike.root, bike.driver}, {officer.root, officer.root}};
   for (const Vec3& at : city.intersections) m.lights.push_back(MinimapLight{at, {}, {}, {}});
   m.showWith = hud.canvas1;
-  m.hideWhile = {hud.waterAim.panel};
+  // It gives way to the panels that reach into its corner for a moment: the water view's
+  // arrows, the call prompt, the equipment keys' help and the wheel sets.
+  m.hideWhile = {hud.waterAim.panel, hud.callPrompt};
+  for (const char* panel : {"Equipment/Help", "Equipment/WheelSets"})
+    if (SceneObject* p = hud.driving ? hud.driving->FindChild(panel) : nullptr)
+      m.hideWhile.emplace_back(p);
 
   SceneObject& map = s.CreateObject("Map", &canvas);
   UiRect& mapRect = map.Add<UiRect>();

@@ -5,9 +5,9 @@
 // Placed for the 1920 x 1080 reference canvas and a phone-shaped one (980 units high):
 // from the top-left corner, right of the equipment block and below the top band (the
 // mission plate, the report banner), so that it covers none of the interface's buttons;
-// the interface draws over it where a passing panel (the call prompt, the help) reaches
-// it. It hides with the interface (the fly-in) and while the water view's arrows show;
-// the target marker keeps off it.
+// it hides with the interface (the fly-in) and while a panel that reaches into its corner
+// shows (the call prompt, the equipment keys' help and the wheel sets, the water view's
+// arrows); the target marker keeps off it.
 #include "engine/core/Scene.hpp"
 #include "scenes/cars/PatrolCars.hpp"
 #include "scenes/cars/PoliceMotorbike.hpp"
