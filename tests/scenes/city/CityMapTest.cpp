@@ -34,8 +34,11 @@ TEST(CityMap, TheGraphLiesOnTheRoadsTheBuilderBuilt) {
       EXPECT_GE(g.NodeAt({x.x, x.z}), 0) << x.x << ", " << x.z;
     // Each lane waypoint of the car routes is a quarter of a street's width off a road's
     // centre line.
+    ASSERT_FALSE(info.carRoutes.empty());
+    int lanes = 0, rails = 0;
     for (SceneObject* route : info.carRoutes)
       for (const auto& wp : route->children()) {
+        ++lanes;
         const RoadSnap s = g.Snap({wp->position().x, wp->position().z});
         EXPECT_LE(s.distance, layout.roadWidth * 0.5f) << route->name() << "/" << wp->name();
       }
@@ -56,13 +59,16 @@ TEST(CityMap, TheGraphLiesOnTheRoadsTheBuilderBuilt) {
       if (std::fabs(b.y - MotorwayCentreZ(layout)) > 1e-3f) continue;
       for (const auto& part : motorway->children()) {
         if (part->name() != "GuardRail") continue;
+        ++rails;
         const float half = part->lossyScale().x * 0.5f;
         const bool northRail = part->position().z > MotorwayCentreZ(layout);
-        if (northRail)
-          EXPECT_FALSE(std::fabs(part->position().x - a.x) < half + layout.roadWidth * 0.5f - 0.1f)
-              << "a rail across the slip road at x " << a.x;
+        const bool acrossSlip =
+            std::fabs(part->position().x - a.x) < half + layout.roadWidth * 0.5f - 0.1f;
+        EXPECT_FALSE(northRail && acrossSlip) << "a rail across the slip road at x " << a.x;
       }
     }
+    EXPECT_EQ(lanes, 4 * layout.columns * layout.rows);
+    EXPECT_GT(rails, layout.columns) << "each slip road checked against the rails";
   }
 }
 

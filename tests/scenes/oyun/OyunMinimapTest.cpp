@@ -92,7 +92,8 @@ TEST_F(OyunMinimap, AnAcceptedCallIsRoutedToItsSuspectAsTheGuidanceChoseIt) {
   const GuidanceTarget& guidance = *engine.FindFirst<GuidanceTarget>();
   ASSERT_NE(guidance.current(), nullptr);
   ASSERT_TRUE(minimap().targetPosition().has_value());
-  EXPECT_EQ(*minimap().targetPosition(), Flat(guidance.current()->position()));
+  // Read by the minimap this frame; the suspect has run on a little since.
+  EXPECT_LT(glm::length(*minimap().targetPosition() - Flat(guidance.current()->position())), 1.f);
   const RouteTracker& t = *minimap().tracker();
   ASSERT_EQ(t.status(), RouteStatus::Found);
   EXPECT_GT(minimap().remaining(), 0.f);
