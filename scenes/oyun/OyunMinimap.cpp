@@ -5,7 +5,6 @@
 #include "engine/ui/UiRect.hpp"
 #include "game/city/Minimap.hpp"
 #include "game/gameplay/missions/GuidanceTarget.hpp"
-#include "game/gameplay/missions/MissionWaypoint.hpp"
 #include "scenes/kit/Ui.hpp"
 
 namespace pc {
@@ -53,11 +52,7 @@ void BuildOyunMinimap(Scene& s, const CityInfo& city, const PatrolCars& cars,
   if (SceneObject* caption = toggle.object().FindChild("Text"))
     if (Text* t = caption->Get<Text>()) t->fontSize = 28.f;
   m.button = &toggle.object();
-
-  if (MissionWaypoint* marker = guidance.marker.get()) {
-    marker->avoid.emplace_back(&mapRect);
-    marker->avoid.emplace_back(toggle.object().Get<UiRect>());
-  }
+  // The target marker is not kept off the map: drawn over it, it keeps pointing true.
 }
 
 }  // namespace pc

@@ -7,7 +7,7 @@
 // mission plate, the report banner), so that it covers none of the interface's buttons;
 // it hides with the interface (the fly-in) and while a panel that reaches into its corner
 // shows (the call prompt, the equipment keys' help and the wheel sets, the water view's
-// arrows); the target marker keeps off it.
+// arrows). The target marker, part of the interface, draws over it.
 #include "engine/core/Scene.hpp"
 #include "scenes/cars/PatrolCars.hpp"
 #include "scenes/cars/PoliceMotorbike.hpp"
