@@ -56,6 +56,7 @@
 #include "scenes/oyun/OyunDispatch.hpp"
 #include "scenes/oyun/OyunEquipment.hpp"
 #include "scenes/oyun/OyunHud.hpp"
+#include "scenes/oyun/OyunMinimap.hpp"
 #include "scenes/oyun/OyunMissions.hpp"
 #include "scenes/oyun/OyunProps.hpp"
 
@@ -438,6 +439,7 @@ void BuildOyunScene(Scene& s) {
     wp->otherVehicles.push_back({bike.root, bike.driver});
   // And the arrow hangs over the bike, low and small enough for its close camera.
   kit::AddRiddenArrow(s, guidance, *bike.root, *bike.driver, 2.2f, 0.45f);
+  BuildOyunMinimap(s, city, cars, bike, officer, guidance, hud);
   // Both views are the main camera in their turn: only the active one is found.
   if (Camera* c = cars.camera->GetInChildren<Camera>(true)) c->object().SetTag(tags::kMainCamera);
   if (Camera* c = officer.camera->GetInChildren<Camera>(true))
