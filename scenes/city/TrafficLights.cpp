@@ -34,12 +34,12 @@ using kit::Solid;
 // switches, so a lamp that is off shows a dark lens. Both run through the housing and show
 // on its front and its back.
 constexpr float kPoleHeight = 4.2f;
-constexpr float kHeadY = 4.75f;              // centre of the head, m
-constexpr Vec3 kHousing{0.42f, 1.2f, 0.3f};  // across, up, through
-constexpr float kLensStep = 0.38f;           // m between lens centres
-constexpr Vec3 kDarkLens{0.27f, 0.27f, kHousing.z + 0.03f};
-constexpr Vec3 kLitLens{0.3f, 0.3f, kHousing.z + 0.05f};  // encloses the dark one
-constexpr float kCornerPastKerb = 0.8f;                   // m from the road's edge
+constexpr float kHeadY = 4.9f;                // centre of the head, m
+constexpr Vec3 kHousing{0.5f, 1.45f, 0.34f};  // across, up, through
+constexpr float kLensStep = 0.45f;            // m between lens centres
+constexpr Vec3 kDarkLens{0.32f, 0.32f, kHousing.z + 0.03f};
+constexpr Vec3 kLitLens{0.36f, 0.36f, kHousing.z + 0.05f};  // encloses the dark one
+constexpr float kCornerPastKerb = 0.8f;                     // m from the road's edge
 
 struct Colour {
   const char* field;  // the lamp's name: what the light's field is called
