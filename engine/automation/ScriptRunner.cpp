@@ -233,6 +233,7 @@ json ScriptRunner::Dispatch(const Args& a) {
   if (c == "click") return Click(a);
   if (c == "pointer") return Pointer(a);
   if (c == "key") return Key(a);
+  if (c == "pad") return Pad(a);
   if (c == "text") return Text(a);
   if (c == "place") return Place(a);
   if (c == "store") return Store(a);
@@ -464,6 +465,18 @@ json ScriptRunner::Key(const Args& a) {
     feed->KeyDown(a[2]);
   else
     feed->KeyUp(a[2]);
+  return Ok();
+}
+
+json ScriptRunner::Pad(const Args& a) {
+  if (a.size() != 3 || (a[1] != "down" && a[1] != "up")) return Fail("usage: pad down|up <button>");
+  auto* feed = engine_.service<InputFeed>();
+  if (!feed) return Fail("no input service in this run");
+  if (!feed->PadButton(a[2], a[1] == "down"))
+    return Fail(
+        fmt::format("'{}' is not a controller button (a, b, x, y, back, start, "
+                    "leftshoulder, dpup ...)",
+                    a[2]));
   return Ok();
 }
 

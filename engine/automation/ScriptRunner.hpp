@@ -65,6 +65,7 @@ class ScriptRunner {
   nlohmann::json Click(const Args& a);
   nlohmann::json Pointer(const Args& a);
   nlohmann::json Key(const Args& a);
+  nlohmann::json Pad(const Args& a);
   nlohmann::json Text(const Args& a);
   nlohmann::json Place(const Args& a);
   nlohmann::json Store(const Args& a);

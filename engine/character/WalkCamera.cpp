@@ -45,6 +45,13 @@ void WalkCamera::Snap() {
   Place(follow_);
 }
 
+void WalkCamera::SetYaw(float degrees) {
+  if (!std::isfinite(degrees)) return;
+  yaw = Repeat(degrees, 360.f);
+  recenter_ = false;
+  Snap();
+}
+
 Vec3 WalkCamera::LookPoint() const {
   return target->position() + Vec3(0.f, lookHeight, 0.f);
 }

@@ -44,6 +44,9 @@ class WalkCamera final : public Component {
   void Recenter();
   // To the place it is heading for, at once.
   void Snap();
+  // Looks along `degrees` from behind the target at once, in place of the recentring that
+  // switching the rig on asks for: another rig hands the view back where it left it.
+  void SetYaw(float degrees);
 
   void Inspect(Inspection& out) const override;
 

@@ -32,6 +32,13 @@ class InputFeed {
   // Typed text (UTF-8) for the focused text field, as the platform's text input gives it.
   // Feeds without text entry ignore it.
   virtual void TextInput(std::string_view utf8) { (void)utf8; }
+  // A game controller's button by SDL's name ("x", "leftshoulder", "dpup" ...), pressed
+  // on a controller of its own. False for a name that is no button (or a feed without
+  // controllers).
+  virtual bool PadButton(std::string_view button, bool down) {
+    (void)button, (void)down;
+    return false;
+  }
 };
 
 // The size of the screen the game draws to (the window, or the off-screen target).

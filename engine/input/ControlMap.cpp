@@ -42,6 +42,15 @@ void ControlMap::SetBindings(std::vector<ControlBinding> bindings) {
 }
 
 void ControlMap::Reindex() {
+  silencedBy_.assign(bindings_.size(), {});
+  for (std::size_t i = 0; i < bindings_.size(); ++i) {
+    const ControlBinding& plain = bindings_[i];
+    if (plain.source != BindingSource::ControllerButton || plain.modifier >= 0) continue;
+    for (const ControlBinding& chord : bindings_)
+      if (chord.source == BindingSource::ControllerButton && chord.modifier >= 0 &&
+          chord.code == plain.code)
+        silencedBy_[i].push_back(chord.modifier);
+  }
   for (Control& c : controls_) c.bindings.clear();
   for (std::size_t i = 0; i < bindings_.size(); ++i) {
     const ControlId id = Declare(bindings_[i].control);
@@ -79,12 +88,24 @@ const ControlMap::Control* ControlMap::Get(ControlId id) const {
   return &controls_[static_cast<std::size_t>(id)];
 }
 
-float ControlMap::BindingValue(const ControlBinding& b) const {
+bool ControlMap::ButtonLive(std::size_t binding) const {
   const GameControllers& pads = input_.controllers();
+  const ControlBinding& b = bindings_[binding];
+  if (b.modifier >= 0) return pads.Held(static_cast<SDL_GameControllerButton>(b.modifier));
+  return std::none_of(silencedBy_[binding].begin(), silencedBy_[binding].end(), [&](int32_t m) {
+    return pads.Held(static_cast<SDL_GameControllerButton>(m));
+  });
+}
+
+float ControlMap::BindingValue(std::size_t binding) const {
+  const GameControllers& pads = input_.controllers();
+  const ControlBinding& b = bindings_[binding];
   switch (b.source) {
     case BindingSource::Key: return input_.KeyHeld(b.code) ? b.value : 0.f;
     case BindingSource::ControllerButton:
-      return pads.Held(static_cast<SDL_GameControllerButton>(b.code)) ? b.value : 0.f;
+      return pads.Held(static_cast<SDL_GameControllerButton>(b.code)) && ButtonLive(binding)
+                 ? b.value
+                 : 0.f;
     case BindingSource::ControllerAxis: {
       float v = pads.Axis(static_cast<SDL_GameControllerAxis>(b.code));
       if (b.half > 0) v = std::max(v, 0.f);
@@ -100,15 +121,14 @@ float ControlMap::KeyboardValue(const Control& c) const {
   float sum = 0.f;
   if (keyboardBlocked) return sum;
   for (std::size_t i : c.bindings)
-    if (bindings_[i].source == BindingSource::Key) sum += BindingValue(bindings_[i]);
+    if (bindings_[i].source == BindingSource::Key) sum += BindingValue(i);
   return std::clamp(sum, -1.f, 1.f);
 }
 
 float ControlMap::ControllerValue(const Control& c) const {
   float best = 0.f;
   for (std::size_t i : c.bindings)
-    if (bindings_[i].source != BindingSource::Key)
-      best = Stronger(best, BindingValue(bindings_[i]));
+    if (bindings_[i].source != BindingSource::Key) best = Stronger(best, BindingValue(i));
   return std::clamp(best, -1.f, 1.f);
 }
 
@@ -143,7 +163,8 @@ bool ControlMap::DevicePressed(ControlId id) const {
     if (b.source == BindingSource::Key && !keyboardBlocked && input_.KeyPressed(b.code))
       return true;
     if (b.source == BindingSource::ControllerButton &&
-        input_.controllers().Pressed(static_cast<SDL_GameControllerButton>(b.code)))
+        input_.controllers().Pressed(static_cast<SDL_GameControllerButton>(b.code)) &&
+        ButtonLive(i))
       return true;
   }
   return false;
@@ -184,7 +205,8 @@ bool ControlMap::Released(ControlId id) const {
     if (b.source == BindingSource::Key && !keyboardBlocked && input_.KeyReleased(b.code))
       return true;
     if (b.source == BindingSource::ControllerButton &&
-        input_.controllers().Released(static_cast<SDL_GameControllerButton>(b.code)))
+        input_.controllers().Released(static_cast<SDL_GameControllerButton>(b.code)) &&
+        ButtonLive(i))
       return true;
   }
   return false;

@@ -100,11 +100,16 @@ class ControlMap {
   ControlId Resolve(std::string_view name) const;
   float KeyboardValue(const Control& c) const;
   float ControllerValue(const Control& c) const;
-  float BindingValue(const ControlBinding& b) const;
+  float BindingValue(std::size_t binding) const;
+  // A controller button binding is live when its held button (if any) is down and, for a
+  // plain one, no held button of a chord on the same button is down.
+  bool ButtonLive(std::size_t binding) const;
   void Reindex();
 
   const InputSystem& input_;
   std::vector<ControlBinding> bindings_;
+  // Per binding: the held buttons of the chords that silence it (plain buttons only).
+  std::vector<std::vector<int32_t>> silencedBy_;
   std::vector<Control> controls_;
   uint64_t sampledFrame_ = ~uint64_t{0};
   mutable std::set<std::string, std::less<>> warnedNames_;

@@ -88,6 +88,13 @@ followHeightDown   button 1 dpdown
 followHeightUp     button 1 dpup
 followFovDown      button 1 leftshoulder
 followFovUp        button 1 rightshoulder
+# Held left shoulder: the equipment's second row (the plain buttons keep their first use).
+siren3      button   1     leftshoulder+x
+buzzer      button   1     leftshoulder+b
+lamp        button   1     leftshoulder+dpleft
+lamp2       button   1     leftshoulder+dpright
+music       button   1     leftshoulder+y
+help        button   1     leftshoulder+back
 )";
 
 namespace {
@@ -161,9 +168,22 @@ ControlTable ParseControlTable(std::string_view text) {
       }
     } else if (source == "button") {
       b.source = BindingSource::ControllerButton;
+      if (const auto plus = input.find('+'); plus != std::string::npos) {
+        const std::string held = input.substr(0, plus);
+        input.erase(0, plus + 1);
+        b.modifier = SDL_GameControllerGetButtonFromString(held.c_str());
+        if (b.modifier == SDL_CONTROLLER_BUTTON_INVALID) {
+          fail(fmt::format("unknown controller button '{}'", held));
+          continue;
+        }
+      }
       b.code = SDL_GameControllerGetButtonFromString(input.c_str());
       if (b.code == SDL_CONTROLLER_BUTTON_INVALID) {
         fail(fmt::format("unknown controller button '{}'", input));
+        continue;
+      }
+      if (b.code == b.modifier) {
+        fail(fmt::format("'{}' cannot be held with itself", input));
         continue;
       }
     } else {

@@ -8,8 +8,10 @@
 // controller axis name: leftx, lefty, rightx, righty, lefttrigger, righttrigger; a
 // trailing + or - takes only that half of a stick, read as a positive amount) or
 // `button` (an SDL controller button name: a, b, x, y, back, start, leftshoulder,
-// dpup ...). <value> is what the input gives at full travel; its sign is the direction
-// ("steer key -1 Left"). '#' starts a comment.
+// dpup ...), or two of them joined by '+' ("leftshoulder+x": x while the left shoulder is
+// held; plain x is then silent while the shoulder is down). <value> is what the input
+// gives at full travel; its sign is the direction ("steer key -1 Left"). '#' starts a
+// comment.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -23,8 +25,9 @@ struct ControlBinding {
   std::string control;
   BindingSource source = BindingSource::Key;
   float value = 1.f;
-  int32_t code = 0;  // SDL_Keycode, SDL_GameControllerAxis or SDL_GameControllerButton
-  int8_t half = 0;   // axes: 0 the whole axis, +1 / -1 only that half
+  int32_t code = 0;       // SDL_Keycode, SDL_GameControllerAxis or SDL_GameControllerButton
+  int8_t half = 0;        // axes: 0 the whole axis, +1 / -1 only that half
+  int32_t modifier = -1;  // buttons: a button held with `code` ("leftshoulder+x"), or -1
 };
 
 struct ControlTable {

@@ -95,6 +95,21 @@ void GameControllers::Remove(int32_t instanceId) {
   }
 }
 
+void GameControllers::ScriptedButton(SDL_GameControllerButton button, bool down) {
+  if (!Find(kScriptedInstance)) {
+    ControllerState state;
+    state.instanceId = kScriptedInstance;
+    state.name = "scripted controller";
+    states_.push_back(std::move(state));
+    handles_.push_back(nullptr);
+  }
+  SDL_Event e{};
+  e.type = down ? SDL_CONTROLLERBUTTONDOWN : SDL_CONTROLLERBUTTONUP;
+  e.cbutton.which = kScriptedInstance;
+  e.cbutton.button = static_cast<uint8_t>(button);
+  Apply(e);
+}
+
 void GameControllers::Apply(const SDL_Event& e) {
   switch (e.type) {
     case SDL_CONTROLLERDEVICEADDED: Add(e.cdevice.which); break;

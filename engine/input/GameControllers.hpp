@@ -49,6 +49,11 @@ class GameControllers final : public Rumble {
   // synthetic events) the event's index is taken as the instance id.
   void Apply(const SDL_Event& e);
 
+  // A controller that only an automation script presses (`pad down x`): no device behind
+  // it, in a window as well as headless. Added at its first button, kept until the end.
+  static constexpr int32_t kScriptedInstance = -2;
+  void ScriptedButton(SDL_GameControllerButton button, bool down);
+
   const std::vector<ControllerState>& connected() const { return states_; }
   // The value of the axis on the controller that pushes it furthest (0 with none).
   float Axis(SDL_GameControllerAxis axis) const;

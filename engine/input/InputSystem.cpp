@@ -102,6 +102,14 @@ void InputSystem::TextInput(std::string_view utf8) {
 // ---------------------------------------------------------------------------------------
 // The input step
 
+bool InputSystem::PadButton(std::string_view button, bool down) {
+  const std::string name(button);
+  const SDL_GameControllerButton b = SDL_GameControllerGetButtonFromString(name.c_str());
+  if (b == SDL_CONTROLLER_BUTTON_INVALID) return false;
+  queue_.emplace_back(QueuedPad{b, down});
+  return true;
+}
+
 void InputSystem::Update() {
   const uint64_t frame = engine_.time().frameCount;
   if (frame == appliedFrame_) return;
@@ -136,6 +144,8 @@ void InputSystem::Apply(const Queued& q) {
       keyboardEvents_.push_back({KeyboardEventKind::Text, 0, false, std::move(clean)});
   } else if (std::holds_alternative<QueuedFocusLoss>(q)) {
     ApplyFocusLoss();
+  } else if (const auto* pad = std::get_if<QueuedPad>(&q)) {
+    controllers_.ScriptedButton(pad->button, pad->down);
   } else {
     ApplySdl(std::get<SDL_Event>(q));
   }

@@ -58,6 +58,7 @@ class InputSystem final : public EngineSystem, public InputFeed {
   void KeyDown(std::string_view key) override;  // an unknown key name is logged and dropped
   void KeyUp(std::string_view key) override;
   void TextInput(std::string_view utf8) override;
+  bool PadButton(std::string_view button, bool down) override;
 
   void BeginFrame(Engine&) override { Update(); }
   // Applies the queued events. Runs once per engine frame: later calls in the same frame
@@ -106,7 +107,12 @@ class InputSystem final : public EngineSystem, public InputFeed {
     std::string utf8;
   };
   struct QueuedFocusLoss {};
-  using Queued = std::variant<QueuedPointer, QueuedKey, QueuedText, QueuedFocusLoss, SDL_Event>;
+  struct QueuedPad {
+    SDL_GameControllerButton button;
+    bool down;
+  };
+  using Queued =
+      std::variant<QueuedPointer, QueuedKey, QueuedText, QueuedFocusLoss, QueuedPad, SDL_Event>;
 
   struct KeyState {
     bool held = false;

@@ -30,23 +30,59 @@ void ThirdPersonInput::OnStart() {
     run_ = map->Declare("run");
     lookX_ = map->Declare("lookX");
   }
-  if (WalkingCharacter* w = Control.get()) {
-    characterReadMap_ = w->useControlMap;
-    w->useControlMap = false;
+  if (engaged_) {
+    TakeCharacter();  // found only now
+    if (Camera* cam = MainCamera()) Silence(*cam);
   }
-  if (Camera* cam = MainCamera()) Silence(*cam);
 }
 
 void ThirdPersonInput::OnEnable() {
-  if (WalkingCharacter* w = Control.get()) w->useControlMap = false;
   // The rig may have been switched on with the camera's object in this same switch.
-  if (Camera* cam = MainCamera()) Silence(*cam);
+  if (!onlyWhileHeld) Engage();
 }
 
 void ThirdPersonInput::OnDisable() {
-  if (WalkCamera* rig = silencedRig.get()) rig->SetEnabled(true);
+  Release();
+}
+
+void ThirdPersonInput::TakeCharacter() {
+  WalkingCharacter* w = Control.get();
+  if (!w || muted_) return;
+  characterReadMap_ = w->useControlMap;
+  w->useControlMap = false;
+  muted_ = w;
+}
+
+void ThirdPersonInput::Engage() {
+  if (engaged_) return;
+  engaged_ = true;
+  TakeCharacter();
+  Camera* cam = MainCamera();
+  if (!cam) return;
+  // A finger takes the view over where the rig has it: the same heading, and the angle
+  // kept within a half turn of the last one, so that it never jumps by a whole turn.
+  if (WalkCamera* rig = cam->object().Get<WalkCamera>(); onlyWhileHeld && rig && rig->enabled())
+    CameraAngle += DeltaAngle(CameraAngle, rig->yaw + 180.f);
+  Silence(*cam);
+}
+
+void ThirdPersonInput::Release() {
+  if (!engaged_) return;
+  engaged_ = false;
+  if (WalkCamera* rig = silencedRig.get()) {
+    rig->SetEnabled(true);
+    if (onlyWhileHeld) rig->SetYaw(CameraAngle - 180.f);
+  }
   silencedRig.reset();
-  if (WalkingCharacter* w = Control.get()) w->useControlMap = characterReadMap_;
+  if (WalkingCharacter* w = muted_.get()) w->useControlMap = characterReadMap_;
+  muted_.reset();
+}
+
+bool ThirdPersonInput::FingerHeld() const {
+  const Joystick* left = LeftJoystick.get();
+  const Joystick* right = RightJoyStick.get();
+  const HeldButton* jump = Button.get();
+  return (left && left->held()) || (right && right->held()) || (jump && jump->pointerHeld());
 }
 
 Camera* ThirdPersonInput::MainCamera() {
@@ -65,6 +101,12 @@ void ThirdPersonInput::Silence(Camera& cam) {
 }
 
 void ThirdPersonInput::OnFrame() {
+  if (onlyWhileHeld) {
+    const bool held = FingerHeld();
+    if (held) Engage();
+    if (!held) Release();
+    if (!engaged_) return;
+  }
   // Before any after-frame step: the rig must not place the camera in this frame either.
   if (Camera* cam = MainCamera()) Silence(*cam);
   WalkingCharacter* w = Control.get();
@@ -93,6 +135,7 @@ void ThirdPersonInput::OnFrame() {
 }
 
 void ThirdPersonInput::OnLateFrame() {
+  if (!engaged_) return;
   const WalkingCharacter* w = Control.get();
   Camera* cam = MainCamera();
   if (!w || !cam) return;
@@ -108,6 +151,7 @@ void ThirdPersonInput::OnLateFrame() {
 void ThirdPersonInput::Inspect(Inspection& out) const {
   out.Add("CameraAngle", static_cast<double>(CameraAngle));
   out.Add("silencedRig", silencedRig.alive());
+  out.Add("engaged", engaged_);
 }
 
 }  // namespace pc

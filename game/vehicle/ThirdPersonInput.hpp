@@ -14,7 +14,15 @@
 // after-frame step, like the rig it stands in for.
 //
 // The character's input-receiving component is the WalkingCharacter on this object; its
-// own reading of the controls is off while this component runs. Main thread only.
+// own reading of the controls is off while this component runs.
+//
+// With `onlyWhileHeld` the sticks take over only while a finger holds the left stick, the
+// right stick or the jump button (a keyboard or controller press of "jump" does not count).
+// The rest of the time this component does nothing at all: the character reads its own
+// controls and the walking rig places the camera, frame for frame as without it. A finger
+// coming down starts the turn from the rig's heading; when the last finger lifts, the rig
+// is switched back on looking along `CameraAngle`, so the view goes on from where the
+// finger left it, and in that frame the rig alone places the camera. Main thread only.
 #include "engine/core/Component.hpp"
 #include "engine/core/Handle.hpp"
 #include "engine/core/SceneObject.hpp"
@@ -40,6 +48,11 @@ class ThirdPersonInput final : public Component {
   float CameraAngle = 180.f;                // degrees about the world's up axis
   float CameraAngleSpeed = 2.f;             // degrees per frame at full right-stick deflection
   float xBu = 0.f, yBu = 3.5f, zBu = 5.1f;  // m, the camera's offset before turning
+  bool onlyWhileHeld = false;               // see above; set before the start
+
+  // Whether this component writes the character's controls and places the main camera
+  // in this frame (always while enabled, unless `onlyWhileHeld`).
+  bool engaged() const { return engaged_; }
 
   // The main camera: the enabled Camera on the active object tagged "MainCamera". Found
   // when the component is switched on, and again only when the one held is gone or off.
@@ -58,11 +71,17 @@ class ThirdPersonInput final : public Component {
  private:
   Camera* MainCamera();
   void Silence(Camera& cam);
+  bool FingerHeld() const;
+  void Engage();
+  void Release();
+  void TakeCharacter();
 
   const ControlMap* map_ = nullptr;
   ControlId moveX_ = kNoControl, moveY_ = kNoControl, jump_ = kNoControl, run_ = kNoControl,
             lookX_ = kNoControl;
   bool characterReadMap_ = true;  // the character's own setting, put back when this stops
+  Ref<WalkingCharacter> muted_;   // the character whose own reading is off
+  bool engaged_ = false;
 };
 
 }  // namespace pc

@@ -96,13 +96,13 @@ void PedalClips(SceneObject& pedal, const char* down, const char* up, Color rest
 
 // The keys and controller buttons of the equipment, as the help overlay lists them.
 constexpr const char* kHelpLines[] = {
-    "Q (pad X): siren 1    X (pad B): siren 2    Z: siren 3",
-    "B: buzzer    H (pad left stick click): horn",
+    "Q (pad X): siren 1    X (pad B): siren 2    Z (pad LB+X): siren 3",
+    "B (pad LB+B): buzzer    H (pad left stick click): horn",
     "L (pad d-pad up): headlights - dipped, long range, off",
-    "K: lamps    J: push-bar lamps    M: music",
-    ", and . (pad right stick left, right): indicators",
+    "K (pad LB+left): lamps    J (pad LB+right): push-bar lamps",
+    "M (pad LB+Y): music    , and . (pad right stick left, right): indicators",
     "R (pad right stick click): police radio",
-    "F1: this help    drag the panel to move it",
+    "F1 (pad LB+Back): this help    drag the panel to move it",
 };
 
 SceneObject& BuildHelp(Scene& s, SceneObject& parent) {

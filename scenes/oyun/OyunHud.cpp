@@ -249,19 +249,31 @@ OyunHud BuildOyunHud(Scene& s, const OyunHudTargets& t, const OyunTexts& tx) {
 
   h.bike = BuildRidingHud(s, canvas1, t, tx);
 
-  // On foot: a stick to walk with.
+  // On foot: a stick to walk with (bottom left), JUMP beside it, and a stick that turns the
+  // view round the officer (bottom right, under where GET IN shows). Each stick takes only
+  // a finger that comes down on it, so a finger that lands on a button never walks or turns.
   SceneObject& walking = Group(s, canvas1, "Walking");
   h.walking = &walking;
-  SceneObject& stick = Panel(s, walking, "Joystick", kBottomLeft, {260.f, 260.f}, {340.f, 340.f},
-                             {1.f, 1.f, 1.f, 0.18f});
-  SceneObject& knob =
-      Panel(s, stick, "Knob", kCentre, {0.f, 0.f}, {150.f, 150.f}, {1.f, 1.f, 1.f, 0.55f});
-  knob.Get<UiImage>()->raycastTarget = false;
-  Joystick& js = stick.Add<Joystick>();
-  js.knob = knob.Get<UiRect>();
-  js.radius = 110.f;
-  js.xControl = "moveX";
-  js.yControl = "moveY";
+  auto stick = [&](const char* name, Vec2 anchor, Vec2 position) -> Joystick& {
+    SceneObject& pad =
+        Panel(s, walking, name, anchor, position, {340.f, 340.f}, {1.f, 1.f, 1.f, 0.18f});
+    SceneObject& knob =
+        Panel(s, pad, "Knob", kCentre, {0.f, 0.f}, {150.f, 150.f}, {1.f, 1.f, 1.f, 0.55f});
+    knob.Get<UiImage>()->raycastTarget = false;
+    Joystick& js = pad.Add<Joystick>();
+    js.knob = knob.Get<UiRect>();
+    js.radius = 110.f;
+    return js;
+  };
+  Joystick& walk = stick("Joystick", kBottomLeft, {260.f, 260.f});
+  walk.xControl = "moveX";
+  walk.yControl = "moveY";
+  h.walkStick = &walk;
+  h.jumpButton = &HoldButton(s, walking, "JumpButton", tx.jump, kBottomLeft, {560.f, 150.f},
+                             {180.f, 140.f}, "jump", 1.f, c::kButtonGrey);
+  Joystick& look = stick("LookStick", kBottomRight, {-260.f, 260.f});
+  look.xControl = "lookX";  // its knob shows a controller's right stick too
+  h.lookStick = &look;
 
   // Under the countdown: what a mission asks now. The fire banner while a fire burns, the
   // way back once it is out; never both. High enough to leave the arrow over the car in

@@ -28,6 +28,7 @@ namespace pc {
 
 class Animation;
 class FollowSettings;
+class Joystick;
 
 // Every text the interface shows by itself, in one place so that a translation can replace
 // them (the components write the mission numbers and messages themselves).
@@ -39,6 +40,7 @@ struct OyunTexts {
   std::string speed = "0 km/h";
   std::string water = "WATER", waterView = "VIEW", spray = "SPRAY";
   std::string aimLeft = "<", aimRight = ">", aimUp = "^", aimDown = "v";  // the water view's arrows
+  std::string jump = "JUMP";                                              // on foot
   std::string reset = "RESET";  // the car back on the road
   std::string camera = "CAM";   // the next of the car's views
   // The motorbike: get on and off, and its equipment.
@@ -103,9 +105,12 @@ struct WaterAimHud {
 };
 
 struct OyunHud {
-  SceneObject* canvas1 = nullptr;  // driving and walking interface (tag "Canvas1")
-  SceneObject* driving = nullptr;  // controls shown while in the car
-  SceneObject* walking = nullptr;  // controls shown while on foot
+  SceneObject* canvas1 = nullptr;    // driving and walking interface (tag "Canvas1")
+  SceneObject* driving = nullptr;    // controls shown while in the car
+  SceneObject* walking = nullptr;    // controls shown while on foot
+  Joystick* walkStick = nullptr;     // "Walking/Joystick": walks the officer
+  HeldButton* jumpButton = nullptr;  // "Walking/JumpButton"
+  Joystick* lookStick = nullptr;     // "Walking/LookStick": turns the view round him
   Text* missionText = nullptr;
   Text* remainingTimeText = nullptr;  // the mission's countdown
   Text* speedText = nullptr;

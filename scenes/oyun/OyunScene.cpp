@@ -16,6 +16,7 @@
 #include "engine/render/Camera.hpp"
 #include "engine/render/Light.hpp"
 #include "engine/store/PersistentStore.hpp"
+#include "engine/ui/Joystick.hpp"
 #include "engine/ui/UiRect.hpp"
 #include "engine/vehicle/CarController.hpp"
 #include "engine/vehicle/MotorbikeController.hpp"
@@ -41,6 +42,7 @@
 #include "game/vehicle/MotorScript.hpp"
 #include "game/vehicle/SmoothFollow.hpp"
 #include "game/vehicle/SpeedReadout.hpp"
+#include "game/vehicle/ThirdPersonInput.hpp"
 #include "game/vehicle/WaterCannon.hpp"
 #include "scenes/cars/PatrolCars.hpp"
 #include "scenes/cars/PoliceMotorbike.hpp"
@@ -417,6 +419,19 @@ void BuildOyunScene(Scene& s) {
   kt.hedefArac = &car;  // the motorbike, tagged "Player" too, has a trigger of its own
   genel.boarding = &kt;
   WireMotorbike(bike, officer, hud, hud.blackScreen);
+  // On foot the walking interface's sticks and JUMP walk him and turn the view round him
+  // while a finger holds one of them; the keys and a controller walk him and the follow
+  // rig places the camera, as they always have, the rest of the time. Only one of the two
+  // writes the walking view in a frame (the sticks switch the rig off while they hold it,
+  // and back on looking where they left it), and on his object the sticks stop with him
+  // when he boards, so the car's camera then has the screen to itself.
+  ThirdPersonInput& sticks = officer.root->Add<ThirdPersonInput>();
+  sticks.onlyWhileHeld = true;
+  sticks.LeftJoystick = hud.walkStick;
+  sticks.Button = hud.jumpButton;
+  sticks.RightJoyStick = hud.lookStick;
+  sticks.Control = officer.walker;
+  sticks.CameraAngle = officer.follow->yaw + 180.f;  // behind him, along the car
   // Both views are the main camera in their turn: only the active one is found.
   if (Camera* c = cars.camera->GetInChildren<Camera>(true)) c->object().SetTag(tags::kMainCamera);
   if (Camera* c = officer.camera->GetInChildren<Camera>(true))

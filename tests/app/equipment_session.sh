@@ -41,6 +41,15 @@ session() {
   press F1
   printf '%s\n' "query $eq/Help"
   shot equipment-help
+  # The buttons not pressed yet: sirens 2 and 3 (each on, then off again), the buzzer and
+  # the horn (heard), the right indicator.
+  printf '%s\n' 'sounds' "click $eq/Siren2" 'query AracGenel' "click $eq/Siren2" "click $eq/Siren3" \
+    'query AracGenel' "click $eq/Siren3" "click $eq/Buzzer" "click $eq/Horn" 'sounds' \
+    "click $eq/IndicatorRight"
+  # A game controller: the left shoulder held with X is siren 3, with the d-pad's right
+  # the push-bar lamps (switched off again: their button left them on).
+  printf '%s\n' 'pad down leftshoulder' 'step 1' 'pad down x' 'step 1' 'pad up x' 'step 1' \
+    'pad down dpright' 'step 1' 'pad up dpright' 'step 1' 'pad up leftshoulder' 'step 2'
   printf '%s\n' 'query AracGenel' 'quit'
 }
 out=$(session | "$bin" --headless --seed 1 --frame-time 0.02 --width 2340 --height 1080 --data-dir "$dir" \
@@ -71,4 +80,12 @@ grep "\"path\":\"$car/Chassis/LightBar\"" <<<"$out" | grep -q '"playing":"CarSir
   fail "the chosen wheel set does not show alone"
 [ "$(active $eq/Help 1)" = true ] || fail "F1 did not open the help"
 grep '"path":"AracGenel"' <<<"$out" | grep -q '"radioTelsiz":true' || fail "the music radio did not come on"
+panel() { grep '"path":"AracGenel"' <<<"$out" | sed -n "${1}p"; }
+panel 1 | grep -q '"siren3":true' || fail "SIREN 2 did not start siren 2"
+panel 2 | grep -q '"siren3":false' && panel 2 | grep -q '"siren4":true' || fail "SIREN 3 did not take over"
+heard=$(grep '"cmd":"sounds"' <<<"$out" | sed -n 2p)
+grep -q '"clip":"horn' <<<"$heard" || fail "the HORN button was not heard: ${heard:0:300}"
+panel 3 | grep -q '"buton2Press":true' || fail "the right indicator's button did not switch it off"
+panel 3 | grep -q '"siren4":true' || fail "the controller's LB+X did not start siren 3"
+grep '"path":"AracGenel"' <<<"$out" | grep -q '"lampOK":false' || fail "the controller's LB+d-pad right left the push-bar lamps on"
 echo "equipment: passed"

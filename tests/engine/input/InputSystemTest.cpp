@@ -10,6 +10,7 @@
 #include "engine/core/Engine.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Platform.hpp"
+#include "engine/input/ControlTable.hpp"
 #include "engine/input/InputSystem.hpp"
 #include "tests/engine/platform/SystemLeaks.hpp"
 
@@ -207,6 +208,57 @@ TEST_F(InputSystemTest, TheCarResetIsOnTAndOnAControllersBackButton) {
   Frame();
   EXPECT_FALSE(controls.DevicePressed(reset));
   EXPECT_TRUE(controls.DevicePressed(controls.Declare("decline")));
+}
+
+TEST_F(InputSystemTest, AHeldShoulderGivesTheEquipmentButtonsASecondUseAndSilencesTheFirst) {
+  ControlMap& controls = input->controls();
+  const ControlId siren = controls.Declare("siren"), siren3 = controls.Declare("siren3");
+  const ControlId spray = controls.Declare("spray"), reset = controls.Declare("resetCar");
+  const ControlId help = controls.Declare("help");
+  Controller(SDL_CONTROLLERDEVICEADDED, 0);
+  Controller(SDL_CONTROLLERBUTTONDOWN, 0, SDL_CONTROLLER_BUTTON_X);
+  Frame();
+  EXPECT_TRUE(controls.DevicePressed(siren));
+  EXPECT_FALSE(controls.DevicePressed(siren3));
+  Controller(SDL_CONTROLLERBUTTONUP, 0, SDL_CONTROLLER_BUTTON_X);
+  Frame();
+
+  // Shoulder down first, then X: the second row's siren, not the first; the shoulder
+  // itself still sprays.
+  Controller(SDL_CONTROLLERBUTTONDOWN, 0, SDL_CONTROLLER_BUTTON_LEFTSHOULDER);
+  Frame();
+  EXPECT_TRUE(controls.Held(spray));
+  Controller(SDL_CONTROLLERBUTTONDOWN, 0, SDL_CONTROLLER_BUTTON_X);
+  Frame();
+  EXPECT_TRUE(controls.DevicePressed(siren3));
+  EXPECT_TRUE(controls.Held(siren3));
+  EXPECT_FALSE(controls.DevicePressed(siren));
+  EXPECT_FALSE(controls.Held(siren));
+  Controller(SDL_CONTROLLERBUTTONDOWN, 0, SDL_CONTROLLER_BUTTON_BACK);
+  Frame();
+  EXPECT_TRUE(controls.DevicePressed(help));
+  EXPECT_FALSE(controls.DevicePressed(reset));  // no car reset while asking for help
+
+  // Shoulder let go with X still down: X is the first siren's again from then on.
+  Controller(SDL_CONTROLLERBUTTONUP, 0, SDL_CONTROLLER_BUTTON_LEFTSHOULDER);
+  Frame();
+  EXPECT_FALSE(controls.Held(siren3));
+  EXPECT_TRUE(controls.Held(siren));
+}
+
+TEST(ControlTableTest, ChordsNameTwoKnownButtons) {
+  const ControlTable ok = ParseControlTable("siren3 button 1 leftshoulder+x\n");
+  ASSERT_EQ(ok.bindings.size(), 1u);
+  EXPECT_EQ(ok.bindings[0].modifier, SDL_CONTROLLER_BUTTON_LEFTSHOULDER);
+  EXPECT_EQ(ok.bindings[0].code, SDL_CONTROLLER_BUTTON_X);
+  const ControlTable bad = ParseControlTable(
+      "a button 1 nose+x\n"
+      "b button 1 leftshoulder+nose\n"
+      "c button 1 x+x\n");
+  EXPECT_TRUE(bad.bindings.empty());
+  ASSERT_EQ(bad.errors.size(), 3u);
+  EXPECT_NE(bad.errors[0].find("'nose'"), std::string::npos);
+  EXPECT_NE(bad.errors[2].find("itself"), std::string::npos);
 }
 
 TEST(GameControllersTest, RealDevicesStartAndStopAndAVanishedDeviceIsNotAdded) {

@@ -208,6 +208,37 @@ TEST_F(OyunTest, BothPoliceRadioButtonsShowAPressOnEither) {
   EXPECT_EQ(genel().telsizOn(), before) << "and the manager's follows the panel's";
 }
 
+TEST_F(OyunTest, AHeldLeftShoulderWorksTheEquipmentsSecondRowFromAController) {
+  Start(keys::kModeOpenWorld);
+  Board();
+  PastTheFlyIn();
+  AracGenel* panel = engine.FindFirst<AracGenel>();
+  ASSERT_NE(panel, nullptr);
+  PressButton(SDL_CONTROLLER_BUTTON_START);  // plugs the pad in; pause and resume
+  PressButton(SDL_CONTROLLER_BUTTON_START);
+  const auto withShoulder = [&](SDL_GameControllerButton b) {
+    test::ControllerEvent(*input, SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_LEFTSHOULDER);
+    engine.RunFrames(1, kDt);
+    PressButton(b);
+    test::ControllerEvent(*input, SDL_CONTROLLERBUTTONUP, SDL_CONTROLLER_BUTTON_LEFTSHOULDER);
+    engine.RunFrames(1, kDt);
+  };
+  withShoulder(SDL_CONTROLLER_BUTTON_X);
+  EXPECT_TRUE(panel->siren4) << "siren 3";
+  EXPECT_FALSE(panel->siren2) << "not siren 1, which X alone switches";
+  withShoulder(SDL_CONTROLLER_BUTTON_DPAD_LEFT);
+  EXPECT_TRUE(panel->siren) << "the lamps";
+  withShoulder(SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
+  EXPECT_TRUE(panel->lampOK) << "the push-bar lamps";
+  withShoulder(SDL_CONTROLLER_BUTTON_Y);
+  EXPECT_TRUE(panel->radioTelsiz) << "the music radio";
+  EXPECT_TRUE(On("Canvas1/Driving")) << "Y with the shoulder held does not get out";
+  withShoulder(SDL_CONTROLLER_BUTTON_BACK);
+  EXPECT_TRUE(On("Canvas1/Driving/Equipment/Help")) << "the help overlay";
+  PressButton(SDL_CONTROLLER_BUTTON_X);
+  EXPECT_TRUE(panel->siren2) << "X alone is siren 1 again";
+}
+
 TEST_F(OyunTest, BoardingAndLeavingSwitchTheViewsAndTheControls) {
   Start(keys::kModeOpenWorld);
   genel().DurumDegistirGenel();
