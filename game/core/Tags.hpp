@@ -14,6 +14,7 @@ inline constexpr const char* kPeople = "People";        // persons the collision
 inline constexpr const char* kSuspect = "Suspect";      // the marker over a suspect on the run
 inline constexpr const char* kBina = "Bina";            // buildings: a fleeing car slows on them
 inline constexpr const char* kTrafikDur = "TrafikDur";  // where traffic stops at a light
+inline constexpr const char* kTrafikGec = "TrafikGec";  // where traffic held at a light goes on
 
 // Missions.
 inline constexpr const char* kTarget = "Target";            // a numbered mission's finish
