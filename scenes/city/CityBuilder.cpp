@@ -11,6 +11,7 @@
 #include "engine/nav/NavSurface.hpp"
 #include "engine/physics/Collider.hpp"
 #include "game/core/Tags.hpp"
+#include "scenes/city/StreetProps.hpp"
 #include "scenes/kit/Props.hpp"
 
 namespace pc {
@@ -305,6 +306,7 @@ struct Builder {
     for (int col = 0; col < c.columns; ++col)
       for (int row = 0; row < c.rows; ++row) Block(col, row);
     Motorway();
+    BuildStreetProps(s, c, info);
     return info;
   }
 };
