@@ -49,17 +49,20 @@ void HavaDurumu::SetAmbient(const Color& c) {
   if (SceneLook* l = look.get()) l->look.ambient = c;
 }
 
+// One thunder a cycle, for as long as the component lives: the cycle runs again from its
+// first wait, as a fresh sequence would.
 Sequence HavaDurumu::Thunder() {
-  co_await WaitSeconds(kThunderDelay);
-  SetAmbient(kFlashBlue);
-  if (AudioSource* a = ThunderSes.get()) a->Play();
-  ++thunders_;
-  co_await WaitSeconds(kFlashSeconds);
-  SetAmbient(kFlashWhite);
-  co_await WaitSeconds(kFlashSeconds);
-  SetAmbient(kStormAmbient);
-  co_await WaitSeconds(kThunderRest);
-  StartSequence(Thunder());
+  for (;;) {
+    co_await WaitSeconds(kThunderDelay);
+    SetAmbient(kFlashBlue);
+    if (AudioSource* a = ThunderSes.get()) a->Play();
+    ++thunders_;
+    co_await WaitSeconds(kFlashSeconds);
+    SetAmbient(kFlashWhite);
+    co_await WaitSeconds(kFlashSeconds);
+    SetAmbient(kStormAmbient);
+    co_await WaitSeconds(kThunderRest);
+  }
 }
 
 void HavaDurumu::Inspect(Inspection& out) const {
