@@ -85,6 +85,9 @@ inline constexpr const char* kSuAt = "SuAt";
 inline constexpr const char* kSuAtJet = "SuAt/Jet";
 inline constexpr const char* kSuAtCamera = "SuAt/Camera";
 
+// Weather: under a patrol car (and the motorbike), its rain effect.
+inline constexpr const char* kRain = "Rain";
+
 // The police-radio chatter of the gameplay scene.
 inline constexpr const char* kTelsizGarage = "TelsizGarage";
 

@@ -12,6 +12,7 @@
 #include "engine/physics/Collider.hpp"
 #include "game/core/Tags.hpp"
 #include "scenes/city/StreetFurniture.hpp"
+#include "scenes/city/StreetProps.hpp"
 #include "scenes/city/TrafficLights.hpp"
 #include "scenes/kit/Props.hpp"
 
@@ -258,6 +259,7 @@ struct Builder {
       for (int row = 0; row < c.rows; ++row) Block(col, row);
     Motorway();
     BuildStreetFurniture(s, *root, c);
+    BuildStreetProps(s, c, info);
     return info;
   }
 };

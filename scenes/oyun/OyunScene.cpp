@@ -59,6 +59,7 @@
 #include "scenes/oyun/OyunMinimap.hpp"
 #include "scenes/oyun/OyunMissions.hpp"
 #include "scenes/oyun/OyunProps.hpp"
+#include "scenes/oyun/OyunWeather.hpp"
 
 namespace pc {
 namespace {
@@ -242,6 +243,8 @@ void BuildOyunScene(Scene& s) {
   const PoliceMotorbike bike =
       BuildRideableMotorbike(s, nullptr, bikeSpawns[0]->position(), Heading(heading));
   SceneObject& motor = *bike.root;
+  BuildOyunWeather(s, cars, bike, stored.mode,
+                   mission ? &table.missions[static_cast<std::size_t>(levelIndex)] : nullptr);
 
   // --- Managers and screens ------------------------------------------------------
   SceneObject& manager = s.CreateObject("Manager");
