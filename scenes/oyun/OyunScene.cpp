@@ -45,6 +45,7 @@
 #include "scenes/cars/PatrolCars.hpp"
 #include "scenes/cars/PoliceMotorbike.hpp"
 #include "scenes/city/CityBuilder.hpp"
+#include "scenes/city/Traffic.hpp"
 #include "scenes/kit/Daylight.hpp"
 #include "scenes/kit/Guidance.hpp"
 #include "scenes/kit/Props.hpp"
@@ -238,6 +239,7 @@ void BuildOyunScene(Scene& s) {
   const PoliceMotorbike bike =
       BuildRideableMotorbike(s, nullptr, bikeSpawns[0]->position(), Heading(heading));
   SceneObject& motor = *bike.root;
+  BuildTraffic(s, city, {&car, &motor});
 
   // --- Managers and screens ------------------------------------------------------
   SceneObject& manager = s.CreateObject("Manager");
