@@ -40,7 +40,7 @@ script() {
   printf '%s\n' "place $car facing $traffic 9 ahead" 'advance 3' "query $traffic" 'sounds' \
     "query $car" 'screenshot traffic-stopped.png'
   # Backed out of its way to the side with the keys; the traffic car drives on.
-  printf '%s\n' 'key down Down' 'key down Right' 'advance 1.5' 'key up Right' 'advance 0.5' \
+  printf '%s\n' 'key down Down' 'key down Right' 'advance 2.5' 'key up Right' 'advance 1.5' \
     'key up Down' 'advance 3' "query $traffic" "query $car" 'screenshot traffic-drives-on.png' 'quit'
 }
 out=$(script | run) || true
