@@ -15,6 +15,7 @@
 #include "engine/physics/Rigidbody.hpp"
 #include "game/city/BotArabaEnable.hpp"
 #include "game/city/BotCarEnable.hpp"
+#include "game/city/FollowTarget.hpp"
 #include "game/city/Waypoints.hpp"
 #include "game/core/Tags.hpp"
 #include "scenes/city/TrafficLook.hpp"
@@ -31,6 +32,8 @@ constexpr float kProxyHeight = 2.f;
 // Cars of one loop keep at least this much road between their starts (m), beyond their
 // own length and look-ahead.
 constexpr float kStartGap = 6.f;
+// No car starts this close to an activator (the player's car, the motorbike), m.
+constexpr float kClearOfPlayer = 30.f;
 
 struct Place {
   Vec3 position{0.f};
@@ -75,7 +78,13 @@ struct Builder {
     car.SetTag(tags::kBotCar);
     car.SetPositionAndRotation(at.position, LookRotation(Flatten(at.heading)));
     const Vec3 size = look.size;
-    car.Add<Rigidbody>(1200.f).SetKinematic(true);
+    Rigidbody& rb = car.Add<Rigidbody>(1200.f);
+    rb.SetKinematic(true);
+    // It touches the patrol car (contacts, the crash sound) but never shoves it: a car set
+    // on its pose each frame would otherwise push with infinite mass, pinning the player's
+    // car against a kerb or a building, or flinging it, where the player meets traffic
+    // from the side or from behind, which its volume ahead does not see.
+    rb.SetKinematicPushes(false);
     car.Add<BoxCollider>(size, Vec3(0.f, size.y * 0.5f, 0.f));
     // The volume ahead: a little narrower than the car, so that the oncoming lane's cars and
     // the neighbouring loop's cars at a crossing pass it by.
@@ -139,6 +148,7 @@ TrafficHandles BuildTraffic(Scene& scene, const CityInfo& city, const TrafficSet
   b.cars = &scene.CreateObject("Cars", b.out.root);
   b.proxies = &scene.CreateObject("Proxies", b.out.root);
   int n = 0;
+  SceneObject* standCar = nullptr;
   for (std::size_t r = 0; r < city.carRoutes.size(); ++r) {
     SceneObject& route = *city.carRoutes[r];
     const std::vector<Vec3> points = PointsOf(route);
@@ -151,11 +161,21 @@ TrafficHandles BuildTraffic(Scene& scene, const CityInfo& city, const TrafficSet
     const float shift = std::max(0.f, std::min(slot * 0.25f, slot - room));
     const float first = b.rng.Range(0.f, slot);
     for (int k = 0; k < settings.carsPerLoop; ++k) {
-      const float along =
-          std::fmod(first + slot * static_cast<float>(k) + b.rng.Range(0.f, shift), loop);
+      float along = std::fmod(first + slot * static_cast<float>(k) + b.rng.Range(0.f, shift), loop);
       const TrafficKindLook& look = settings.KindAt(b.rng.Value());
+      // Moved on along the loop, within its slot, until clear of where the player starts;
+      // a car that cannot be is left out.
+      bool clear = false;
+      for (float moved = 0.f; moved <= std::max(0.f, slot - room) && !clear; moved += 5.f) {
+        const Vec3 p = AlongLoop(points, std::fmod(along + moved, loop)).position;
+        clear = true;
+        for (SceneObject* a : activators)
+          if (a && glm::length(Flatten(a->position() - p)) < kClearOfPlayer) clear = false;
+        if (clear) along = std::fmod(along + moved, loop);
+      }
+      if (!clear) continue;
       // The station's loop carries the taxi as its first car.
-      const bool taxi = r == 0 && k == 0;
+      const bool taxi = r == 0 && !b.out.taxi;
       const std::string name = taxi ? settings.taxiName : fmt::format("BotCar{}", n);
       SceneObject& car = b.Car(name, route, AlongLoop(points, along), look);
       ++n;
@@ -163,7 +183,10 @@ TrafficHandles BuildTraffic(Scene& scene, const CityInfo& city, const TrafficSet
         b.out.taxi = &car;
         continue;  // always on: the stand below needs it driving
       }
-      if (r == 0 && k == 1) continue;  // the car of the taxi stand, which switches it
+      if (r == 0 && !standCar) {
+        standCar = &car;  // the car of the taxi stand, which switches it
+        continue;
+      }
       b.Proxy(car);
     }
   }
@@ -171,8 +194,8 @@ TrafficHandles BuildTraffic(Scene& scene, const CityInfo& city, const TrafficSet
   // The taxi stand: a volume on the taxi's loop, half-way along its first side. Anyone
   // entering switches on the car that the stand looks after (the second car of that loop,
   // which has no proxy of its own); the taxi driving out of it switches that car off.
-  if (b.out.taxi && b.out.cars.size() >= 2 && !city.carRoutes.empty()) {
-    SceneObject& waiting = *b.out.cars[1];
+  if (b.out.taxi && standCar) {
+    SceneObject& waiting = *standCar;
     const std::vector<Vec3> points = PointsOf(*city.carRoutes[0]);
     const Place at = AlongLoop(points, glm::length(points[1] - points[0]) * 0.5f);
     // Untagged: it switches its one car, not the proxies of the cars that pass.
@@ -183,11 +206,19 @@ TrafficHandles BuildTraffic(Scene& scene, const CityInfo& city, const TrafficSet
     stand.Add<BotCarEnable>().botCar1 = &waiting;
   }
 
+  // Each activator's volume is an object of its own that follows it, on a kinematic body
+  // (the proxies, free triggers, are seen only by bodies and the triggers on them): under
+  // the car's body it would report every overlap to the car's own components, the parking
+  // mission's bays included.
+  SceneObject& zones = scene.CreateObject("Zones", b.out.root);
   for (SceneObject* a : activators) {
     if (!a) continue;
-    SceneObject& zone = scene.CreateObject("TrafficZone", a);
+    SceneObject& zone = scene.CreateObject(a->name() + "Zone", &zones);
     zone.SetTag(settings.activationTag);
+    zone.SetPosition(a->position());
+    zone.Add<Rigidbody>(1.f).SetKinematic(true);
     zone.Add<SphereCollider>(settings.activationRadius).SetTrigger(true);
+    zone.Add<FollowTarget>().target = a;
   }
   return b.out;
 }

@@ -4,8 +4,9 @@
 // decides how far behind another car it stops), four spun wheels and a horn, driven by
 // Waypoints; each paired with a proxy (BotArabaEnable1 and BotArabaEnable2) that keeps it
 // switched off while no "BotCarEnable" volume is near; a "BotCarEnable" volume round each
-// activator (the player's car, the motorbike); and a taxi stand: a "BotCarEnable" volume
-// that the taxi "BotCarTaxi" drives through, switching on the car that waits there.
+// activator (the player's car, the motorbike), following it; and a taxi stand: a volume
+// with a BotCarEnable that the taxi "BotCarTaxi" drives through, switching one car on when
+// anything enters and off when the taxi leaves. No car starts near an activator.
 #include <initializer_list>
 #include <vector>
 
