@@ -9,6 +9,7 @@
 #include "engine/core/Inspect.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Math.hpp"
+#include "engine/core/Random.hpp"
 #include "engine/core/SceneObject.hpp"
 #include "game/core/Tags.hpp"
 #include "game/core/WheelSpin.hpp"
@@ -16,6 +17,18 @@
 namespace pc {
 
 namespace {
+constexpr uint64_t kHornStream = 0x486f726e;  // "Horn": the PCG stream of the horn draws
+
+// FNV-1a: the same on every compiler and platform, unlike std::hash.
+uint64_t PathHash(const std::string& path) {
+  uint64_t h = 14695981039346656037ULL;
+  for (const unsigned char c : path) {
+    h ^= c;
+    h *= 1099511628211ULL;
+  }
+  return h;
+}
+
 // The three tags whose bodies a car waits behind, and that release it when they leave.
 bool IsStopBody(const std::string& tag) {
   return tag == tags::kBotCar || tag == tags::kOyuncu || tag == tags::kPlayer;
@@ -57,9 +70,14 @@ void Waypoints::OnStart() {
   started_ = true;
   hornSource_ = object().Get<AudioSource>();
   sonCalmaZamani_ = -static_cast<double>(beklemeSuresi);
-  if (!sesler.empty())
-    secilenSes_ = sesler[static_cast<std::size_t>(
-        engine().random().Range(0, static_cast<int>(sesler.size())))];
+  if (!sesler.empty()) {
+    // Drawn from a stream of the run's seed and the car's path rather than from the game's
+    // one stream: the city's cars all drawing there as the scene starts would change every
+    // later draw of the run (the dispatch calls, the rewards) from what the seed played
+    // without traffic. The same seed still gives every car the same horn.
+    Random draw(engine().config().seed ^ PathHash(object().Path()), kHornStream);
+    secilenSes_ = sesler[static_cast<std::size_t>(draw.Range(0, static_cast<int>(sesler.size())))];
+  }
   CheckContent();
 }
 

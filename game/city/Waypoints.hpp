@@ -30,6 +30,9 @@
 // in its volume raises its entry again at the next physics step and stops it again, and a
 // cause that went away while it was off no longer holds it for ever.
 //
+// The horn is chosen once, at the start, from `sesler` by a random stream of the run's seed
+// and the car's path (not the game's shared stream, whose later draws it would shift).
+//
 // Bad content is logged once and never crashes: with no route points (or a destroyed
 // current point) the car stands; a missing wheel is not spun.
 #include <cstdint>

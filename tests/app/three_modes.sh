@@ -33,9 +33,7 @@ session() {
   printf '%s\n' 'click GarageCanvas/Next' 'query Showroom' 'click GarageCanvas/BuyButton' 'step 2' \
     'store get car1' 'store get whichCar' 'store get coin' 'quit'
 }
-# The three rewards are drawn from the seeded game random, which the traffic's horns draw
-# from too: seed 1 pays enough for the second car.
-out=$(session | "$bin" --headless --seed 1 --frame-time 0.02 --data-dir "$dir" --script - --quiet) || true
+out=$(session | "$bin" --headless --seed 3 --frame-time 0.02 --data-dir "$dir" --script - --quiet) || true
 # Rams left over after the arrest find no suspect; every other command must succeed.
 failed=$(grep '"ok":false' <<<"$out" | grep -v "no active object at '@KarakterHareket|@AICarController'" || true)
 [ -z "$failed" ] || { echo "$failed" | cut -c1-300; exit 1; }

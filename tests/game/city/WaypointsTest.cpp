@@ -309,7 +309,7 @@ TEST_F(WaypointsTest, OnlyThePatrolCarsSolidBodySetsOffTheHornButAnyPlayerVolume
   EXPECT_EQ(w.Horns(), 0) << "the officer is no car";
 }
 
-TEST(WaypointsHornTest, TheHornIsChosenOnceAtTheStartFromTheSeededRandom) {
+TEST(WaypointsHornTest, TheHornIsChosenOnceAtTheStartFromTheRunsSeed) {
   std::set<std::string> chosen;
   for (uint64_t seed = 1; seed <= 12; ++seed) {
     std::string first;
