@@ -67,6 +67,13 @@ inline constexpr const char* kSinyalFrontRight = "sinyalFrontRight";
 inline constexpr const char* kMotorIc = "motorIc";
 inline constexpr const char* kMotorTeleport = "MotorTeleport";
 
+// Traffic: the traffic cars' bodies (the lights' stop and go volumes are kTrafikDur and
+// kTrafikGec above), the volumes that switch traffic cars on near the player, and the name
+// of the object whose leaving a BotCarEnable volume switches its car off.
+inline constexpr const char* kBotCar = "BotCar";
+inline constexpr const char* kBotCarEnable = "BotCarEnable";
+inline constexpr const char* kBotCarTaxi = "BotCarTaxi";
+
 }  // namespace pc::tags
 
 namespace pc::paths {

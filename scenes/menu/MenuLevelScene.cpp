@@ -26,6 +26,7 @@
 #include "game/menu/LevelSetMenu.hpp"
 #include "game/vehicle/SpeedReadout.hpp"
 #include "scenes/cars/PatrolCars.hpp"
+#include "scenes/city/Traffic.hpp"
 #include "scenes/kit/Daylight.hpp"
 #include "scenes/kit/Guidance.hpp"
 #include "scenes/kit/Props.hpp"
@@ -198,6 +199,7 @@ void BuildMenuLevelScene(Scene& s) {
   }
   PatrolCars cars =
       BuildPatrolCars(s, PatrolCarIndex(whichCar), CarPlacement{start, Heading(heading)});
+  BuildTraffic(s, city, {cars.car});
   // Only the chase camera draws: the interior views stay off.
   for (Camera* cam : cars.car->GetAllInChildren<Camera>(true))
     if (tags::IsIcCamera(cam->object().tag())) cam->SetEnabled(false);

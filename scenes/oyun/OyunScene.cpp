@@ -48,6 +48,7 @@
 #include "scenes/cars/PatrolCars.hpp"
 #include "scenes/cars/PoliceMotorbike.hpp"
 #include "scenes/city/CityBuilder.hpp"
+#include "scenes/city/Traffic.hpp"
 #include "scenes/kit/Daylight.hpp"
 #include "scenes/kit/Guidance.hpp"
 #include "scenes/kit/Props.hpp"
@@ -245,6 +246,7 @@ void BuildOyunScene(Scene& s) {
   SceneObject& motor = *bike.root;
   BuildOyunWeather(s, cars, bike, stored.mode,
                    mission ? &table.missions[static_cast<std::size_t>(levelIndex)] : nullptr);
+  BuildTraffic(s, city, {&car, &motor});
 
   // --- Managers and screens ------------------------------------------------------
   SceneObject& manager = s.CreateObject("Manager");
