@@ -5,6 +5,7 @@
 #include "engine/core/SceneObject.hpp"
 #include "engine/nav/NavAgent.hpp"
 #include "engine/physics/PhysicsWorld.hpp"
+#include "game/core/Tags.hpp"
 #include "game/dispatch/vehicles/VehicleRay.hpp"
 
 namespace pc {
@@ -30,10 +31,30 @@ void CriminalCarAI::OnStart() {
     a->updateRotation = false;
     a->speed = normalSpeed;
   }
+  // Looked up here, once per copy, by tag: a scene may have no car of a given name (or the
+  // officer may ride the motorbike), and a missing one is no police car, not a crash.
+  tagged_.clear();
+  if (!policeCar)
+    for (SceneObject* o : engine().FindAllWithTag(tags::kPlayer)) tagged_.emplace_back(o);
+}
+
+SceneObject* CriminalCarAI::Watched() const {
+  if (SceneObject* p = policeCar.get()) return p;
+  SceneObject* best = nullptr;
+  float bestD = 0.f;
+  const Vec3 at = object().position();
+  for (const Ref<SceneObject>& r : tagged_) {
+    SceneObject* o = r.get();
+    if (!o || !o->activeInHierarchy()) continue;
+    const float d = glm::distance(o->position(), at);
+    if (!best || d < bestD) best = o, bestD = d;
+  }
+  return best;
 }
 
 void CriminalCarAI::OnFrame() {
-  SceneObject* police = policeCar.get();
+  SceneObject* police = Watched();
+  watched_ = police;
   if (!police) {
     fleeing_ = false;
     return;
@@ -83,7 +104,7 @@ void CriminalCarAI::Inspect(Inspection& out) const {
   out.Add("escapeSpeed", static_cast<double>(escapeSpeed));
   out.Add("normalSpeed", static_cast<double>(normalSpeed));
   if (const NavAgent* a = agent.get()) out.Add("speed", static_cast<double>(a->speed));
-  out.Add("policeCar", policeCar ? policeCar->Path() : std::string());
+  out.Add("policeCar", watched_ ? watched_->Path() : std::string());
 }
 
 }  // namespace pc
