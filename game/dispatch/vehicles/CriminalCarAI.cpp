@@ -55,11 +55,14 @@ SceneObject* CriminalCarAI::Watched() const {
 void CriminalCarAI::OnFrame() {
   SceneObject* police = Watched();
   watched_ = police;
+  NavAgent* a = agent.get();
   if (!police) {
+    // None to watch, or the one watched is gone: as far off as can be, so the vehicle
+    // cruises on its path (none at the start: it stands).
     fleeing_ = false;
+    if (a) a->speed = normalSpeed;
     return;
   }
-  NavAgent* a = agent.get();
   const Vec3 position = object().position();
   const Vec3 away = position - police->position();
   if (!(glm::length(away) < detectionRange)) {
@@ -70,7 +73,8 @@ void CriminalCarAI::OnFrame() {
   fleeing_ = true;
   Vec3 target = position + NormalizedOrZero(away) * kFleeDistance;
   AvoidObstacles(target);
-  if (!a) return;
+  // No agent, or one off the mesh or switched off (an arrested vehicle): nothing to drive.
+  if (!a || !a->isOnNavMesh()) return;
   a->speed = escapeSpeed;
   a->SetDestination(target);
 }

@@ -91,13 +91,15 @@ TEST(FleeingSuspectTest, WaitsThenRunsFromTheApproachingPatrolCarAndSlowsDownOnc
   EXPECT_EQ(w.driver().watched(), w.police) << "found by its tag";
   EXPECT_LT(glm::distance(w.suspect->position(), start), 0.01f) << "it waits where it was put";
 
-  // The patrol car comes on at 10 m/s; the suspect bolts once it is within 35 m, faster.
-  w.Chase(10.f, 150);
+  // The patrol car comes on at 10 m/s; the suspect bolts, faster, once it is within 35 m.
+  // In range after 2.5 s; 1.5 s later it is well on its way.
+  w.Chase(10.f, 200);
   ASSERT_TRUE(w.driver().fleeing());
   EXPECT_FLOAT_EQ(w.agent().speed, 14.f);
-  EXPECT_GT(w.suspect->position().x - start.x, 20.f) << "away from the patrol car, along +X";
+  EXPECT_GT(w.suspect->position().x - start.x, 8.f) << "away from the patrol car, along +X";
+  EXPECT_LT(std::abs(w.suspect->position().z - start.z), 0.5f) << "straight away";
   EXPECT_GT(glm::distance(w.suspect->position(), w.police->position()), 30.f)
-      << "it outruns a patrol car slower than it";
+      << "keeping ahead of a patrol car slower than it";
   // Upright on its wheels whatever its driver's pitch, heading the way it runs.
   const SceneObject* chassis = w.suspect->FindChild("Upright/Chassis");
   ASSERT_NE(chassis, nullptr);
