@@ -33,8 +33,9 @@ void ReadDriver(ContentFields& f, const nlohmann::json& e, const std::string& en
   const bool cruise = f.Float(e, entry, "cruiseSpeed", 0.f, 60.f, v.cruiseSpeed, true);
   if (f.problemCount() != entryStart) return;
   if (v.driver == SuspectDriver::Route && (range || cruise))
-    f.Fail(entry, "'detectionRange' and 'cruiseSpeed' are for a fleeing driver (\"driver\": "
-                  "\"flee\") only");
+    f.Fail(entry,
+           "'detectionRange' and 'cruiseSpeed' are for a fleeing driver (\"driver\": "
+           "\"flee\") only");
   else if (v.driver == SuspectDriver::Flee && !(v.cruiseSpeed < v.speed))
     f.Fail(entry, "'cruiseSpeed' must be below 'speed', the escape speed");
 }

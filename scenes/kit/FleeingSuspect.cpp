@@ -15,7 +15,7 @@
 namespace pc::kit {
 namespace {
 
-constexpr float kAcceleration = 10.f;  // m/s²: off the mark from standing in under 1.5 s
+constexpr float kAcceleration = 10.f;    // m/s²: off the mark from standing in under 1.5 s
 constexpr float kMarkerOverRoof = 1.6f;  // m, as over the route drivers' roofs
 
 // The agent type for cars when the mesh is built for one; else the first (a person's
@@ -25,9 +25,10 @@ int CarAgentType(Engine& engine) {
   if (!nav) return 0;
   const int car = nav->AgentTypeIndex(kCarAgentType);
   if (car >= 0) return car;
-  log::Warningf("the navigation mesh has no '{}' agent type: the fleeing suspect vehicle uses "
-                "'{}'",
-                kCarAgentType, nav->settings().agentTypes.front().name);
+  log::Warningf(
+      "the navigation mesh has no '{}' agent type: the fleeing suspect vehicle uses "
+      "'{}'",
+      kCarAgentType, nav->settings().agentTypes.front().name);
   return 0;
 }
 
@@ -67,8 +68,8 @@ ObjectTemplate FleeingSuspectVehicle(std::string name, const SuspectVehicleLook&
 
         SceneObject& marker = s.CreateObject("Marker", &root);
         marker.SetLocalRotation(upright);
-        marker.SetLocalPosition(upright * Vec3(0.f, RideHeight(look) + look.size.y + kMarkerOverRoof,
-                                               0.f));
+        marker.SetLocalPosition(upright *
+                                Vec3(0.f, RideHeight(look) + look.size.y + kMarkerOverRoof, 0.f));
         SuspectMarker(s, marker, 0.f);
         ai.Target = &marker;
       }};

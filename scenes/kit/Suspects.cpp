@@ -163,18 +163,17 @@ void DressSuspectVehicle(SceneObject& frame, const VehicleLook& look, AICarContr
 
 ObjectTemplate SuspectVehicle(std::string name, const VehicleLook& look,
                               std::vector<Ref<SceneObject>> route, Text* rewardLabel) {
-  return ObjectTemplate{
-      std::move(name),
-      [look, wps = std::move(route), label = Ref<Text>(rewardLabel)](SceneObject& root) {
-        Rigidbody& rb = root.Add<Rigidbody>(look.size.z > 6.f ? 4000.f : 1300.f);
-        rb.SetInterpolation(Interpolation::Interpolate);
-        auto& ai = root.Add<AICarController>();
-        ai.anaObje = &root;
-        ai.waypoints = wps;
-        ai.maxSpeed = look.speed;
-        DressSuspectVehicle(root, look, ai, label.get());
-        ai.Target = &SuspectMarker(*root.scene(), root, look.size.y + 1.6f);
-      }};
+  return ObjectTemplate{std::move(name), [look, wps = std::move(route),
+                                          label = Ref<Text>(rewardLabel)](SceneObject& root) {
+                          Rigidbody& rb = root.Add<Rigidbody>(look.size.z > 6.f ? 4000.f : 1300.f);
+                          rb.SetInterpolation(Interpolation::Interpolate);
+                          auto& ai = root.Add<AICarController>();
+                          ai.anaObje = &root;
+                          ai.waypoints = wps;
+                          ai.maxSpeed = look.speed;
+                          DressSuspectVehicle(root, look, ai, label.get());
+                          ai.Target = &SuspectMarker(*root.scene(), root, look.size.y + 1.6f);
+                        }};
 }
 
 }  // namespace kit

@@ -6,13 +6,15 @@
 #
 # The one set-up move: the suspect is put 25 m in front of the patrol car (`place` warps it
 # on the navigation mesh), so that the chase starts at once instead of across the city. The
-# patrol car is never moved but by its keys. Screenshots stay in the data directory with KEEP.
+# patrol car is never moved but by its keys. With KEEP set, the data directory
+# stays, with screenshots of the chase and the transcript of the session.
 set -euo pipefail
 bin=$1
 seed=${2:-4}
 here=$(cd "$(dirname "$0")" && pwd)
 data=${PATROLCITY_CONTENT_DIR:-$here/../../data}
 dir=$(mktemp -d)
+echo "data directory: $dir" >&2
 [ -n "${KEEP:-}" ] || trap 'rm -rf "$dir"' EXIT
 fail() { echo "flee arrest: $1"; exit 1; }
 
@@ -27,9 +29,13 @@ coproc GAME { PATROLCITY_CONTENT_DIR=$content "$bin" --headless --seed "$seed" -
   --data-dir "$dir" --script - --quiet 2>"$dir/stderr.txt"; }
 reply=""
 send() {
+  printf '%s\n' "$1" >>"$dir/transcript.txt"
   printf '%s\n' "$1" >&"${GAME[1]}"
   IFS= read -r -t 600 reply <&"${GAME[0]}" || fail "no answer to '$1': $(tail -3 "$dir/stderr.txt")"
+  printf '  %s\n' "${reply:0:300}" >>"$dir/transcript.txt"
 }
+# Screenshots only when they are kept: from the first one on, every frame is drawn.
+shot() { [ -z "${KEEP:-}" ] || send "screenshot $1"; }
 press() { send "key down $1"; send 'step 1'; send "key up $1"; send 'step 1'; }
 car=Cars/test/PoliceCar1
 suspect=@CriminalCarAI
@@ -53,7 +59,17 @@ $found || fail "no call sent a fleeing car"
 send 'query DispatchCanvas/Banner/Message'
 echo "call: $(jq -r .text <<<"$reply")"
 
-# At the wheel by key: the officer starts beside the driver's door.
+# At the wheel by key: the officer starts beside the car and walks up to its door (forward
+# and to the right) until GET IN shows.
+send 'key down Up'
+send 'key down Right'
+for _ in $(seq 20); do
+  send 'query Canvas1/BoardButton'
+  [ "$(jq .activeInHierarchy <<<"$reply")" = true ] && break
+  send 'advance 0.1'
+done
+send 'key up Right'
+send 'key up Up'
 press E
 send 'advance 1.5'
 send 'query /Karakter'
@@ -67,7 +83,7 @@ read -r px pz < <(awk -v x="$cx" -v z="$cz" -v y="$yaw" \
 send "place $suspect $px 0 $pz"
 [ "$(jq .ok <<<"$reply")" = true ] || fail "the suspect could not be put on the road: $reply"
 send 'step 1'
-send 'screenshot flee-start.png'
+shot flee-start.png
 
 # The chase, five frames a look: steer for the suspect, full throttle; after each ram ease
 # off for half a second so that it pulls away and can be rammed again.
@@ -102,11 +118,34 @@ for tick in $(seq 900); do
     b = atan2(sx - cx, sz - cz) * 180 / atan2(0, -1); e = b - y
     while (e > 180) e -= 360; while (e < -180) e += 360
     printf "%.1f %.1f\n", e, sqrt((sx - cx)^2 + (sz - cz)^2) }')
+  # A new call is declined (Backspace): this one is being chased.
+  if [ $((tick % 10)) -eq 0 ]; then
+    send 'query DispatchCanvas/CallPrompt'
+    [ "$(jq .activeInHierarchy <<<"$reply")" != true ] || press Backspace
+  fi
+  # Stuck against a wall or a rail at full throttle: back off for a second, steering the
+  # other way, and go again.
+  kmh=$(jq '[.components[] | select(.type=="CarController")][0].speedKmh' <<<"$c")
+  if [ $throttle = on ] && awk -v k="$kmh" 'BEGIN { exit !(k < 4) }'; then
+    slow=$((${slow:-0} + 1))
+  else
+    slow=0
+  fi
+  if [ "$slow" -ge 8 ]; then
+    send 'key up Up'
+    if awk -v e="$err" 'BEGIN { exit !(e > 0) }'; then set_steer Left; else set_steer Right; fi
+    send 'key down Down'
+    send 'advance 1.2'
+    send 'key up Down'
+    send 'key down Up'
+    slow=0
+    continue
+  fi
   h=$(health "$s")
   if awk -v h="$h" -v l="$last" 'BEGIN { exit !(h < l) }'; then
     rams=$((rams + 1))
     last=$h
-    [ $rams -eq 1 ] && send 'screenshot flee-rammed.png'
+    [ $rams -ne 1 ] || shot flee-rammed.png
     send 'key up Up'
     throttle=off
     off_until=$((tick + 5))
@@ -118,12 +157,12 @@ for tick in $(seq 900); do
   if awk -v e="$err" 'BEGIN { exit !(e > 6) }'; then set_steer Right
   elif awk -v e="$err" 'BEGIN { exit !(e < -6) }'; then set_steer Left
   else set_steer none; fi
-  [ "$tick" -eq 40 ] && send 'screenshot flee-chase.png'
+  [ "$tick" -ne 20 ] || shot flee-chase.png
   send 'step 5'
 done
 set_steer none
 [ $throttle = on ] && send 'key up Up'
-send 'screenshot flee-arrested.png'
+shot flee-arrested.png
 send 'advance 9'
 send "query $suspect"
 gone=$(jq .found <<<"$reply")

@@ -220,7 +220,7 @@ TEST(CriminalCarAITest, APoliceCarRemovedMidChaseEndsTheFlight) {
 TEST(CriminalCarAITest, FindsThePoliceByTagAtItsStartAndFleesTheNearerOfThem) {
   VehicleWorld w;
   w.WithNavMesh();
-  SceneObject& car = w.PatrolCar({-25.f, 0.f, 0.f});   // 25 m west
+  SceneObject& car = w.PatrolCar({-25.f, 0.f, 0.f});  // 25 m west
   SceneObject& bike = w.PatrolCar({0.f, 0.f, 20.f});  // 20 m north: the nearer
   SceneObject& parked = w.PatrolCar({0.f, 0.f, -5.f});
   parked.SetActive(false);  // the other patrol cars of the garage: not in play
