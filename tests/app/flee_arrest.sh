@@ -22,7 +22,9 @@ fail() { echo "flee arrest: $1"; exit 1; }
 content=$dir/content
 mkdir -p "$content/suspects"
 for f in "$data"/*; do [ "$(basename "$f")" = suspects ] || ln -s "$(realpath "$f")" "$content/"; done
-jq '.cars |= map(. + {driver: "flee"}) | .trucks |= map(. + {driver: "flee"})' \
+# They flee at 8 m/s (a patrol car does three times that), so that the chase is a short one
+# down the straight road in front of the station.
+jq '(.cars, .trucks) |= map(. + {driver: "flee", speed: 8, cruiseSpeed: 4})' \
   "$data/suspects/suspects.json" >"$content/suspects/suspects.json"
 
 coproc GAME { PATROLCITY_CONTENT_DIR=$content "$bin" --headless --seed "$seed" --frame-time 0.02 \
