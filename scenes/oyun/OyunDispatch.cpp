@@ -47,15 +47,23 @@ SuspectTemplate OnFoot(std::string name, const SuspectLook& look, const Vec3& at
                          QuatIdentity()};
 }
 
-// A fleeing suspect vehicle waiting on the ground at the first waypoint of `lane`, facing the
-// second: it drives the navigation mesh, not the loop.
+// A fleeing suspect vehicle waiting on the ground, parked at the kerb a third of the way
+// along the first side of `lane` and facing along it: it drives the navigation mesh, not
+// the loop. Parked clear of the lane line, where a patrol car put back on the road (RESET)
+// lands, so that the two are never put one inside the other.
 SuspectTemplate FleeingVehicle(std::string name, const kit::VehicleLook& look,
                                const SceneObject* lane, const OyunHud& hud) {
+  constexpr float kAlong = 0.3f;  // share of the first side, clear of the crossing
+  constexpr float kToKerb = 2.f;  // m from the lane's line towards the kerb (on the right)
   const bool has = lane && lane->childCount() > 0;
-  const Vec3 start = has ? lane->child(0)->position() : Vec3(0.f);
-  const Vec3 next = has && lane->childCount() > 1 ? lane->child(1)->position() : start + Forward();
+  const Vec3 first = has ? lane->child(0)->position() : Vec3(0.f);
+  const Vec3 next = has && lane->childCount() > 1 ? lane->child(1)->position() : first + Forward();
+  const Vec3 side = Flatten(next - first);
+  const Vec3 heading = glm::length(side) > 0.01f ? glm::normalize(side) : Forward();
+  const Vec3 right(heading.z, 0.f, -heading.x);
+  const Vec3 start = first + side * kAlong + right * kToKerb;
   return SuspectTemplate{kit::FleeingSuspectVehicle(std::move(name), look, hud.arrestRewardText),
-                         start, kit::FleeingVehicleRotation(Yaw(next - start))};
+                         start, kit::FleeingVehicleRotation(Yaw(heading))};
 }
 
 // A suspect vehicle on the lane loop `lane`, with a route of its own at its ride height
