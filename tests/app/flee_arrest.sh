@@ -1,22 +1,24 @@
-#!/ usr / bin / env bash
-#A suspect car that flees, played headless in free drive with keys only : calls are accepted
-#until one sends a fleeing car(the session's content makes every suspect vehicle a fleeing
-#one, so a vehicle call is one), the officer boards by key, and the patrol car chases the
-#car, which runs from it, and rams it by keys until it is arrested; the reward is credited.
+#!/usr/bin/env bash
+# A suspect car that flees, played headless in free drive with keys only: calls are accepted
+# until one sends a fleeing car (the session's content makes every suspect vehicle a fleeing
+# one, so a vehicle call is one), the officer boards by key, and the patrol car chases the
+# car, which runs from it, and rams it by keys until it is arrested; the reward is credited.
 #
-#The one set - up move : the suspect is put 25 m in front of the patrol car(`place` warps it
-#on the navigation mesh), so that the chase starts at once instead of across the city.The
-#patrol car is never moved but by its keys.With KEEP set, the data directory
-#stays, with screenshots of the chase and the transcript of the session.
-set - euo pipefail bin = $1 seed = ${2 : -4} here = $(cd "$(dirname " $0 ")" && pwd) data =
-${PATROLCITY_CONTENT_DIR : -$here /../../ data} dir = $(mktemp - d) echo "data directory: $dir" >
-                                                          &2 [-n "${KEEP:-}"] ||
-                                                      trap 'rm -rf "$dir"' EXIT fail() {
-  echo "flee arrest: $1";
-  exit 1;
-}
+# The one set-up move: the suspect is put 25 m in front of the patrol car (`place` warps it
+# on the navigation mesh), so that the chase starts at once instead of across the city. The
+# patrol car is never moved but by its keys. With KEEP set, the data directory
+# stays, with screenshots of the chase and the transcript of the session.
+set -euo pipefail
+bin=$1
+seed=${2:-4}
+here=$(cd "$(dirname "$0")" && pwd)
+data=${PATROLCITY_CONTENT_DIR:-$here/../../data}
+dir=$(mktemp -d)
+echo "data directory: $dir" >&2
+[ -n "${KEEP:-}" ] || trap 'rm -rf "$dir"' EXIT
+fail() { echo "flee arrest: $1"; exit 1; }
 
-#The content : the shipped files, the suspects' vehicles all driven by fleeing drivers.
+# The content: the shipped files, the suspects' vehicles all driven by fleeing drivers.
 content=$dir/content
 mkdir -p "$content/suspects"
 for f in "$data"/*; do [ "$(basename "$f")" = suspects ] || ln -s "$(realpath "$f")" "$content/"; done
