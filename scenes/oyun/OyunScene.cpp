@@ -49,6 +49,7 @@
 #include "scenes/cars/PoliceMotorbike.hpp"
 #include "scenes/city/CityBuilder.hpp"
 #include "scenes/city/Traffic.hpp"
+#include "scenes/city/WorldEdge.hpp"
 #include "scenes/kit/Daylight.hpp"
 #include "scenes/kit/Guidance.hpp"
 #include "scenes/kit/Props.hpp"
@@ -189,6 +190,7 @@ void BuildOyunScene(Scene& s) {
   kit::BuildDaylight(s).Add<NavWarmup>();
 
   const CityInfo city = BuildCity(s, LoadCityLayout());
+  BuildWorldEdge(s, city);
   const auto plans = PlanLevels(city, table);
   // A mission the table could not plan (bad content, reported at start) runs as none.
   const bool mission =
