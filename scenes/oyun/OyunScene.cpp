@@ -56,8 +56,10 @@
 #include "scenes/oyun/OyunDispatch.hpp"
 #include "scenes/oyun/OyunEquipment.hpp"
 #include "scenes/oyun/OyunHud.hpp"
+#include "scenes/oyun/OyunMinimap.hpp"
 #include "scenes/oyun/OyunMissions.hpp"
 #include "scenes/oyun/OyunProps.hpp"
+#include "scenes/oyun/OyunWeather.hpp"
 
 namespace pc {
 namespace {
@@ -241,6 +243,8 @@ void BuildOyunScene(Scene& s) {
   const PoliceMotorbike bike =
       BuildRideableMotorbike(s, nullptr, bikeSpawns[0]->position(), Heading(heading));
   SceneObject& motor = *bike.root;
+  BuildOyunWeather(s, cars, bike, stored.mode,
+                   mission ? &table.missions[static_cast<std::size_t>(levelIndex)] : nullptr);
 
   // --- Managers and screens ------------------------------------------------------
   SceneObject& manager = s.CreateObject("Manager");
@@ -438,6 +442,7 @@ void BuildOyunScene(Scene& s) {
     wp->otherVehicles.push_back({bike.root, bike.driver});
   // And the arrow hangs over the bike, low and small enough for its close camera.
   kit::AddRiddenArrow(s, guidance, *bike.root, *bike.driver, 2.2f, 0.45f);
+  BuildOyunMinimap(s, city, cars, bike, officer, guidance, hud);
   // Both views are the main camera in their turn: only the active one is found.
   if (Camera* c = cars.camera->GetInChildren<Camera>(true)) c->object().SetTag(tags::kMainCamera);
   if (Camera* c = officer.camera->GetInChildren<Camera>(true))

@@ -29,6 +29,7 @@
 #include "engine/core/Handle.hpp"
 #include "engine/core/SceneObject.hpp"
 #include "engine/core/Types.hpp"
+#include "game/gameplay/contracts/CurrentTarget.hpp"
 
 namespace pc {
 
@@ -45,7 +46,7 @@ struct GuidanceLook {
   Color color{1.f, 0.84f, 0.25f, 1.f};
 };
 
-class GuidanceTarget final : public Component {
+class GuidanceTarget final : public Component, public CurrentTarget {
  public:
   PC_COMPONENT(GuidanceTarget)
   GuidanceTarget();
@@ -79,6 +80,8 @@ class GuidanceTarget final : public Component {
 
   GuidanceKind kind() const { return kind_; }
   SceneObject* current() const { return current_.get(); }
+  SceneObject* currentTarget() const override { return current_.get(); }
+  Color currentTargetColor() const override { return looks[static_cast<std::size_t>(kind_)].color; }
 
   static std::array<GuidanceLook, kGuidanceKinds> DefaultLooks();
   void Inspect(Inspection& out) const override;
