@@ -51,6 +51,13 @@ mode1       key      1     1
 mode2       key      1     2
 mode3       key      1     3
 levelSet    key      1     4
+dailyReward key      1     G
+freeCoins   key      1     F
+freeCoinTask1 key    1     1
+freeCoinTask2 key    1     2
+freeCoinTask3 key    1     3
+freeCoinTask4 key    1     4
+freeCoinTask5 key    1     5
 followDistanceDown key 1   Left
 followDistanceUp   key 1   Right
 followHeightDown   key 1   Down
@@ -83,6 +90,13 @@ menuOk      button   1     a
 mode1       button   1     x
 mode2       button   1     y
 mode3       button   1     b
+dailyReward button   1     dpdown
+freeCoins   button   1     back
+freeCoinTask1 button 1     x
+freeCoinTask2 button 1     y
+freeCoinTask3 button 1     b
+freeCoinTask4 button 1     leftshoulder
+freeCoinTask5 button 1     rightshoulder
 followDistanceDown button 1 dpleft
 followDistanceUp   button 1 dpright
 followHeightDown   button 1 dpdown

@@ -8,6 +8,8 @@
 #include "game/garage/Garage.hpp"
 #include "game/garage/Showroom.hpp"
 #include "scenes/garage/GarageCredits.hpp"
+#include "scenes/garage/GarageDailyReward.hpp"
+#include "scenes/garage/GarageFreeCoins.hpp"
 #include "scenes/garage/GarageRoom.hpp"
 #include "scenes/garage/GarageUi.hpp"
 
@@ -40,6 +42,8 @@ void BuildGarageScene(Scene& s) {
 
   const GarageUi ui = BuildGarageUi(s, {&garageObject, &showroomObject, &click});
   BuildCreditsPanel(s, *ui.canvas, ui.loading);
+  BuildGarageDailyReward(s, {ui.canvas, ui.coinText, &click});
+  BuildGarageFreeCoins(s, {ui.canvas, ui.coinText, &click});
 
   garage.click = &click;
   garage.BuySound = &buySound;
