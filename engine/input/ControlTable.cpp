@@ -50,6 +50,11 @@ mode1       key      1     1
 mode2       key      1     2
 mode3       key      1     3
 levelSet    key      1     4
+upgrades    key      1     U
+upgrade1    key      1     1
+upgrade2    key      1     2
+upgrade3    key      1     3
+upgrade4    key      1     4
 followDistanceDown key 1   Left
 followDistanceUp   key 1   Right
 followHeightDown   key 1   Down
@@ -82,6 +87,11 @@ menuOk      button   1     a
 mode1       button   1     x
 mode2       button   1     y
 mode3       button   1     b
+upgrades    button   1     dpup
+upgrade1    button   1     x
+upgrade2    button   1     y
+upgrade3    button   1     b
+upgrade4    button   1     rightshoulder
 followDistanceDown button 1 dpleft
 followDistanceUp   button 1 dpright
 followHeightDown   button 1 dpdown

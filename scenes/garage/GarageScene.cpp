@@ -9,6 +9,7 @@
 #include "game/garage/Showroom.hpp"
 #include "scenes/garage/GarageCredits.hpp"
 #include "scenes/garage/GarageRoom.hpp"
+#include "scenes/garage/GarageStats.hpp"
 #include "scenes/garage/GarageUi.hpp"
 
 namespace pc {
@@ -40,6 +41,8 @@ void BuildGarageScene(Scene& s) {
 
   const GarageUi ui = BuildGarageUi(s, {&garageObject, &showroomObject, &click});
   BuildCreditsPanel(s, *ui.canvas, ui.loading);
+  BuildGarageStats(s, *ui.canvas,
+                   {&garageObject, &showroomObject, &click, &buySound, &badClick, ui.coinText});
 
   garage.click = &click;
   garage.BuySound = &buySound;
