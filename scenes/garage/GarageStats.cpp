@@ -25,8 +25,8 @@ constexpr Color kBarBack{0.16f, 0.19f, 0.27f, 1.f};
 constexpr Color kBarFill{0.25f, 0.7f, 0.95f, 1.f};
 constexpr Color kEffect{0.72f, 0.85f, 0.72f, 1.f};
 constexpr Vec2 kTopLeft(0.f, 1.f);
-constexpr float kRowTop = -190.f;  // the first row's top, from the window's top
-constexpr float kRowHeight = 175.f;
+constexpr float kRowTop = -165.f;  // the first row's top, from the window's top
+constexpr float kRowHeight = 160.f;
 
 SceneObject& Decoration(Scene& s, SceneObject& parent, std::string name, Vec2 anchor, Vec2 position,
                         Vec2 size, Color color) {
@@ -81,7 +81,7 @@ CarStatsUI::StatWidgets BuildRow(Scene& s, SceneObject& window, const RowSpec& s
                        StatValue(defaults, spec.stat, kMaxStatLevel));
   w.text = &Label(s, row, "Percent", "%0", kTopLeft, Vec2(670.f + 65.f, top - 82.f),
                   Vec2(130.f, 50.f), 36.f, TextAlign::MiddleLeft);
-  w.effectText = &Label(s, row, "Effect", "", kTopLeft, Vec2(50.f + 400.f, top - 135.f),
+  w.effectText = &Label(s, row, "Effect", "", kTopLeft, Vec2(50.f + 400.f, top - 127.f),
                         Vec2(800.f, 40.f), 27.f, TextAlign::MiddleLeft, kEffect);
   // The price above the button; alone ("Max") once the button is gone.
   w.upgradeCostText = &Label(s, row, "Cost", "", kTopLeft, Vec2(980.f, top - 30.f),
@@ -113,28 +113,33 @@ SceneObject& NoMoneyNotice(Scene& s, SceneObject& panel, AudioSource* click,
 
 SceneObject& BuildGarageStats(Scene& s, SceneObject& canvas, const GarageStatsTargets& t,
                               const GarageStatsTexts& tx) {
-  // The panel: a light shade over the garage (the car stays in sight), the window at the left.
-  SceneObject& panel = kit::Backdrop(s, canvas, "StatsPanel", Color{0.f, 0.f, 0.f, 0.3f});
-  PanelSwitch& sw = Switch(s, canvas, "StatsSwitch", panel, t.click);
+  // The button first, so the panel is drawn over it: bottom left, level with BUY and LEVEL
+  // SET, clear of the back arrow above and FREE DRIVE beside.
+  SceneObject& switchObject = s.CreateObject("StatsSwitch", &canvas);
+  PanelSwitch& sw = switchObject.Add<PanelSwitch>();
+  sw.click = t.click;
   PushButton(s, canvas, "Upgrades", tx.open, Vec2(0.f, 0.f), Vec2(30.f + 120.f, 262.f),
-             Vec2(240.f, 96.f), &sw.object(), "Show", colors::kButton, "upgrades");
-  // Drawn over everything built before it; the loading screen still comes on top, since a
-  // mode cannot start while the window is open (it is modal).
+             Vec2(240.f, 96.f), &switchObject, "Show", colors::kButton, "upgrades");
+  // The panel: a light shade over the garage (the car stays in sight), the window at the left.
+  // It is drawn over everything built before it, the loading screen included; no mode can
+  // start while it is open (it is modal).
+  SceneObject& panel = kit::Backdrop(s, canvas, "StatsPanel", Color{0.f, 0.f, 0.f, 0.3f});
+  sw.panel = &panel;
   SceneObject& window = Panel(s, panel, "Window", Vec2(0.f, 0.5f), Vec2(30.f + 560.f, 0.f),
-                              Vec2(1120.f, 1010.f), kWindow);
+                              Vec2(1120.f, 920.f), kWindow);
   SceneObject& statsObject = s.CreateObject("Stats", &panel);
   CarStatsUI& stats = statsObject.Add<CarStatsUI>();
   stats.carList = CarStatsList();
 
-  Label(s, window, "Title", tx.title, kTopLeft, Vec2(50.f + 140.f, -55.f), Vec2(280.f, 70.f), 44.f,
+  Label(s, window, "Title", tx.title, kTopLeft, Vec2(50.f + 140.f, -42.f), Vec2(280.f, 56.f), 38.f,
         TextAlign::MiddleLeft, colors::kGold);
   stats.carNameText =
-      &Label(s, window, "CarName", "", Vec2(0.5f, 1.f), Vec2(0.f, -110.f), Vec2(460.f, 80.f), 56.f);
+      &Label(s, window, "CarName", "", Vec2(0.5f, 1.f), Vec2(0.f, -112.f), Vec2(460.f, 80.f), 56.f);
   // The arrows step the garage, its showroom and this screen together, as the garage's own.
-  const Vec2 arrow(110.f, 96.f);
-  Button& back = PushButton(s, window, "PreviousCar", "<", Vec2(0.5f, 1.f), Vec2(-320.f, -110.f),
+  const Vec2 arrow(110.f, 84.f);
+  Button& back = PushButton(s, window, "PreviousCar", "<", Vec2(0.5f, 1.f), Vec2(-320.f, -112.f),
                             arrow, t.garage, "Back", colors::kButton, "menuLeft");
-  Button& next = PushButton(s, window, "NextCar", ">", Vec2(0.5f, 1.f), Vec2(320.f, -110.f), arrow,
+  Button& next = PushButton(s, window, "NextCar", ">", Vec2(0.5f, 1.f), Vec2(320.f, -112.f), arrow,
                             t.garage, "Next", colors::kButton, "menuRight");
   if (t.showroom) {
     back.AddHandler(*t.showroom, "Back");
@@ -144,11 +149,11 @@ SceneObject& BuildGarageStats(Scene& s, SceneObject& canvas, const GarageStatsTa
   next.AddHandler(statsObject, "NextCar");
 
   // The balance, top right of the window.
-  SceneObject& coin = Decoration(s, window, "CoinIcon", Vec2(1.f, 1.f), Vec2(-300.f, -55.f),
+  SceneObject& coin = Decoration(s, window, "CoinIcon", Vec2(1.f, 1.f), Vec2(-300.f, -42.f),
                                  Vec2(50.f), Color{1.f, 0.78f, 0.18f, 1.f});
   Label(s, coin, "Sign", tx.coin, Vec2(0.5f), Vec2(0.f), Vec2(50.f), 35.f, TextAlign::MiddleCenter,
         Color{0.45f, 0.28f, 0.02f, 1.f});
-  stats.coinText = &Label(s, window, "coinText", "0", Vec2(1.f, 1.f), Vec2(-40.f - 115.f, -55.f),
+  stats.coinText = &Label(s, window, "coinText", "0", Vec2(1.f, 1.f), Vec2(-40.f - 115.f, -42.f),
                           Vec2(230.f, 60.f), 44.f, TextAlign::MiddleRight, colors::kGold);
 
   const std::array<RowSpec, 4> rows{{{Stat::Motor, &tx.motor, "upgrade1"},
@@ -161,7 +166,7 @@ SceneObject& BuildGarageStats(Scene& s, SceneObject& canvas, const GarageStatsTa
     *widgets[i] =
         BuildRow(s, window, rows[i], kRowTop - kRowHeight * static_cast<float>(i), statsObject, tx);
 
-  PushButton(s, window, "Close", tx.close, Vec2(0.5f, 0.f), Vec2(0.f, 70.f), Vec2(300.f, 90.f),
+  PushButton(s, window, "Close", tx.close, Vec2(0.5f, 0.f), Vec2(0.f, 55.f), Vec2(300.f, 80.f),
              &sw.object(), "Hide", colors::kButtonGrey, "pause");
 
   stats.noMoneyUI = &NoMoneyNotice(s, panel, t.click, tx);

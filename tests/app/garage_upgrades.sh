@@ -10,6 +10,7 @@ set -euo pipefail
 bin=$1
 dir=$(mktemp -d)
 [ -n "${KEEP:-}" ] || trap 'rm -rf "$dir"' EXIT
+[ -z "${KEEP:-}" ] || echo "screenshots in $dir"
 press() { printf '%s\n' "key down $1" 'step 1' "key up $1" 'step 2'; }
 pad() { printf '%s\n' "pad down $1" 'step 1' "pad up $1" 'step 2'; }
 stats=GarageCanvas/StatsPanel
@@ -79,13 +80,13 @@ awk -v v="$sliding" 'BEGIN { exit !(v > 2000 && v < 2200) }' || fail "the slider
 [ "$(field GarageCanvas/Balance/coinText '.text')" = "29,000 " ] || fail "the garage's balance"
 [ "$(field $rows/Brake/Slider '.value')" = "5000 " ] || fail "brake slider after two levels"
 [ "$(field $stats/NoMoney '.active')" = "true false " ] || fail "the notice: $(field $stats/NoMoney '.active')"
-picked=$(field $stats/Stats '.components[] | select(.type == "CarStatsUI") | .fields.selectedCarIndex')
-shown=$(field Showroom '.components[] | select(.type == "Showroom") | .fields.index')
+picked=$(field $stats/Stats '.components[] | select(.type == "CarStatsUI") | .selectedCarIndex')
+shown=$(field Showroom '.components[] | select(.type == "Showroom") | .index')
 [ "$picked" = "1 0 " ] && [ "$shown" = "1 0 " ] || fail "screen / showroom after Right, Left: $picked / $shown"
 [ "$(field $stats '.active')" = "false " ] || fail "Escape left the screen open"
 
 # The car's tuning: the Cruiser's engine two levels towards its bound, the brakes two.
-tuning() { at Cars/test/PoliceCar1 | jq -r ".components[] | select(.type == \"CarController\") | .fields.$1" | tail -1; }
+tuning() { at Cars/test/PoliceCar1 | jq -r ".components[] | select(.type == \"CarController\") | .$1" | tail -1; }
 read -r ownForce boundForce <<<"$(jq -r '.cars[0] | "\(.settings.engineForce) \(.upgrades.engineForce)"' "$(dirname "$0")/../../data/cars/cars.json")"
 awk -v f="$(tuning engineForce)" -v own="$ownForce" -v b="$boundForce" \
   'BEGIN { want = own + (b - own) * 500 / 1500; exit !(f > want - 1 && f < want + 1) }' ||
