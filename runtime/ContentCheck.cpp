@@ -9,6 +9,7 @@
 
 #include "engine/audio/ClipLibrary.hpp"
 #include "game/city/CityLayout.hpp"
+#include "game/city/MinimapLook.hpp"
 #include "game/core/CarCatalogue.hpp"
 #include "game/core/SuspectLooks.hpp"
 #include "game/gameplay/flow/LevelSetTable.hpp"
@@ -98,7 +99,7 @@ std::vector<std::filesystem::path> RequiredContentFiles() {
   std::vector<std::filesystem::path> files = {
       "cars/cars.json",      "cars/motorbike.json", "city/city.json",   "dispatch/messages.json",
       "settings/links.json", "credits.json",        "fonts/fonts.json", kMissionTableFile,
-      kParkingCourseFile,    kLevelSetFile,         kSuspectLooksFile,
+      kParkingCourseFile,    kLevelSetFile,         kSuspectLooksFile,  kMinimapLookFile,
   };
   for (std::string_view name : ClipLibrary::Names())
     if (std::string_view file = ClipLibrary::RecordingOf(name); !file.empty())
@@ -141,6 +142,8 @@ std::vector<std::string> CheckContent(const std::filesystem::path& directory) {
         ParkingCourseFromJson(j, problems, name);
       } else if (rel == kSuspectLooksFile) {
         SuspectLooksFromJson(j, problems, name);
+      } else if (rel == kMinimapLookFile) {
+        MinimapLookFromJson(j, problems, name);
       }
       if (rel == "fonts/fonts.json") {
         const std::string font = j.at("ui").at("file").get<std::string>();

@@ -43,6 +43,7 @@ waterView   key      1     V
 accept      key      1     Return
 decline     key      1     Backspace
 resetCar    key      1     T
+minimap     key      1     N
 menuLeft    key      1     Left
 menuRight   key      1     Right
 menuOk      key      1     Return
@@ -105,6 +106,7 @@ lamp        button   1     leftshoulder+dpleft
 lamp2       button   1     leftshoulder+dpright
 music       button   1     leftshoulder+y
 help        button   1     leftshoulder+back
+minimap     button   1     leftshoulder+dpup
 )";
 
 namespace {

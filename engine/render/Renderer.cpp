@@ -17,6 +17,7 @@
 #include "engine/render/MeshRenderer.hpp"
 #include "engine/render/Png.hpp"
 #include "engine/render/RenderTarget.hpp"
+#include "engine/render/SceneLook.hpp"
 #include "engine/render/Shader.hpp"
 #include "engine/render/ShaderSources.hpp"
 
@@ -180,6 +181,13 @@ void Renderer::Install(Engine& engine) {
   engine.SetService<Renderer>(this);
   engine.SetService<ScreenCapture>(this);
   engine.SetService<RenderSettings>(&settings_);
+  // A renderer that joins a running scene (a headless run's first screenshot, drawn at
+  // once) starts from the scene's look, not from the defaults.
+  for (const SceneLook* look : engine.FindAll<SceneLook>())
+    if (look->isActiveAndEnabled()) {
+      settings_ = look->look;
+      break;
+    }
   for (auto* c : engine.FindAll<Camera>())
     if (c->isActiveAndEnabled()) Add(*c);
   for (auto* l : engine.FindAll<Light>())

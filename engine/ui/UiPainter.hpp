@@ -3,6 +3,7 @@
 // tests implement it to record what would be drawn. Boxes are screen pixels, origin
 // top-left; colours are straight (not premultiplied) alpha.
 #include <cstdint>
+#include <span>
 #include <string_view>
 
 #include "engine/core/Types.hpp"
@@ -33,6 +34,23 @@ class UiPainter {
   // box's width.
   virtual void Label(const UiBox& box, std::string_view utf8, float pixelSize, TextAlign align,
                      bool wrap, const Color& color) = 0;
+
+  // Shapes for drawn widgets (a map, a gauge): points in screen pixels, thickness in
+  // pixels. A painter that records only boxes and labels may leave them undone.
+  // An open line through `points`, its corners joined.
+  virtual void Polyline(std::span<const Vec2> points, float thickness, const Color& color) {
+    (void)points, (void)thickness, (void)color;
+  }
+  // A filled convex polygon, its points in either winding.
+  virtual void ConvexFill(std::span<const Vec2> points, const Color& color) {
+    (void)points, (void)color;
+  }
+  virtual void Disc(Vec2 centre, float radius, const Color& color) {
+    (void)centre, (void)radius, (void)color;
+  }
+  // What is drawn until the matching PopClip is cut to `box` (within any clip outside it).
+  virtual void PushClip(const UiBox& box) { (void)box; }
+  virtual void PopClip() {}
 };
 
 // What a graphic needs besides its own state to draw itself.

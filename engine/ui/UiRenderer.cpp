@@ -8,6 +8,7 @@
 #include <cfloat>
 #include <cstdint>
 #include <cstring>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -46,6 +47,26 @@ class ImGuiPainter final : public UiPainter {
     list_.AddImage(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(texture)), ToIm(b.min),
                    ToIm(b.max), ToIm(uvMin), ToIm(uvMax), ToImColor(c));
   }
+
+  void Polyline(std::span<const Vec2> points, float thickness, const Color& c) override {
+    if (points.size() < 2) return;
+    Points(points);
+    list_.AddPolyline(points_.data(), static_cast<int>(points_.size()), ToImColor(c),
+                      ImDrawFlags_None, thickness);
+  }
+
+  void ConvexFill(std::span<const Vec2> points, const Color& c) override {
+    if (points.size() < 3) return;
+    Points(points);
+    list_.AddConvexPolyFilled(points_.data(), static_cast<int>(points_.size()), ToImColor(c));
+  }
+
+  void Disc(Vec2 centre, float radius, const Color& c) override {
+    if (radius > 0.f) list_.AddCircleFilled(ToIm(centre), radius, ToImColor(c));
+  }
+
+  void PushClip(const UiBox& b) override { list_.PushClipRect(ToIm(b.min), ToIm(b.max), true); }
+  void PopClip() override { list_.PopClipRect(); }
 
   void Label(const UiBox& b, std::string_view text, float size, TextAlign align, bool wrap,
              const Color& c) override {
@@ -103,8 +124,14 @@ class ImGuiPainter final : public UiPainter {
     return nullptr;
   }
 
+  void Points(std::span<const Vec2> points) {
+    points_.clear();
+    for (const Vec2 p : points) points_.push_back(ToIm(p));
+  }
+
   ImDrawList& list_;
   const std::vector<ImFont*>& fonts_;
+  std::vector<ImVec2> points_;  // reused: shapes are drawn every frame
 };
 
 }  // namespace

@@ -64,6 +64,10 @@ inline std::string DayCollected(int day) {
   return "DayCollected_" + std::to_string(day);
 }
 
+// The corner minimap (integer): 1 shown, 0 hidden; absent: shown. Written by the MAP
+// button and N, not followed by a save.
+inline constexpr const char* kMinimap = "Minimap";
+
 // Game modes under "StartGO".
 inline constexpr int kModeOpenWorld = 1;
 inline constexpr int kModeCheckpoint = 2;

@@ -14,6 +14,7 @@ inline constexpr const char* kPeople = "People";        // persons the collision
 inline constexpr const char* kSuspect = "Suspect";      // the marker over a suspect on the run
 inline constexpr const char* kBina = "Bina";            // buildings: a fleeing car slows on them
 inline constexpr const char* kTrafikDur = "TrafikDur";  // where traffic stops at a light
+inline constexpr const char* kTrafikGec = "TrafikGec";  // where traffic held at a light goes on
 
 // Missions.
 inline constexpr const char* kTarget = "Target";            // a numbered mission's finish
@@ -83,6 +84,9 @@ inline std::string PoliceCar(int i) {
 inline constexpr const char* kSuAt = "SuAt";
 inline constexpr const char* kSuAtJet = "SuAt/Jet";
 inline constexpr const char* kSuAtCamera = "SuAt/Camera";
+
+// Weather: under a patrol car (and the motorbike), its rain effect.
+inline constexpr const char* kRain = "Rain";
 
 // The police-radio chatter of the gameplay scene.
 inline constexpr const char* kTelsizGarage = "TelsizGarage";

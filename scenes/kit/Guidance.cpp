@@ -48,6 +48,29 @@ MaterialPtr TargetArrowLook() {
   return look;
 }
 
+namespace {
+
+// The arrow ("TargetArrow") `height` metres over `vehicle`'s origin, hidden until there is
+// something to point at.
+TargetArrow& Arrow(Scene& s, SceneObject& vehicle, float height, float scale) {
+  SceneObject& arrow = s.CreateObject("TargetArrow", &vehicle);
+  arrow.SetLocalPosition({0.f, height, 0.f});
+  SceneObject& shape = s.CreateObject("Shape", &arrow);
+  shape.SetLocalPosition({0.f, 0.f, -0.1f * scale});  // turns about the middle of its length
+  shape.SetLocalScale(Vec3(kArrowScale * scale));
+  shape.Add<MeshRenderer>(ArrowMesh(), TargetArrowLook());
+  TargetArrow& pointer = arrow.Add<TargetArrow>();
+  arrow.SetActive(false);
+  return pointer;
+}
+
+}  // namespace
+
+void AddRiddenArrow(Scene& s, GuidanceTarget& guidance, SceneObject& vehicle, SceneObject& aboard,
+                    float height, float scale) {
+  guidance.riddenArrows.push_back({&aboard, &Arrow(s, vehicle, height, scale)});
+}
+
 GuidanceTarget& BuildGuidance(Scene& s, SceneObject& car, const GuidanceHud& hud) {
   MissionWaypoint& wp = car.Add<MissionWaypoint>();
   wp.img = hud.marker;
@@ -57,14 +80,7 @@ GuidanceTarget& BuildGuidance(Scene& s, SceneObject& car, const GuidanceHud& hud
     if (canvas)
       for (UiRect* r : DrawnWidgets(*canvas)) wp.avoid.emplace_back(r);
 
-  SceneObject& arrow = s.CreateObject("TargetArrow", &car);
-  arrow.SetLocalPosition({0.f, kArrowHeight, 0.f});
-  SceneObject& shape = s.CreateObject("Shape", &arrow);
-  shape.SetLocalPosition({0.f, 0.f, -0.1f});  // turns about the middle of its length
-  shape.SetLocalScale(Vec3(kArrowScale));
-  shape.Add<MeshRenderer>(ArrowMesh(), TargetArrowLook());
-  TargetArrow& pointer = arrow.Add<TargetArrow>();
-  arrow.SetActive(false);
+  TargetArrow& pointer = Arrow(s, car, kArrowHeight, 1.f);
 
   SceneObject& o = s.CreateObject("Guidance");
   GuidanceTarget& g = o.Add<GuidanceTarget>();

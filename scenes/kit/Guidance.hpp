@@ -40,5 +40,9 @@ MaterialPtr TargetArrowLook();
 // The marker's waypoint rides on `car` (the distance shown is the car's), the arrow
 // ("TargetArrow") hangs over its roof; the guidance itself is the root "Guidance".
 GuidanceTarget& BuildGuidance(Scene& s, SceneObject& car, const GuidanceHud& hud);
+// A second arrow, `height` metres over `vehicle` and `scale` times the car's, shown in place
+// of the car's while `aboard` is active (the officer rides that vehicle).
+void AddRiddenArrow(Scene& s, GuidanceTarget& guidance, SceneObject& vehicle, SceneObject& aboard,
+                    float height, float scale);
 
 }  // namespace pc::kit

@@ -19,6 +19,7 @@
 #include "game/core/Keys.hpp"
 #include "game/core/Tags.hpp"
 #include "game/dispatch/onfoot/KarakterHareket.hpp"
+#include "game/gameplay/flow/LevelSetTable.hpp"
 #include "game/gameplay/flow/LevelsOyun.hpp"
 #include "game/gameplay/missions/GuidanceTarget.hpp"
 #include "game/menu/LevelKills.hpp"
@@ -31,6 +32,7 @@
 #include "scenes/kit/Ui.hpp"
 #include "scenes/menu/MenuSuspects.hpp"
 #include "scenes/oyun/OyunProps.hpp"
+#include "scenes/oyun/OyunWeather.hpp"
 
 namespace pc {
 namespace {
@@ -201,6 +203,8 @@ void BuildMenuLevelScene(Scene& s) {
     if (tags::IsIcCamera(cam->object().tag())) cam->SetEnabled(false);
   if (Camera* cam = cars.camera->GetInChildren<Camera>(true))
     cam->object().SetTag(tags::kMainCamera);
+  BuildWeather(s, cars, nullptr,
+               level >= 1 && level <= kLevelSetCount ? LevelSet().Row(level).weather : 0);
 
   // --- The level set and its screens ------------------------------------------------
   SceneObject& setObject = s.CreateObject("LevelSet");

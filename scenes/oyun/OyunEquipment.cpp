@@ -101,7 +101,7 @@ constexpr const char* kHelpLines[] = {
     "L (pad d-pad up): headlights - dipped, long range, off",
     "K (pad LB+left): lamps    J (pad LB+right): push-bar lamps",
     "M (pad LB+Y): music    , and . (pad right stick left, right): indicators",
-    "R (pad right stick click): police radio",
+    "R (pad right stick click): police radio    N (pad LB+up): minimap",
     "F1 (pad LB+Back): this help    drag the panel to move it",
 };
 

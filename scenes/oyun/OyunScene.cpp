@@ -32,6 +32,7 @@
 #include "game/gameplay/flow/GameManager.hpp"
 #include "game/gameplay/flow/Genel.hpp"
 #include "game/gameplay/missions/GuidanceTarget.hpp"
+#include "game/gameplay/missions/MissionWaypoint.hpp"
 #include "game/gameplay/missions/ParkingMission.hpp"
 #include "game/gameplay/missions/TargetArrow.hpp"
 #include "game/vehicle/AracGenel.hpp"
@@ -55,8 +56,10 @@
 #include "scenes/oyun/OyunDispatch.hpp"
 #include "scenes/oyun/OyunEquipment.hpp"
 #include "scenes/oyun/OyunHud.hpp"
+#include "scenes/oyun/OyunMinimap.hpp"
 #include "scenes/oyun/OyunMissions.hpp"
 #include "scenes/oyun/OyunProps.hpp"
+#include "scenes/oyun/OyunWeather.hpp"
 
 namespace pc {
 namespace {
@@ -240,6 +243,8 @@ void BuildOyunScene(Scene& s) {
   const PoliceMotorbike bike =
       BuildRideableMotorbike(s, nullptr, bikeSpawns[0]->position(), Heading(heading));
   SceneObject& motor = *bike.root;
+  BuildOyunWeather(s, cars, bike, stored.mode,
+                   mission ? &table.missions[static_cast<std::size_t>(levelIndex)] : nullptr);
 
   // --- Managers and screens ------------------------------------------------------
   SceneObject& manager = s.CreateObject("Manager");
@@ -432,6 +437,12 @@ void BuildOyunScene(Scene& s) {
   sticks.RightJoyStick = hud.lookStick;
   sticks.Control = officer.walker;
   sticks.CameraAngle = officer.follow->yaw + 180.f;  // behind him, along the car
+  // On the motorbike the marker's distance, and which suspect is nearest, count from the bike.
+  if (MissionWaypoint* wp = guidance.marker.get())
+    wp->otherVehicles.push_back({bike.root, bike.driver});
+  // And the arrow hangs over the bike, low and small enough for its close camera.
+  kit::AddRiddenArrow(s, guidance, *bike.root, *bike.driver, 2.2f, 0.45f);
+  BuildOyunMinimap(s, city, cars, bike, officer, guidance, hud);
   // Both views are the main camera in their turn: only the active one is found.
   if (Camera* c = cars.camera->GetInChildren<Camera>(true)) c->object().SetTag(tags::kMainCamera);
   if (Camera* c = officer.camera->GetInChildren<Camera>(true))

@@ -1,6 +1,7 @@
 // The content check at start-up: the shipped data passes; a copy with a file missing,
 // malformed or naming a font that is not there fails with the file named; every recorded
-// sound is credited; and a binary in the build tree finds the source tree's data.
+// sound and every model file is credited; and a binary in the build tree finds the source
+// tree's data.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -177,6 +178,39 @@ TEST_F(ContentCheckTest, EveryRecordingIsRequiredCreditedAndNoOtherSoundFileShip
   for (const auto& f : std::filesystem::directory_iterator(kData / "sounds"))
     EXPECT_TRUE(recordings.count("sounds/" + f.path().filename().string()))
         << f.path() << " is played by nothing";
+}
+
+TEST_F(ContentCheckTest, EveryModelFileIsCreditedWithItsAuthorAndLicence) {
+  const nlohmann::json credits = nlohmann::json::parse(std::ifstream(kData / "credits.json"));
+  std::set<std::string> credited;
+  for (const auto& section : credits["sections"])
+    for (const auto& entry : section["entries"])
+      for (const auto& f : entry["files"]) credited.insert(f.get<std::string>());
+  std::size_t models = 0;
+  for (const auto& f : std::filesystem::directory_iterator(kData / "models")) {
+    const std::string file = "models/" + f.path().filename().string();
+    EXPECT_TRUE(credited.count(file)) << file << " has no author and licence in credits.json";
+    models += f.path().extension() == ".obj";
+  }
+  EXPECT_GE(models, 9u) << "four vehicles, the lamp, bench, cone, bin and tree";
+  // Each model's author, as the conversion wrote it into models.json, is the one credited.
+  const nlohmann::json index =
+      nlohmann::json::parse(std::ifstream(kData / "models" / "models.json"));
+  for (const auto& [name, model] : index["models"].items()) {
+    SCOPED_TRACE(name);
+    bool found = false;
+    for (const auto& section : credits["sections"])
+      for (const auto& entry : section["entries"])
+        for (const auto& f : entry["files"])
+          if (f == model["file"]) {
+            found = true;
+            EXPECT_NE(entry.value("author", "").find(model["author"].get<std::string>()),
+                      std::string::npos)
+                << entry.value("author", "");
+            EXPECT_EQ(entry.value("licence", ""), model["licence"].get<std::string>());
+          }
+    EXPECT_TRUE(found);
+  }
 }
 
 TEST_F(ContentCheckTest, ABinaryInTheBuildTreeReadsTheSourceTreesData) {

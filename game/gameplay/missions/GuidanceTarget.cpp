@@ -65,7 +65,7 @@ void GuidanceTarget::OnFrame() {
 }
 
 Vec3 GuidanceTarget::From() const {
-  if (const MissionWaypoint* m = marker.get()) return m->object().position();
+  if (const MissionWaypoint* m = marker.get()) return m->MeasuredFrom();
   return object().position();
 }
 
@@ -124,7 +124,17 @@ void GuidanceTarget::Apply(GuidanceKind kind, SceneObject* target) {
   // the arrow by itself.
   const bool any = target != nullptr;
   if (img) Show(&img->object(), any);
-  if (a) Show(&a->object(), any);
+  bool ridden = false;
+  for (const RiddenArrow& r : riddenArrows) {
+    TargetArrow* other = r.arrow.get();
+    if (!other) continue;
+    if (other->target.get() != target) other->target = target;
+    const SceneObject* aboard = r.aboard.get();
+    const bool on = !ridden && aboard && aboard->activeInHierarchy();
+    ridden = ridden || on;
+    Show(&other->object(), any && on);
+  }
+  if (a) Show(&a->object(), any && !ridden);
   Show(fireBanner.get(), kind == GuidanceKind::Fire);
 }
 

@@ -17,7 +17,8 @@
 //
 // Candidates are wired by the scene builder as handles, or found by tag when the component
 // starts (`fireTags`: the fire is copied by the scene manager at creation). Nearest is
-// measured from the object that carries the marker (the patrol car). Main thread only.
+// measured from where the marker measures its distance (the patrol car, or the motorbike
+// while it is ridden). Main thread only.
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -28,6 +29,7 @@
 #include "engine/core/Handle.hpp"
 #include "engine/core/SceneObject.hpp"
 #include "engine/core/Types.hpp"
+#include "game/gameplay/contracts/CurrentTarget.hpp"
 
 namespace pc {
 
@@ -44,7 +46,7 @@ struct GuidanceLook {
   Color color{1.f, 0.84f, 0.25f, 1.f};
 };
 
-class GuidanceTarget final : public Component {
+class GuidanceTarget final : public Component, public CurrentTarget {
  public:
   PC_COMPONENT(GuidanceTarget)
   GuidanceTarget();
@@ -52,6 +54,13 @@ class GuidanceTarget final : public Component {
   // --- Set by the scene -----------------------------------------------------------------
   Ref<MissionWaypoint> marker;  // its image's object shows while there is a target
   Ref<TargetArrow> arrow;       // its object shows while there is a target
+  // Arrows over the other vehicles the officer may ride (the motorbike): while `aboard` is
+  // active (someone rides it), its arrow shows in place of `arrow`.
+  struct RiddenArrow {
+    Ref<SceneObject> aboard;
+    Ref<TargetArrow> arrow;
+  };
+  std::vector<RiddenArrow> riddenArrows;
   Ref<SceneObject> fireBanner;  // shown while a fire is the target
 
   std::vector<Ref<SceneObject>> suspects;  // suspects' markers; AddSuspect appends
@@ -71,6 +80,8 @@ class GuidanceTarget final : public Component {
 
   GuidanceKind kind() const { return kind_; }
   SceneObject* current() const { return current_.get(); }
+  SceneObject* currentTarget() const override { return current_.get(); }
+  Color currentTargetColor() const override { return looks[static_cast<std::size_t>(kind_)].color; }
 
   static std::array<GuidanceLook, kGuidanceKinds> DefaultLooks();
   void Inspect(Inspection& out) const override;

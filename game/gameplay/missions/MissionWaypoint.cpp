@@ -124,6 +124,15 @@ void MissionWaypoint::OnStart() {
   CurrentMainCamera(engine(), camera_);
 }
 
+Vec3 MissionWaypoint::MeasuredFrom() const {
+  for (const OtherVehicle& v : otherVehicles) {
+    const SceneObject* vehicle = v.vehicle.get();
+    const SceneObject* aboard = v.aboard.get();
+    if (vehicle && aboard && aboard->activeInHierarchy()) return vehicle->position();
+  }
+  return object().position();
+}
+
 MarkerExtents MissionWaypoint::Extents(const UiImage& image) const {
   const float screenH = CurrentScreenSize(engine()).y;
   auto yUp = [&](const UiBox& b) {
@@ -148,7 +157,7 @@ void MissionWaypoint::OnFrame() {
   const SceneObject* t = target.get();
   if (!t) return;
   const Vec3 targetPosition = t->position();
-  const Vec3 own = object().position();
+  const Vec3 own = MeasuredFrom();
   if (Text* m = meter.get()) m->SetText(MetresText(glm::distance(targetPosition, own), unit));
 
   UiImage* image = img.get();

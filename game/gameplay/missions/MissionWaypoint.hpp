@@ -2,8 +2,9 @@
 // A screen-space marker over a world target. Each frame the target (plus `offset`) is
 // projected by the main camera; the marker image is placed there and held inside the
 // screen, and sent to the edge opposite its projected point when the target lies behind
-// the camera. `meter` shows the distance between the object that carries this component
-// and the target in whole metres with the unit ("162 m").
+// the camera. `meter` shows the distance between the vehicle the player is on and the
+// target in whole metres with the unit ("162 m"): the object that carries this component
+// (the patrol car), or one of `otherVehicles` while it is ridden.
 //
 // What is held inside the screen is the marker together with everything that moves with
 // it: when `meter` hangs under the marker's image it counts as part of the marker, so the
@@ -67,6 +68,18 @@ class MissionWaypoint : public Component {
   Vec3 offset{0.f};                // added to the target's position before projecting (metres)
   std::string unit = "m";          // written after the number, with a space
   std::vector<Ref<UiRect>> avoid;  // other widgets the marker keeps off while they show
+
+  // Another vehicle the player may be on (the police motorbike). While `aboard` is active in
+  // the hierarchy (the vehicle's rider input, switched on only while someone rides it),
+  // distances are measured from `vehicle` instead of from this component's object.
+  struct OtherVehicle {
+    Ref<SceneObject> vehicle;
+    Ref<SceneObject> aboard;
+  };
+  std::vector<OtherVehicle> otherVehicles;
+  // Where distances are measured from now: the first other vehicle that is ridden, else this
+  // component's object.
+  Vec3 MeasuredFrom() const;
 
   // Where the marker was last placed, screen pixels, origin bottom-left.
   Vec2 markerPosition() const { return placed_; }

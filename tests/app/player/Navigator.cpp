@@ -46,15 +46,9 @@ double Sign(double v) {
   return v < 0 ? -1.0 : 1.0;
 }
 
-// The feel for the car: heading change per metre at full lock, slowly, and the share of the
-// lock left at top speed; the wheels reach full lock in a third of a second.
-constexpr double kDegreesPerMetre = 12;
-constexpr double kLockAtTopSpeed = 0.25;
-constexpr double kTopSpeedKmh = 170;
+// The wheels reach full lock in a third of a second (the rest of the feel for the vehicle is
+// its VehicleFeel).
 constexpr double kWheelRate = 3;  // lock shares a second
-// The chase camera: this far behind the car, closing this share of its heading gap a second.
-constexpr double kCameraBehind = 6.5;
-constexpr double kCameraDamping = 3;
 
 // Out of view, the target is placed from its distance at two points this far apart.
 constexpr double kBaselineMetres = 10;
@@ -80,15 +74,15 @@ constexpr double kComingMetresPerSecond = 3;
 void Navigator::Frame(double steerKey, double kmh, bool reversing, double dt) {
   wheel_ += std::clamp(steerKey - wheel_, -kWheelRate * dt, kWheelRate * dt);
   const double ds = kmh / 3.6 * dt * (reversing ? -1.0 : 1.0);
-  const double lock = 1.0 - (1.0 - kLockAtTopSpeed) * std::min(kmh / kTopSpeedKmh, 1.0);
-  heading_ += kDegreesPerMetre * lock * wheel_ * ds;
+  const double lock = 1.0 - (1.0 - feel_.lockAtTopSpeed) * std::min(kmh / feel_.topSpeedKmh, 1.0);
+  heading_ += feel_.degreesPerMetre * lock * wheel_ * ds;
   pos_ = pos_ + Dir(heading_) * ds;
-  camHeading_ += Wrap(heading_ - camHeading_) * std::min(1.0, kCameraDamping * dt);
+  camHeading_ += Wrap(heading_ - camHeading_) * std::min(1.0, feel_.cameraDamping * dt);
   travelled_ += std::fabs(ds);
 }
 
 double Navigator::BearingFromCamera(const Vec2d& t) const {
-  const Vec2d cam = pos_ - Dir(camHeading_) * kCameraBehind;
+  const Vec2d cam = pos_ - Dir(camHeading_) * feel_.cameraBehind;
   return Wrap(AngleOf(t - cam) - camHeading_);
 }
 
@@ -111,10 +105,10 @@ void Navigator::Estimate(const Reading& r) {
   lastMetresAt_ = travelled_;
   if (!r.pinned) {
     const double seen = Degrees(std::atan(r.share * tanHalf_));
-    const Vec2d cam = pos_ - Dir(camHeading_) * kCameraBehind;
+    const Vec2d cam = pos_ - Dir(camHeading_) * feel_.cameraBehind;
     if (!target_) {
       target_ =
-          cam + Dir(camHeading_ + seen) * (r.metres + kCameraBehind * std::cos(Radians(seen)));
+          cam + Dir(camHeading_ + seen) * (r.metres + feel_.cameraBehind * std::cos(Radians(seen)));
       targetError_ = 1 + r.metres * 0.03;
     } else {
       const double error = Wrap(seen - BearingFromCamera(*target_));

@@ -42,10 +42,27 @@ struct Vec2d {
   double x = 0, y = 0;
 };
 
+// The feel for the vehicle and its chase camera: what the driver has learnt of how it turns
+// and where the camera that shows it hangs.
+struct VehicleFeel {
+  double degreesPerMetre = 12;   // heading change per metre at full lock, slowly
+  double lockAtTopSpeed = 0.25;  // share of the lock left at top speed
+  double topSpeedKmh = 170;
+  double cameraBehind = 6.5;  // metres the chase camera hangs behind, level
+  double cameraDamping = 3;   // share of its heading gap the camera closes a second
+
+  static VehicleFeel Car() { return {}; }
+  // The motorbike turns on a 1.44 m wheelbase with 30 degrees of lock (about 23 degrees a
+  // metre; the lock comes in gradually, so a little less), keeps 15 % of it at its top speed
+  // of 150 km/h, and its camera hangs closer behind.
+  static VehicleFeel Motorbike() { return {20, 0.15, 150, 4.8, 3}; }
+};
+
 class Navigator {
  public:
   // `tanHalfView`: tangent of half the camera's horizontal view angle.
-  Navigator(double tanHalfView, double cruiseKmh) : tanHalf_(tanHalfView), cruise_(cruiseKmh) {}
+  Navigator(double tanHalfView, double cruiseKmh, VehicleFeel feel = VehicleFeel::Car())
+      : tanHalf_(tanHalfView), cruise_(cruiseKmh), feel_(feel) {}
 
   // One frame of the car's motion as the player made it: the steering key held (-1 left,
   // 0, 1 right), the speed readout, whether the car is in reverse.
@@ -74,6 +91,7 @@ class Navigator {
 
   double tanHalf_;
   double cruise_;
+  VehicleFeel feel_;
   // The picture.
   Vec2d pos_;
   double heading_ = 0;     // the car's

@@ -36,9 +36,14 @@ double Sign(double v) {
 bool InCar(const View& v) {
   return v.Button("GET OUT") != nullptr && v.SpeedKmh().has_value();
 }
-// On the motorbike: its own leave button and the speed readout.
+// On the motorbike: the speed readout and the bike's own equipment row (its BEAM button; the
+// car's is LIGHTS). GET OFF is no sign of it: the bike offers it only below 20 km/h.
 bool OnBike(const View& v) {
-  return v.Button("GET OFF") != nullptr && v.SpeedKmh().has_value();
+  return v.Button("BEAM") != nullptr && v.SpeedKmh().has_value();
+}
+// At the controls of either vehicle.
+bool Aboard(const View& v) {
+  return InCar(v) || OnBike(v);
 }
 
 }  // namespace
@@ -324,9 +329,13 @@ View Player::Drive(const DriveGoal& goal) {
       Click(Look(), "DECLINE");
       continue;
     }
-    if (!InCar(v)) {
+    if (!Aboard(v)) {
       if (v.Button("GET IN")) {
         Board();
+        continue;
+      }
+      if (v.Button("RIDE")) {
+        Ride();
         continue;
       }
       // A dialog, the loading screen or a fade: wait for it.
@@ -335,7 +344,8 @@ View Player::Drive(const DriveGoal& goal) {
     }
     if (!nav) {
       // The chase camera's view: 60 degrees high, as wide as the screen's shape makes it.
-      nav.emplace(std::tan(30.0 * 3.14159265358979 / 180.0) * v.width / v.height, goal.cruiseKmh);
+      nav.emplace(std::tan(30.0 * 3.14159265358979 / 180.0) * v.width / v.height, goal.cruiseKmh,
+                  OnBike(v) ? VehicleFeel::Motorbike() : VehicleFeel::Car());
       nav->moving = goal.moving;
       if (goal.moving)
         nav->closeMetres = 40;  // a suspect this near is chased straight, in view or not

@@ -84,7 +84,7 @@ class Player {
   // Presses E until the driving controls show.
   void Board();
   // The same on the police motorbike, parked behind the car: walks about until the RIDE
-  // button shows, then presses E until the riding controls (GET OFF and the speed) show.
+  // button shows, then presses E until the riding controls (its equipment and the speed) show.
   void WalkToBike();
   void Ride();
   // Drives by the marker until `goal.reached`; PlayFailure when it cannot.

@@ -244,7 +244,8 @@ void PlayMotorbike(Player& p, Campaign& c, int calls) {
   p.StartMode("FREE DRIVE");
   p.WalkToBike();
   p.Ride();
-  p.Screenshot("riding");
+  // No picture of setting off: from the first screenshot on every frame is drawn, and the
+  // arrest's picture shows the riding view.
   bool afterDecline = false;
   for (int n = 1; n <= calls; ++n) {
     try {

@@ -574,6 +574,41 @@ TEST_F(OyunTest, FreeDriveGuidesToTheSuspectOfTheAcceptedCallAndOnlyThen) {
   EXPECT_FALSE(arrow().object().activeSelf());
 }
 
+// Riding off on the motorbike leaves the patrol car at the station: the marker's distance
+// is the rider's, from the bike.
+TEST_F(OyunTest, OnTheMotorbikeTheMarkerShowsTheDistanceFromTheBike) {
+  Start(keys::kModeOpenWorld);
+  PastTheFlyIn();
+  const std::vector<KarakterTrigger*> boarding = engine.FindAll<KarakterTrigger>(true);
+  ASSERT_EQ(boarding.size(), 2u);
+  boarding[1]->DurumDegistir();  // RIDE
+  engine.RunFrames(2, kDt);
+  ASSERT_TRUE(On("Canvas1/Riding"));
+  SceneObject* bike = engine.Find("motor");
+  ASSERT_NE(bike, nullptr);
+  // Ridden 60 m down the street from where it stood behind the car.
+  bike->SetPosition(bike->position() + 60.f * bike->forward());
+  engine.FindFirst<Soygun>()->Kabulet();
+  engine.RunFrames(2, kDt);
+  SceneObject* suspect = Suspect();
+  ASSERT_NE(suspect, nullptr);
+  SceneObject* red = suspect->FindChild("Marker");
+  ASSERT_NE(red, nullptr);
+  EXPECT_EQ(waypoint().target.get(), red);
+  const Vec3 carAt = waypoint().object().position();
+  const long fromBike = std::lround(glm::distance(red->position(), bike->position()));
+  ASSERT_NE(fromBike, std::lround(glm::distance(red->position(), carAt)));
+  EXPECT_EQ(At("Canvas1/TargetMarker/Meters")->Get<Text>()->text(),
+            std::to_string(fromBike) + " m");
+  // The arrow hangs over the bike, not over the car left at the station.
+  engine.RunFrames(1, kDt);
+  EXPECT_TRUE(On("motor/TargetArrow"));
+  EXPECT_FALSE(arrow().object().activeSelf());
+  boarding[1]->ArabadanIn();  // GET OFF
+  engine.RunFrames(2, kDt);
+  EXPECT_FALSE(On("motor/TargetArrow")) << "the officer on foot has no arrow over the bike";
+}
+
 TEST_F(OyunTest, AFireMissionGuidesToTheFireUnderABannerThenToTheStationThenNowhere) {
   Start(keys::kModeCheckpoint, 0, 5);  // a fire out on patrol, then back to the station
   Board();

@@ -8,6 +8,7 @@
 #include "engine/core/Engine.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/ui/Canvas.hpp"
+#include "engine/ui/Text.hpp"
 #include "engine/ui/UiImage.hpp"
 #include "engine/ui/UiRect.hpp"
 #include "game/gameplay/missions/GuidanceTarget.hpp"
@@ -118,6 +119,39 @@ TEST_F(GuidanceTargetTest, TheNearestSuspectStillFreeFromTheCar) {
   EXPECT_EQ(waypoint.target.get(), &near);
 }
 
+// The player rides off on the motorbike and leaves the car parked: the nearest suspect and
+// the distance shown count from the bike while it is ridden, from the car again once not.
+TEST_F(GuidanceTargetTest, WhileTheMotorbikeIsRiddenTheNearestSuspectAndTheDistanceCountFromIt) {
+  SceneObject& meterObject = engine.CreateObject("Meters", markerObject.parent());
+  meterObject.Add<UiRect>().Place(Vec2(0.f), Vec2(0.f), Vec2(120.f, 40.f));
+  Text& meters = meterObject.Add<Text>();
+  waypoint.meter = &meters;
+  SceneObject& bike = Thing("Bike", {0.f, 0.f, 250.f});
+  SceneObject& riderInput = engine.CreateObject("RiderInput", &bike);
+  riderInput.SetActive(false);  // parked
+  waypoint.otherVehicles.push_back({&bike, &riderInput});
+  SceneObject& byTheCar = Thing("ByTheCar", {0.f, 0.f, -120.f});
+  SceneObject& byTheBike = Thing("ByTheBike", {0.f, 0.f, 290.f});
+  guidance.AddSuspect(byTheCar);
+  guidance.AddSuspect(byTheBike);
+  Step(2);
+  EXPECT_EQ(waypoint.target.get(), &byTheCar) << "the bike stands parked: from the car";
+  EXPECT_EQ(meters.text(), "120 m");
+
+  // The marker may show a new target's distance a frame after the guidance chose it.
+  riderInput.SetActive(true);  // the officer gets on
+  Step(2);
+  EXPECT_EQ(waypoint.target.get(), &byTheBike);
+  EXPECT_EQ(meters.text(), "40 m") << "from the bike, not from the car 290 m back";
+  bike.SetPosition({0.f, 0.f, 200.f});
+  Step();
+  EXPECT_EQ(meters.text(), "90 m") << "and from where the bike is now";
+
+  riderInput.SetActive(false);  // off the bike again
+  Step(2);
+  EXPECT_EQ(waypoint.target.get(), &byTheCar);
+  EXPECT_EQ(meters.text(), "120 m");
+}
 TEST_F(GuidanceTargetTest, SuspectsFromASourceThatKeepsItsOwnListCountToo) {
   SceneObject& a = Thing("LevelSuspect", {10.f, 0.f, 10.f});
   std::vector<Ref<SceneObject>> list{Ref<SceneObject>(&a)};
