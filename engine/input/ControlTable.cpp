@@ -58,6 +58,11 @@ freeCoinTask2 key    1     2
 freeCoinTask3 key    1     3
 freeCoinTask4 key    1     4
 freeCoinTask5 key    1     5
+upgrades    key      1     U
+upgrade1    key      1     1
+upgrade2    key      1     2
+upgrade3    key      1     3
+upgrade4    key      1     4
 followDistanceDown key 1   Left
 followDistanceUp   key 1   Right
 followHeightDown   key 1   Down
@@ -97,6 +102,11 @@ freeCoinTask2 button 1     y
 freeCoinTask3 button 1     b
 freeCoinTask4 button 1     leftshoulder
 freeCoinTask5 button 1     rightshoulder
+upgrades    button   1     dpup
+upgrade1    button   1     x
+upgrade2    button   1     y
+upgrade3    button   1     b
+upgrade4    button   1     rightshoulder
 followDistanceDown button 1 dpleft
 followDistanceUp   button 1 dpright
 followHeightDown   button 1 dpdown

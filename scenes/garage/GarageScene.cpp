@@ -11,6 +11,7 @@
 #include "scenes/garage/GarageDailyReward.hpp"
 #include "scenes/garage/GarageFreeCoins.hpp"
 #include "scenes/garage/GarageRoom.hpp"
+#include "scenes/garage/GarageStats.hpp"
 #include "scenes/garage/GarageUi.hpp"
 
 namespace pc {
@@ -44,6 +45,8 @@ void BuildGarageScene(Scene& s) {
   BuildCreditsPanel(s, *ui.canvas, ui.loading);
   BuildGarageDailyReward(s, {ui.canvas, ui.coinText, &click});
   BuildGarageFreeCoins(s, {ui.canvas, ui.coinText, &click});
+  BuildGarageStats(s, *ui.canvas,
+                   {&garageObject, &showroomObject, &click, &buySound, &badClick, ui.coinText});
 
   garage.click = &click;
   garage.BuySound = &buySound;
