@@ -10,6 +10,7 @@
 #include "game/garage/CarStatsUI.hpp"
 #include "game/garage/PanelSwitch.hpp"
 #include "game/garage/Showroom.hpp"
+#include "scenes/garage/GarageUi.hpp"
 #include "scenes/kit/Ui.hpp"
 
 namespace pc {
@@ -27,22 +28,6 @@ constexpr Color kEffect{0.72f, 0.85f, 0.72f, 1.f};
 constexpr Vec2 kTopLeft(0.f, 1.f);
 constexpr float kRowTop = -165.f;  // the first row's top, from the window's top
 constexpr float kRowHeight = 160.f;
-
-SceneObject& Decoration(Scene& s, SceneObject& parent, std::string name, Vec2 anchor, Vec2 position,
-                        Vec2 size, Color color) {
-  SceneObject& o = Panel(s, parent, std::move(name), anchor, position, size, color);
-  o.Get<UiImage>()->raycastTarget = false;
-  return o;
-}
-
-PanelSwitch& Switch(Scene& s, SceneObject& parent, std::string name, SceneObject& panel,
-                    AudioSource* click) {
-  SceneObject& o = s.CreateObject(std::move(name), &parent);
-  PanelSwitch& sw = o.Add<PanelSwitch>();
-  sw.panel = &panel;
-  sw.click = click;
-  return sw;
-}
 
 // A bar that only shows a value: the player cannot drag it, the screen animates it.
 Slider& ValueBar(Scene& s, SceneObject& parent, Vec2 position, Vec2 size, float maximum) {

@@ -34,23 +34,6 @@ SceneObject& CoinIcon(Scene& s, SceneObject& parent, Vec2 anchor, Vec2 position,
   return icon;
 }
 
-// A panel that only shows: clicks go through it to what lies below.
-SceneObject& Decoration(Scene& s, SceneObject& parent, std::string name, Vec2 anchor, Vec2 position,
-                        Vec2 size, Color color) {
-  SceneObject& o = Panel(s, parent, std::move(name), anchor, position, size, color);
-  o.Get<UiImage>()->raycastTarget = false;
-  return o;
-}
-
-PanelSwitch& Switch(Scene& s, SceneObject& parent, std::string name, SceneObject& panel,
-                    AudioSource* click) {
-  SceneObject& o = s.CreateObject(std::move(name), &parent);
-  PanelSwitch& sw = o.Add<PanelSwitch>();
-  sw.panel = &panel;
-  sw.click = click;
-  return sw;
-}
-
 // A modal window over the whole garage, hidden at first: a backdrop that takes the clicks
 // meant for what lies below, and the window with its title and a line of text.
 SceneObject& Notice(Scene& s, SceneObject& canvas, std::string name, std::string_view title,
@@ -216,6 +199,22 @@ void BuildOverlays(Scene& s, SceneObject& canvas, const GarageUiTargets& t, cons
 }
 
 }  // namespace
+
+SceneObject& Decoration(Scene& s, SceneObject& parent, std::string name, Vec2 anchor, Vec2 position,
+                        Vec2 size, Color color) {
+  SceneObject& o = Panel(s, parent, std::move(name), anchor, position, size, color);
+  o.Get<UiImage>()->raycastTarget = false;
+  return o;
+}
+
+PanelSwitch& Switch(Scene& s, SceneObject& parent, std::string name, SceneObject& panel,
+                    AudioSource* click) {
+  SceneObject& o = s.CreateObject(std::move(name), &parent);
+  PanelSwitch& sw = o.Add<PanelSwitch>();
+  sw.panel = &panel;
+  sw.click = click;
+  return sw;
+}
 
 GarageUi BuildGarageUi(Scene& s, const GarageUiTargets& targets, const GarageTexts& texts) {
   GarageUi ui;

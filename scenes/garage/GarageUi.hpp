@@ -74,4 +74,11 @@ struct GarageUi {
 
 GarageUi BuildGarageUi(Scene& scene, const GarageUiTargets& targets, const GarageTexts& texts = {});
 
+// Pieces the garage's screens share: a panel that only shows (clicks go through it to what
+// lies below), and a switch that opens `panel` with a click sound.
+SceneObject& Decoration(Scene& s, SceneObject& parent, std::string name, Vec2 anchor, Vec2 position,
+                        Vec2 size, Color color);
+PanelSwitch& Switch(Scene& s, SceneObject& parent, std::string name, SceneObject& panel,
+                    AudioSource* click);
+
 }  // namespace pc
