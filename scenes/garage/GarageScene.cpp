@@ -8,6 +8,7 @@
 #include "game/garage/Garage.hpp"
 #include "game/garage/Showroom.hpp"
 #include "scenes/garage/GarageCredits.hpp"
+#include "scenes/garage/GarageMenus.hpp"
 #include "scenes/garage/GarageRoom.hpp"
 #include "scenes/garage/GarageUi.hpp"
 
@@ -40,6 +41,7 @@ void BuildGarageScene(Scene& s) {
 
   const GarageUi ui = BuildGarageUi(s, {&garageObject, &showroomObject, &click});
   BuildCreditsPanel(s, *ui.canvas, ui.loading);
+  BuildGarageMenus(s, *ui.canvas);
 
   garage.click = &click;
   garage.BuySound = &buySound;
