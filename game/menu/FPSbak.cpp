@@ -14,6 +14,8 @@ void FPSbak::OnStart() {
   Canvas& canvas = canvasObject.Add<Canvas>();
   canvas.scaler.referenceResolution = Vec2(1920.f, 1080.f);
   canvas.scaler.matchWidthOrHeight = 0.5f;
+  // Under the scene's own interface: a dialog over the label hides it, as over the game.
+  canvas.sortOrder = -1;
   SceneObject& textObject = e.CreateObject("FPS Text", &canvasObject);
   textObject.Add<UiRect>().Place(Vec2(0.5f), Vec2(0.f, 300.f), Vec2(300.f, 100.f));
   Text& text = textObject.Add<Text>("FPS: 0", 32.f);

@@ -1,6 +1,7 @@
 #pragma once
 // The frame-rate label: at its scene's start it builds its own overlay ("FPS Canvas", on
-// the 1920 x 1080 reference, match 0.5) with a yellow label ("FPS Text", 300 x 100 units,
+// the 1920 x 1080 reference, match 0.5, drawn under the scene's other canvases, so that
+// its dialogs cover it) with a yellow label ("FPS Text", 300 x 100 units,
 // 300 above the middle of the screen) reading "FPS: 0", and from then on shows the frames
 // counted over each half second of real time, with one decimal in the player's culture
 // ("FPS: 59.8", "FPS: 59,8"). Real time goes on while the game is paused, so the label

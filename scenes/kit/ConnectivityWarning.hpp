@@ -1,7 +1,7 @@
 #pragma once
 // The no-network warning of the garage and the gameplay scene: a banner with OK on a
-// canvas of its own (drawn over the scene's interface, under its dialogs when the scene
-// gives them a higher order), shown by an InternetChecker while the device is offline.
+// canvas of its own, whose order the scene chooses so that its dialogs draw over the
+// banner, shown by an InternetChecker while the device is offline.
 // It is no modal panel: everything else on screen goes on taking taps, keys and buttons.
 #include <string>
 
