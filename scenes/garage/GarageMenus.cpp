@@ -60,9 +60,10 @@ void BuildGarageMenus(Scene& s, SceneObject& canvas) {
   }
   BuildConsentForm(s, canvas);  // last: over the settings panel it may open from
 
-  // Under the car's price, above the car; under the garage's canvas, so that its dialogs
-  // (the settings, the consent form, the notices) draw over the banner while they show.
-  BuildConnectivityWarning(s, "GarageConnectivity", -1, kTop, {0.f, -300.f});
+  // Under the car's price and the frame rate, over the car's roof; under the garage's canvas, so
+  // that its dialogs (the settings, the consent form, the notices) draw over the banner while they
+  // show.
+  BuildConnectivityWarning(s, "GarageConnectivity", -1, kTop, {0.f, -330.f});
 
   SceneObject& fps = s.CreateObject("FrameRate");
   fps.Add<FPSbak>();

@@ -27,9 +27,10 @@ void BuildOyunMenus(Scene& s, const OyunHud& hud) {
   kit::PushButton(s, *box, "Settings", "SETTINGS", {0.5f, 0.5f}, {0.f, -340.f}, {480.f, 110.f},
                   &settings.settings->object(), "Open", kit::colors::kButton, "settings");
 
-  // Above the steering and the pedals, clear of JUMP; over the interface, under the
-  // dialogs ("Screens", 10).
-  BuildConnectivityWarning(s, "ConnectivityCanvas", 8, {0.5f, 0.f}, {0.f, 340.f});
+  // In the middle, under the call prompt and the fire banner and over the officer's or the
+  // car's roof as the cameras show them; over the interface, under the dialogs ("Screens",
+  // 10).
+  BuildConnectivityWarning(s, "ConnectivityCanvas", 8, {0.5f, 1.f}, {0.f, -445.f});
 
   SceneObject& fps = s.CreateObject("FrameRate");
   fps.Add<FPSbak>();

@@ -5,8 +5,9 @@
 #      AGREE starts the advertising service; O opens the settings, Left and - turn the
 #      volume down to 0.6, PRIVACY OPTIONS shows the answer, BACK keeps it, Escape closes.
 #   2. the next run keeps the answer and the volume; the network goes, the warning shows
-#      within 5 s, OK puts it away, FREE DRIVE plays on offline; on the pause screen
-#      SETTINGS shows the same volume; Escape goes back to the pause screen, then to play.
+#      within 5 s, OK puts it away, FREE DRIVE plays on offline: the officer walks with the
+#      warning on screen, OK puts it away; on the pause screen SETTINGS shows the same
+#      volume; Escape goes back to the pause screen, then to play.
 # With SHOTS_DIR set, screenshots of each step are written there.
 set -euo pipefail
 bin=$1
@@ -53,7 +54,10 @@ second() {
     'click GarageCanvas/FreeDrive' 'wait scene Oyun 30' 'advance 11' \
     'query ConnectivityCanvas/Connectivity/Warning'
   shot offline-oyun
-  printf '%s\n' 'click ConnectivityCanvas/Connectivity/Warning/Ok' 'step 2'
+  printf '%s\n' 'query Karakter' 'key down Up' 'advance 2' 'key up Up' 'query Karakter' \
+    'query ConnectivityCanvas/Connectivity/Warning' \
+    'click ConnectivityCanvas/Connectivity/Warning/Ok' 'step 2' \
+    'query ConnectivityCanvas/Connectivity/Warning'
   press Escape
   shot pause-screen
   printf '%s\n' 'click Screens/PauseScreen/Box/Settings' 'step 2' 'query Screens/SettingsPanel' \
@@ -62,8 +66,7 @@ second() {
   press Escape
   printf '%s\n' 'query Screens/PauseScreen'
   press Escape
-  printf '%s\n' 'query Karakter' 'key down Up' 'advance 2' 'key up Up' 'query Karakter' 'time' \
-    'quit'
+  printf '%s\n' 'time' 'quit'
 }
 
 out1=$(first | run) || true
@@ -93,14 +96,18 @@ q "$out2" GarageCanvas/Settings | grep -q '"masterVolume":0.6' || fail "the volu
 q "$out2" GarageConnectivity/Connectivity/Warning 1 | grep -q '"active":true' ||
   fail "no warning 5 s after the network went"
 q "$out2" GarageConnectivity/Connectivity/Warning 2 | grep -q '"active":false' || fail "OK kept the warning"
-q "$out2" ConnectivityCanvas/Connectivity/Warning | grep -q '"active":true' ||
+q "$out2" ConnectivityCanvas/Connectivity/Warning 1 | grep -q '"active":true' ||
   fail "no warning in the gameplay scene while offline"
+before=$(q "$out2" Karakter 1 | grep -o '"position":\[[^]]*\]')
+after=$(q "$out2" Karakter 2 | grep -o '"position":\[[^]]*\]')
+[ "$before" != "$after" ] || fail "the officer did not walk with the warning on screen"
+q "$out2" ConnectivityCanvas/Connectivity/Warning 2 | grep -q '"active":true' ||
+  fail "the warning went away by itself while offline"
+q "$out2" ConnectivityCanvas/Connectivity/Warning 3 | grep -q '"active":false' ||
+  fail "OK kept the gameplay scene's warning"
 q "$out2" Screens/SettingsPanel | grep -q '"active":true' || fail "SETTINGS on the pause screen"
 q "$out2" Screens/SettingsPanel/Window/Sound/Volume | grep -q '"value":0.6' ||
   fail "the pause screen's settings show another volume"
 q "$out2" Screens/PauseScreen | grep -q '"active":true' || fail "Escape did not go back to the pause screen"
-before=$(q "$out2" Karakter 1 | grep -o '"position":\[[^]]*\]')
-after=$(q "$out2" Karakter 2 | grep -o '"position":\[[^]]*\]')
-[ "$before" != "$after" ] || fail "the officer did not walk on, offline"
 grep '"cmd":"time"' <<<"$out2" | grep -q '"timeScale":1.0' || fail "the game stayed paused"
 echo "settings session: passed"
