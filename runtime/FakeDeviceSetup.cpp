@@ -27,6 +27,12 @@ std::string ApplyFakeDeviceEnvironment(HeadlessDevice& device, const EnvLookup& 
     else
       fail("PATROLCITY_FAKE_NETWORK='" + net + "' is neither on nor off");
   }
+  if (const std::string consent = value("PATROLCITY_FAKE_CONSENT"); !consent.empty()) {
+    if (consent == "required" || consent == "not-required")
+      device.consentRules.Set(consent == "required");
+    else
+      fail("PATROLCITY_FAKE_CONSENT='" + consent + "' is neither required nor not-required");
+  }
   return error;
 }
 

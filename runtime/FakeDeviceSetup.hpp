@@ -6,6 +6,8 @@
 //   PATROLCITY_FAKE_CLOCK     a UTC time, "2026-12-25T10:00:00Z" (default
 //                             HeadlessDevice::kDefaultClockStart); the clock runs on with the run
 //   PATROLCITY_FAKE_NETWORK   "on" or "off" (default on)
+//   PATROLCITY_FAKE_CONSENT   "required" or "not-required": whether the privacy rules ask
+//                             the player's consent (default not-required)
 //
 // Unset or empty variables keep the defaults. Windowed runs use the real device and read
 // none of these. A script changes the device later with the "device" command.

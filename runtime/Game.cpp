@@ -26,6 +26,7 @@
 #include "engine/ui/ScreenNotice.hpp"
 #include "engine/ui/Text.hpp"
 #include "engine/ui/UiImage.hpp"
+#include "game/consent/LocalConsentService.hpp"
 #include "runtime/ConfigApplier.hpp"
 #include "runtime/ContentCheck.hpp"
 #include "runtime/CrashHandler.hpp"
@@ -57,9 +58,10 @@ struct Game::Parts {
   std::unique_ptr<HeadlessDevice> fakeDevice;
   std::string setupError;  // why a headless run cannot start; empty when it can
   std::unique_ptr<Engine> engine;
-  std::unique_ptr<EngineSystems> systems;  // goes before the engine
-  std::unique_ptr<ConfigApplier> applier;  // likewise
-  NoticeBanner* notice = nullptr;          // kept across scene loads; dies with the engine
+  std::unique_ptr<LocalConsentService> consent;  // the engine's ConsentService
+  std::unique_ptr<EngineSystems> systems;        // goes before the engine
+  std::unique_ptr<ConfigApplier> applier;        // likewise
+  NoticeBanner* notice = nullptr;                // kept across scene loads; dies with the engine
   // Windowed runs: the window opened at set-up (handed to the systems in RunWindowed),
   // or why it could not be opened.
   std::unique_ptr<Window> window;
@@ -224,7 +226,11 @@ Game::Game(Options options) : options_(std::move(options)), parts_(std::make_uni
   e.SetService<SystemLanguage>(&dev.language);
   e.SetService<UtcClock>(&dev.clock);
   e.SetService<NetworkReachability>(&dev.network);
+  e.SetService<NetworkWatch>(&dev.networkWatch);
   e.SetService<LinkOpener>(&dev.links);
+  e.SetService<AdvertisingService>(&dev.ads);
+  p.consent = std::make_unique<LocalConsentService>(e, dev.consentRules);
+  e.SetService<ConsentService>(p.consent.get());
   e.SetService<HeadlessDevice>(p.fakeDevice.get());
   SetCurrentCulture(DeviceCulture(dev.language));
 
@@ -292,6 +298,7 @@ int Game::Close() {
   p.applier.reset();
   p.systems.reset();
   p.engine.reset();  // the components end here; some of them write the store
+  p.consent.reset();
   int rc = 0;
   if (p.store) {
     bool saved = false;

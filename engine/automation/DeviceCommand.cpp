@@ -19,7 +19,7 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: device [language [<locale>] | clock [set <YYYY-MM-DDTHH:MM:SSZ> | advance <seconds>] | "
-    "network [on|off] | links]";
+    "network [on|off] | links | consent [required|not-required] | ads]";
 
 // Whether `t` plus `seconds` stays within the clock's years; worked in seconds, so that a
 // far jump cannot overflow the clock's nanoseconds.
@@ -42,6 +42,8 @@ json State(HeadlessDevice& d) {
   j["clock"] = FormatUtcTime(d.clock.Now());
   j["network"] = d.network.Reachable();
   j["links"] = d.links.requests().size();
+  j["consentRequired"] = d.consentRules.ConsentRequired();
+  j["adStarts"] = d.ads.starts();
   return j;
 }
 
@@ -102,6 +104,24 @@ json FixtureCommands::Device(const Args& a) {
     }
     json j = Ok();
     j["network"] = d->network.Reachable();
+    return j;
+  }
+
+  if (what == "consent" && a.size() <= 3) {
+    if (a.size() == 3) {
+      if (a[2] != "required" && a[2] != "not-required")
+        return Fail("usage: device consent [required|not-required]");
+      d->consentRules.Set(a[2] == "required");
+    }
+    json j = Ok();
+    j["consentRequired"] = d->consentRules.ConsentRequired();
+    return j;
+  }
+
+  if (what == "ads" && a.size() == 2) {
+    json j = Ok();
+    j["adStarts"] = d->ads.starts();
+    j["adsStarted"] = d->ads.started();
     return j;
   }
 

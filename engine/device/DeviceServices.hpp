@@ -2,8 +2,10 @@
 // The device services the game uses, passed in rather than reached globally. The owner
 // (RealDevice, FakeDevice or HeadlessDevice) must outlive every DeviceServices taken from
 // it.
+#include "engine/device/ConsentService.hpp"
 #include "engine/device/LinkOpener.hpp"
 #include "engine/device/NetworkReachability.hpp"
+#include "engine/device/NetworkWatch.hpp"
 #include "engine/device/SystemLanguage.hpp"
 #include "engine/device/UtcClock.hpp"
 
@@ -17,7 +19,10 @@ struct DeviceServices {
   SystemLanguage& language;
   UtcClock& clock;
   NetworkReachability& network;
+  NetworkWatch& networkWatch;  // the network, asked without waiting
   LinkOpener& links;
+  ConsentRules& consentRules;
+  AdvertisingService& ads;
 };
 
 // The desktop Linux implementations.
@@ -26,13 +31,18 @@ class RealDevice {
   RealDevice() = default;
   RealDevice(const RealDevice&) = delete;
   RealDevice& operator=(const RealDevice&) = delete;
-  DeviceServices Services() { return {language_, clock_, network_, links_}; }
+  DeviceServices Services() {
+    return {language_, clock_, network_, networkWatch_, links_, consentRules_, ads_};
+  }
 
  private:
   LinuxSystemLanguage language_;
   SystemUtcClock clock_;
   LinuxNetworkReachability network_;
+  NetworkWatch networkWatch_{network_};  // on a worker thread: the interface list may block
   XdgLinkOpener links_;
+  DesktopConsentRules consentRules_;
+  RecordingAdvertisingService ads_;
 };
 
 // Test doubles, open for tests to set and inspect.
@@ -41,19 +51,26 @@ class FakeDevice {
   FakeDevice() = default;
   FakeDevice(const FakeDevice&) = delete;
   FakeDevice& operator=(const FakeDevice&) = delete;
-  DeviceServices Services() { return {language, clock, network, links}; }
+  DeviceServices Services() {
+    return {language, clock, network, networkWatch, links, consentRules, ads};
+  }
 
   FakeSystemLanguage language;
   FakeUtcClock clock;
   FakeNetworkReachability network;
+  NetworkWatch networkWatch{network};  // answers at once
   FakeLinkOpener links;
+  FakeConsentRules consentRules{true};
+  RecordingAdvertisingService ads;
 };
 
 // The device of a headless run: the test doubles, so that a scripted session sees the
 // same device on every machine and its script can change it (the automation "device"
 // command). The language is "en" and the network reachable until set; the clock runs on
 // the run's real time (a SteppedUtcClock) from `clockStart`; links are recorded, never
-// opened.
+// opened. Its privacy rules ask no consent until set (so that a script plays the game
+// without answering a consent form first, unless it asks for one); the advertising
+// service records its starts.
 class HeadlessDevice {
  public:
   // Where a headless run's clock starts unless told: a fixed time, so that a run and its
@@ -69,12 +86,17 @@ class HeadlessDevice {
       : clock(clockStart, std::move(realSeconds)) {}
   HeadlessDevice(const HeadlessDevice&) = delete;
   HeadlessDevice& operator=(const HeadlessDevice&) = delete;
-  DeviceServices Services() { return {language, clock, network, links}; }
+  DeviceServices Services() {
+    return {language, clock, network, networkWatch, links, consentRules, ads};
+  }
 
   FakeSystemLanguage language;
   SteppedUtcClock clock;
   FakeNetworkReachability network;
+  NetworkWatch networkWatch{network};  // answers at once, so every run checks alike
   FakeLinkOpener links;
+  FakeConsentRules consentRules{false};
+  RecordingAdvertisingService ads;
 };
 
 std::unique_ptr<RealDevice> MakeRealDevice();

@@ -21,14 +21,23 @@ bool AnyInterfaceReachable(const ifaddrs* list) {
   return false;
 }
 
-bool LinuxNetworkReachability::Reachable() const {
+bool LinuxNetworkReachability::CheckQuietly(std::string& problem) const {
   ifaddrs* list = nullptr;
   if (getifaddrs(&list) != 0) {
-    log::Warningf("Network check: cannot list interfaces: {}", std::strerror(errno));
+    char buffer[256];
+    // The GNU strerror_r, safe off the main thread.
+    problem = std::string("cannot list interfaces: ") + strerror_r(errno, buffer, sizeof buffer);
     return false;
   }
   const bool reachable = AnyInterfaceReachable(list);
   freeifaddrs(list);
+  return reachable;
+}
+
+bool LinuxNetworkReachability::Reachable() const {
+  std::string problem;
+  const bool reachable = CheckQuietly(problem);
+  if (!problem.empty()) log::Warningf("Network check: {}", problem);
   return reachable;
 }
 

@@ -69,6 +69,12 @@ followHeightDown   key 1   Down
 followHeightUp     key 1   Up
 followFovDown      key 1   -
 followFovUp        key 1   =
+settings    key      1     O
+volumeDown  key      1     Left
+volumeUp    key      1     Right
+languageNext key     1     L
+privacyPolicy key    1     P
+privacyOptions key   1     I
 
 steer       axis     1     leftx
 aimUp       axis    -1     lefty
@@ -113,6 +119,12 @@ followHeightDown   button 1 dpdown
 followHeightUp     button 1 dpup
 followFovDown      button 1 leftshoulder
 followFovUp        button 1 rightshoulder
+settings    button   1     back
+volumeDown  button   1     dpleft
+volumeUp    button   1     dpright
+languageNext button  1     y
+privacyPolicy button 1     x
+privacyOptions button 1    b
 # Held left shoulder: the equipment's second row (the plain buttons keep their first use).
 siren3      button   1     leftshoulder+x
 buzzer      button   1     leftshoulder+b

@@ -38,6 +38,12 @@ inline constexpr const char* kLanguage = "Language";      // 0 English, 1 Turkis
 inline constexpr const char* kLanguageFirst = "LanguageFirst";
 inline constexpr const char* kDilSec = "dilSec";  // older menus: 1 Turkish, 2 English
 
+// Privacy consent (integer): the player's answer on the consent form; absent or 0 not
+// asked yet. Written by the consent form and saved at once.
+inline constexpr const char* kConsentAnswer = "ConsentAnswer";
+inline constexpr int kConsentAgreed = 1;
+inline constexpr int kConsentDeclined = 2;
+
 // Daily reward, free-coin tasks, officer name.
 inline constexpr const char* kRewardDay = "RewardDay";
 inline constexpr const char* kNextClaimTime = "NextClaimTime";  // text

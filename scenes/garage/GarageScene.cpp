@@ -10,6 +10,7 @@
 #include "scenes/garage/GarageCredits.hpp"
 #include "scenes/garage/GarageDailyReward.hpp"
 #include "scenes/garage/GarageFreeCoins.hpp"
+#include "scenes/garage/GarageMenus.hpp"
 #include "scenes/garage/GarageRoom.hpp"
 #include "scenes/garage/GarageStats.hpp"
 #include "scenes/garage/GarageUi.hpp"
@@ -47,6 +48,7 @@ void BuildGarageScene(Scene& s) {
   BuildGarageFreeCoins(s, {ui.canvas, ui.coinText, &click});
   BuildGarageStats(s, *ui.canvas,
                    {&garageObject, &showroomObject, &click, &buySound, &badClick, ui.coinText});
+  BuildGarageMenus(s, *ui.canvas);
 
   garage.click = &click;
   garage.BuySound = &buySound;

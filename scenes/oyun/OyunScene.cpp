@@ -59,6 +59,7 @@
 #include "scenes/oyun/OyunDispatch.hpp"
 #include "scenes/oyun/OyunEquipment.hpp"
 #include "scenes/oyun/OyunHud.hpp"
+#include "scenes/oyun/OyunMenus.hpp"
 #include "scenes/oyun/OyunMinimap.hpp"
 #include "scenes/oyun/OyunMissions.hpp"
 #include "scenes/oyun/OyunProps.hpp"
@@ -263,6 +264,7 @@ void BuildOyunScene(Scene& s) {
   const OyunHud hud = BuildOyunHud(
       s, {&manager, &dispatch, &waterView, &car, views.switcher, officer.boardZone.get(), &motor});
   const OyunEquipment equipment = BuildOyunEquipment(s, cars, hud);
+  BuildOyunMenus(s, hud);
 
   MissionSounds ms;
   ms.finish = &Sound(sounds, s, "MissionComplete", "mission_complete");

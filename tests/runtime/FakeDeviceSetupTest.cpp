@@ -27,13 +27,16 @@ TEST_F(FakeDeviceSetupTest, UnsetOrEmptyVariablesKeepTheDefaults) {
   EXPECT_EQ(device.language.LocaleName(), "en");
   EXPECT_EQ(device.clock.Now(), start);
   EXPECT_TRUE(device.network.Reachable());
+  EXPECT_FALSE(device.consentRules.ConsentRequired());
 }
 
 TEST_F(FakeDeviceSetupTest, TheVariablesSetTheStartValues) {
   EXPECT_EQ(Apply({{"PATROLCITY_FAKE_LANGUAGE", "tr-TR"},
                    {"PATROLCITY_FAKE_CLOCK", "2026-12-25T10:00:00Z"},
-                   {"PATROLCITY_FAKE_NETWORK", "off"}}),
+                   {"PATROLCITY_FAKE_NETWORK", "off"},
+                   {"PATROLCITY_FAKE_CONSENT", "required"}}),
             "");
+  EXPECT_TRUE(device.consentRules.ConsentRequired());
   EXPECT_EQ(device.language.LocaleName(), "tr_TR");
   EXPECT_EQ(FormatUtcTime(device.clock.Now()), "2026-12-25T10:00:00Z");
   EXPECT_FALSE(device.network.Reachable());
@@ -48,6 +51,7 @@ TEST_F(FakeDeviceSetupTest, AnUnusableValueIsNamedAndNotApplied) {
       {{{"PATROLCITY_FAKE_LANGUAGE", "Türkçe"}}, "PATROLCITY_FAKE_LANGUAGE"},
       {{{"PATROLCITY_FAKE_CLOCK", "25.12.2026"}}, "PATROLCITY_FAKE_CLOCK"},
       {{{"PATROLCITY_FAKE_NETWORK", "0"}}, "PATROLCITY_FAKE_NETWORK"},
+      {{{"PATROLCITY_FAKE_CONSENT", "yes"}}, "PATROLCITY_FAKE_CONSENT"},
       {{{"PATROLCITY_FAKE_NETWORK", "off"}, {"PATROLCITY_FAKE_CLOCK", "noon"}},
        "PATROLCITY_FAKE_CLOCK"},
   };
