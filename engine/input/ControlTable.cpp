@@ -102,7 +102,7 @@ mode1       button   1     x
 mode2       button   1     y
 mode3       button   1     b
 dailyReward button   1     dpdown
-freeCoins   button   1     back
+freeCoins   button   1     leftshoulder
 freeCoinTask1 button 1     x
 freeCoinTask2 button 1     y
 freeCoinTask3 button 1     b

@@ -182,7 +182,7 @@ TEST_F(GarageRewardsTest, AFreeCoinTaskOpensItsPageAndTheBalanceRisesWhenThePlay
   PressKey("Escape");
   EXPECT_FALSE(shown(kFree));
 
-  PressButton(SDL_CONTROLLER_BUTTON_BACK);
+  PressButton(SDL_CONTROLLER_BUTTON_LEFTSHOULDER);  // Back opens the settings
   ASSERT_TRUE(shown(kFree));
   PressButton(SDL_CONTROLLER_BUTTON_B);
   EXPECT_EQ(balance(), 45000) << "B does the third";
