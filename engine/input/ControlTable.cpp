@@ -51,6 +51,9 @@ mode1       key      1     1
 mode2       key      1     2
 mode3       key      1     3
 levelSet    key      1     4
+showroomTurn key    -1     Q
+showroomTurn key     1     E
+officerName key      1     N
 followDistanceDown key 1   Left
 followDistanceUp   key 1   Right
 followHeightDown   key 1   Down
@@ -83,6 +86,8 @@ menuOk      button   1     a
 mode1       button   1     x
 mode2       button   1     y
 mode3       button   1     b
+showroomTurn axis    1     rightx
+officerName button   1     back
 followDistanceDown button 1 dpleft
 followDistanceUp   button 1 dpright
 followHeightDown   button 1 dpdown

@@ -8,7 +8,9 @@
 #include "game/garage/Garage.hpp"
 #include "game/garage/Showroom.hpp"
 #include "scenes/garage/GarageCredits.hpp"
+#include "scenes/garage/GarageOfficerName.hpp"
 #include "scenes/garage/GarageRoom.hpp"
+#include "scenes/garage/GarageShowroomCamera.hpp"
 #include "scenes/garage/GarageUi.hpp"
 
 namespace pc {
@@ -27,6 +29,7 @@ AudioSource& Sound(Scene& s, SceneObject& parent, std::string name, const char* 
 
 void BuildGarageScene(Scene& s) {
   const GarageRoom room = BuildGarageRoom(s);
+  BuildShowroomCamera(s, room);
 
   SceneObject& sounds = s.CreateObject("Sounds");
   AudioSource& click = Sound(s, sounds, "Click", "ui_click", 0.8f);
@@ -40,6 +43,7 @@ void BuildGarageScene(Scene& s) {
 
   const GarageUi ui = BuildGarageUi(s, {&garageObject, &showroomObject, &click});
   BuildCreditsPanel(s, *ui.canvas, ui.loading);
+  BuildOfficerName(s, &click);
 
   garage.click = &click;
   garage.BuySound = &buySound;
