@@ -67,9 +67,10 @@ OfficerNameUi BuildOfficerName(Scene& s, AudioSource* click, const OfficerNameTe
   ui.plate = &BuildPlate(s, canvas, saveObject, tx, name);
 
   // Between the car's name and price (down to 185 units from the top) and the buy row (up
-  // to 317 from the bottom), on the shortest canvas a wide phone gives (966 units).
+  // to 317 from the bottom) on the shortest canvas a wide phone gives (966 units), and below
+  // the extras panel (down to 365 from the top) on the widest canvas a 4:3 screen gives.
   SceneObject& panel =
-      Panel(s, canvas, "NamePanel", Vec2(0.5f), Vec2(0.f, 66.f), Vec2(880.f, 420.f), kWindow);
+      Panel(s, canvas, "NamePanel", Vec2(0.5f), Vec2(0.f, 50.f), Vec2(880.f, 400.f), kWindow);
   Label(s, panel, "Title", tx.title, Vec2(0.5f, 1.f), Vec2(0.f, -62.f), Vec2(840.f, 70.f), 46.f,
         TextAlign::MiddleCenter, colors::kGold);
   InputField& field = BuildField(s, panel, tx);

@@ -1,5 +1,6 @@
 #include "scenes/garage/GarageShowroomCamera.hpp"
 
+#include "engine/render/Camera.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/UiImage.hpp"
 #include "game/garage/Turntable.hpp"
@@ -24,6 +25,8 @@ ShowroomCameraView BuildShowroomCamera(Scene& s, const GarageRoom& room) {
   camera.targetCar = room.carsRoot;  // the car on show stands at its origin
   camera.stopPanel = view.touchPanel;
   if (room.turntable) camera.turntable = room.turntable->Get<Turntable>();
+  // Nearer than the hall's old fixed camera (10.4 m), so a wider view keeps the car as large.
+  if (Camera* lens = room.camera->Get<Camera>()) lens->fieldOfView = 43.f;
   camera.distance = 8.5f;
   camera.cameraHeight = 2.3f;      // the eye 2.5 m above the floor
   camera.lookHeightOffset = 0.3f;  // below a car's middle: it sits above the mode buttons

@@ -18,7 +18,8 @@ struct ShowroomCameraView {
 
 // The framing: the camera 8.5 m from the platform's axis (inside the hall whichever way it
 // faces: the back wall is 10 m away), its eye 2.5 m above the floor, aimed at the middle of
-// a car's body; it starts where the garage has always shown the car from, front right.
+// a car's body, with a 43-degree view; it starts where the garage has always shown the car
+// from, front right.
 ShowroomCameraView BuildShowroomCamera(Scene& scene, const GarageRoom& room);
 
 }  // namespace pc
