@@ -10,6 +10,7 @@
 #include "engine/audio/ClipLibrary.hpp"
 #include "game/city/CityLayout.hpp"
 #include "game/city/MinimapLook.hpp"
+#include "game/city/TrafficSettings.hpp"
 #include "game/core/CarCatalogue.hpp"
 #include "game/core/SuspectLooks.hpp"
 #include "game/gameplay/flow/LevelSetTable.hpp"
@@ -100,6 +101,7 @@ std::vector<std::filesystem::path> RequiredContentFiles() {
       "cars/cars.json",      "cars/motorbike.json", "city/city.json",   "dispatch/messages.json",
       "settings/links.json", "credits.json",        "fonts/fonts.json", kMissionTableFile,
       kParkingCourseFile,    kLevelSetFile,         kSuspectLooksFile,  kMinimapLookFile,
+      kTrafficFile,
   };
   for (std::string_view name : ClipLibrary::Names())
     if (std::string_view file = ClipLibrary::RecordingOf(name); !file.empty())
@@ -144,6 +146,8 @@ std::vector<std::string> CheckContent(const std::filesystem::path& directory) {
         SuspectLooksFromJson(j, problems, name);
       } else if (rel == kMinimapLookFile) {
         MinimapLookFromJson(j, problems, name);
+      } else if (rel == kTrafficFile) {
+        TrafficSettingsFromJson(j, problems, name);
       }
       if (rel == "fonts/fonts.json") {
         const std::string font = j.at("ui").at("file").get<std::string>();

@@ -22,6 +22,8 @@ EngineSystems::EngineSystems(Engine& engine, const EngineSystemsConfig& config)
   // The frame's order comes from the systems' stages (InstallEngineSystems).
   EngineSystemChoice choice;
   choice.navSettings.cacheDirectory = config_.navCacheDirectory;
+  // People (the first, every agent's default) and cars, which keep further from walls.
+  choice.navSettings.agentTypes = {NavAgentType::Human(), NavAgentType::Car()};
   choice.audioBackend = config_.audio;
   set_ = InstallEngineSystems(engine_, choice);
   engine_.SetService<ScreenCapture>(this);

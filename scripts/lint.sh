@@ -26,7 +26,11 @@ while [ $# -gt 0 ]; do
     --tidy-only) format=0 ;;
     --with-tests) tests=1 ;;
     -j) jobs=$2; shift ;;
-    --) shift; files=("$@"); named=("$@"); break ;;
+    --) shift; named=("$@")
+        # Only C++ sources are formatted: clang-format would take a script for C++.
+        for f in "$@"; do case "$f" in *.cpp|*.hpp|*.h) files+=("$f") ;; esac; done
+        [ ${#files[@]} -gt 0 ] || { echo "lint: none of the named files is C++"; exit 0; }
+        break ;;
     *) echo "lint: unknown option '$1' (see the head of $0)" >&2; exit 2 ;;
   esac
   shift

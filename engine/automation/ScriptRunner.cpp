@@ -14,6 +14,7 @@
 #include "engine/core/Log.hpp"
 #include "engine/core/Math.hpp"
 #include "engine/core/Platform.hpp"
+#include "engine/nav/NavAgent.hpp"
 #include "engine/store/PersistentStore.hpp"
 
 namespace pc {
@@ -451,7 +452,17 @@ json ScriptRunner::Place(const Args& a) {
         fmt::format("place: coordinates are metres within {} of the origin", kMaxCoordinate));
   SceneObject* o = Resolve(engine_, a[1]);
   if (!o) return Fail("no object at '" + a[1] + "'");
-  o->SetPosition(Vec3(static_cast<float>(x), static_cast<float>(y), static_cast<float>(z)));
+  const Vec3 to(static_cast<float>(x), static_cast<float>(y), static_cast<float>(z));
+  // An object walking the navigation mesh has its position written by the crowd every
+  // frame: it is warped instead (onto the mesh near the point), or the place is refused
+  // rather than answered with a position the object leaves at once.
+  if (NavAgent* agent = o->Get<NavAgent>(); agent && agent->isOnNavMesh()) {
+    if (!agent->Warp(to))
+      return Fail(fmt::format("place: '{}' walks the navigation mesh, which does not reach {}",
+                              a[1], ToJson(to).dump()));
+  } else {
+    o->SetPosition(to);
+  }
   json j = Ok();
   j["position"] = ToJson(o->position());
   return j;

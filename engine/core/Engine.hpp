@@ -65,6 +65,9 @@ class Engine {
   Time& time() { return time_; }
   const Time& time() const { return time_; }
   Random& random() { return random_; }
+  // What the engine was made with (its seed: for a component that keeps a random stream of
+  // its own, so as not to shift the draws of the game's one stream).
+  const EngineConfig& config() const { return config_; }
   SequenceScheduler& sequences() { return sequences_; }
 
   // Services by type, set up by the application or a test; lookups belong at start-up.

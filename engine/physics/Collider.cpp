@@ -40,7 +40,8 @@ bool Positive(float v) {
 Collider::Collider() : serial_(NextSerial()) {}
 
 Collider::~Collider() {
-  if (world_) world_->Remove(*this);
+  // Normally OnDisable has already taken it out; this is a component torn down directly.
+  if (world_) world_->Remove(*this, false);
 }
 
 void Collider::OnEnable() {

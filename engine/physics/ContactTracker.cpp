@@ -99,15 +99,19 @@ void ContactTracker::Collect(btDispatcher& dispatcher) {
   pairs_.swap(next_);
 }
 
-void ContactTracker::QueueTrigger(Kind kind, Collider& a, Collider& b) {
-  QueueTriggerSide(kind, a, b);
-  QueueTriggerSide(kind, b, a);
+void ContactTracker::QueueTrigger(Kind kind, Collider& a, Collider& b, bool ended) {
+  QueueTriggerSide(kind, a, b, ended);
+  QueueTriggerSide(kind, b, a, ended);
 }
 
-void ContactTracker::QueueTriggerSide(Kind kind, Collider& self, Collider& other) {
-  Pending p{kind, &self.object(), &self, &other, {}, {}};
+void ContactTracker::QueueTriggerSide(Kind kind, Collider& self, Collider& other, bool ended) {
+  Pending p{kind, &self.object(), &self, &other, {}, {}, ended};
   p.trigger.other = &other.object();
   p.trigger.otherCollider = &other;
+  p.trigger.otherTag = other.object().tag();
+  p.trigger.otherName = other.object().name();
+  p.trigger.otherIsTrigger = other.isTrigger();
+  p.trigger.ended = ended;
   pending_.push_back(p);
   if (Rigidbody* b = self.attachedRigidbody(); b && &b->object() != &self.object()) {
     p.receiver = &b->object();
@@ -135,7 +139,7 @@ void ContactTracker::QueueContact(const Touch* first, const Touch* last) {
 }
 
 void ContactTracker::QueueContactSide(Collider& self, Collider& other, const ContactEvent& e) {
-  Pending p{Kind::Contact, &self.object(), &self, &other, {}, e};
+  Pending p{Kind::Contact, &self.object(), &self, &other, {}, e, false};
   Rigidbody* ob = other.attachedRigidbody();
   p.contact.other = ob ? &ob->object() : &other.object();
   p.contact.otherCollider = &other;
@@ -154,14 +158,24 @@ void ContactTracker::Deliver() {
     SceneObject* receiver = p.receiver.get();
     const Collider* self = p.self.get();
     const Collider* other = p.other.get();
-    // A callback before this one may have disabled either collider.
-    if (!receiver || !self || !other || !self->inSimulation() || !other->inSimulation()) continue;
+    // A callback before this one may have disabled either collider. An ended pair's exit
+    // goes to its receiver whatever became of the other side: that is what ended it.
+    if (!receiver || !self || !self->inSimulation()) continue;
+    if (!p.ended && (!other || !other->inSimulation())) continue;
     switch (p.kind) {
       case Kind::Enter: receiver->SendTriggerEnter(p.trigger); break;
       case Kind::Exit: receiver->SendTriggerExit(p.trigger); break;
       case Kind::Contact: receiver->SendContact(p.contact); break;
     }
   }
+}
+
+void ContactTracker::End(Collider& c) {
+  std::erase_if(pairs_, [&](const Pair& p) {
+    if (p.a != &c && p.b != &c) return false;
+    if (p.trigger) QueueTrigger(Kind::Exit, *p.a, *p.b, true);
+    return true;
+  });
 }
 
 void ContactTracker::Forget(const Collider& c) {

@@ -22,7 +22,14 @@ class ContactTracker {
   void Collect(btDispatcher& dispatcher);
   // Delivers the queued events; a callback may change the simulation.
   void Deliver();
-  // Drops every pair naming `c`, silently: no exit will be raised for them.
+  // Ends every trigger pair naming `c`, which is leaving the simulation or changing kind
+  // (disabled, destroyed, made a trigger or a solid): each one queues an exit to both sides,
+  // delivered with the next step's events. The side that is `c` hears it only if it is
+  // back in the simulation by then; the other side hears it even once `c` is gone (the
+  // event carries copies of its tag and name). Solid pairs are dropped without an event.
+  void End(Collider& c);
+  // Drops every pair naming `c`, silently: for a collider whose object is being torn down
+  // (its destructor), whose copies can no longer be taken.
   void Forget(const Collider& c);
   void Clear();
 
@@ -53,12 +60,13 @@ class ContactTracker {
     Ref<Collider> other;
     TriggerEvent trigger;
     ContactEvent contact;
+    bool ended;  // an exit of a pair ended by End(): the other side may be gone
   };
 
   // Velocity of a collider's material at a world point at the start of the step.
   static Vec3 PointVelocity(const Collider& c, const Vec3& point);
-  void QueueTrigger(Kind kind, Collider& a, Collider& b);
-  void QueueTriggerSide(Kind kind, Collider& self, Collider& other);
+  void QueueTrigger(Kind kind, Collider& a, Collider& b, bool ended = false);
+  void QueueTriggerSide(Kind kind, Collider& self, Collider& other, bool ended);
   void QueueContact(const Touch* first, const Touch* last);
   void QueueContactSide(Collider& self, Collider& other, const ContactEvent& e);
 

@@ -147,16 +147,19 @@ void PhysicsWorld::Add(Collider& c) {
   structureDirty_ = true;
 }
 
-void PhysicsWorld::Remove(Collider& c) {
+void PhysicsWorld::Remove(Collider& c, bool endPairs) {
   Detach(c);
-  tracker_->Forget(c);
+  if (endPairs)
+    tracker_->End(c);
+  else
+    tracker_->Forget(c);
   std::erase(colliders_, &c);
   c.world_ = nullptr;
 }
 
 void PhysicsWorld::Reattach(Collider& c) {
   Detach(c);
-  tracker_->Forget(c);
+  tracker_->End(c);
   c.needsRefresh_ = true;
   structureDirty_ = true;
 }

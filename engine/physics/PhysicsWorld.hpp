@@ -16,7 +16,11 @@
 //      - trigger enter/exit for a pair with at least one trigger, to both colliders'
 //        objects and to their bodies' objects. `other` is the other collider's object.
 //        An overlap that exists when a trigger is enabled or created is an entry at the
-//        next step. No exit is raised for a collider that is disabled or destroyed.
+//        next step. An overlap cut off because either collider was disabled (itself, or
+//        its object or an ancestor deactivated), destroyed or switched between trigger and
+//        solid ends with an exit at the next step (TriggerEvent::ended), to the colliders
+//        still in the simulation: the survivor always hears that its overlap is over, even
+//        once the other side is gone (the event's copies name it).
 //      - contact, when two solid colliders begin touching (at least one of them on a
 //        dynamic body), to both colliders' objects and their bodies' objects. `other` is
 //        the other body's object, or the other collider's when it has no body; `normal`
@@ -24,7 +28,8 @@
 //        receiver's velocity minus the other's at the contact point at the start of the
 //        step; `impulse` is the total normal impulse of the contact in the step. A pair
 //        that stays in contact raises nothing more; once apart it may raise again.
-//      An event is dropped when either collider has left the simulation before its turn.
+//      Any other event is dropped when either collider has left the simulation before its
+//      turn.
 //
 // Interpolated bodies (Rigidbody::SetInterpolation): in the systems' frame step the world
 // puts each one's object on its smoothed pose, and in the next frame's input step back on
@@ -104,9 +109,12 @@ class PhysicsWorld final : public EngineSystem {
   friend class Joint;
 
   void Add(Collider& c);
-  void Remove(Collider& c);
+  // Out of the simulation. With endPairs its trigger pairs end with exits (a collider
+  // disabled, or destroyed through the deferred queue, which disables it first); without,
+  // they are dropped silently (a collider torn down in its destructor).
+  void Remove(Collider& c, bool endPairs = true);
   // The collider's kind or owner may change (trigger flag, enabling); it leaves Bullet now
-  // and comes back at the next sync, its pairs forgotten.
+  // and comes back at the next sync, its trigger pairs ended with exits.
   void Reattach(Collider& c);
   void ShapeChanged(Collider& c);
   void Add(Rigidbody& b);

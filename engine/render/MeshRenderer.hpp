@@ -21,6 +21,9 @@ class MeshRenderer : public Component {
   MeshPtr mesh;                     // nothing drawn while empty
   MaterialPtr material;             // nothing drawn while empty
   Color color{1.f, 1.f, 1.f, 1.f};  // multiplies the material's colour
+  // Metres from the camera beyond which it is not drawn (0: as far as the camera sees).
+  // Small props far off cover a few pixels for their whole cost in triangles.
+  float drawDistance = 0.f;
 
   void Inspect(Inspection& out) const override;
 

@@ -17,6 +17,7 @@
 #include "engine/render/MeshRenderer.hpp"
 #include "engine/render/Png.hpp"
 #include "engine/render/RenderTarget.hpp"
+#include "engine/render/SceneLook.hpp"
 #include "engine/render/Shader.hpp"
 #include "engine/render/ShaderSources.hpp"
 
@@ -35,8 +36,9 @@ static_assert(sizeof(InstanceGpu) == 80, "the instance layout is 80 bytes");
 
 struct Instance {
   InstanceGpu gpu;
-  Vec3 center;   // of the world bounding sphere
-  float radius;  // of the world bounding sphere
+  Vec3 center;       // of the world bounding sphere
+  float radius;      // of the world bounding sphere
+  float farSquared;  // drawn while the sphere's centre is nearer the eye; 0: always
 };
 
 struct Batch {
@@ -180,6 +182,13 @@ void Renderer::Install(Engine& engine) {
   engine.SetService<Renderer>(this);
   engine.SetService<ScreenCapture>(this);
   engine.SetService<RenderSettings>(&settings_);
+  // A renderer that joins a running scene (a headless run's first screenshot, drawn at
+  // once) starts from the scene's look, not from the defaults.
+  for (const SceneLook* look : engine.FindAll<SceneLook>())
+    if (look->isActiveAndEnabled()) {
+      settings_ = look->look;
+      break;
+    }
   for (auto* c : engine.FindAll<Camera>())
     if (c->isActiveAndEnabled()) Add(*c);
   for (auto* l : engine.FindAll<Light>())
@@ -275,7 +284,8 @@ void Renderer::DrawFrame() {
     const Bounds& lb = b.mesh->bounds();
     b.instances.push_back({{world, Vec4(r->color.r, r->color.g, r->color.b, r->color.a)},
                            Vec3(world * Vec4(lb.center(), 1.f)),
-                           glm::length(lb.extents()) * MaxScale(world)});
+                           glm::length(lb.extents()) * MaxScale(world),
+                           r->drawDistance > 0.f ? r->drawDistance * r->drawDistance : 0.f});
   }
 
   std::vector<Camera*> cams(cameras_.begin(), cameras_.end());
@@ -362,7 +372,9 @@ void Renderer::DrawFrame() {
                            glm::dot(c.center - eyePos, c.center - eyePos);
                   });
       for (const Instance& in : b.instances) {
-        if (!frustum.Sees(in.center, in.radius)) {
+        if ((in.farSquared > 0.f &&
+             glm::dot(in.center - eyePos, in.center - eyePos) > in.farSquared) ||
+            !frustum.Sees(in.center, in.radius)) {
           ++stats_.culled;
           continue;
         }

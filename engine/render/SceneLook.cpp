@@ -5,10 +5,14 @@
 namespace pc {
 
 void SceneLook::OnLateFrame() {
-  RenderSettings* target = engine().service<RenderSettings>();
-  if (!target || target == applied_) return;
-  *target = look;
-  applied_ = target;
+  // A copy of a few dozen floats a frame: cheaper than tracking who changed what.
+  if (RenderSettings* target = engine().service<RenderSettings>()) *target = look;
+}
+
+void SceneLook::Inspect(Inspection& out) const {
+  out.Add("ambient", look.ambient);
+  out.Add("skyTop", look.sky.top);
+  out.Add("skyHorizon", look.sky.horizon);
 }
 
 }  // namespace pc

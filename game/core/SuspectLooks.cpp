@@ -20,6 +20,26 @@ SuspectLooks StandIns() {
   return l;
 }
 
+// "driver": "route" (the default) or "flee"; a fleeing driver may set "detectionRange" and
+// "cruiseSpeed", which mean nothing to a route driver.
+// `entryStart`: the problem count before the entry's first field, so that the speeds are
+// only compared once both were read.
+void ReadDriver(ContentFields& f, const nlohmann::json& e, const std::string& entry,
+                std::size_t entryStart, SuspectVehicleLook& v) {
+  int driver = 0;
+  f.Word(e, entry, "driver", {"route", "flee"}, driver, true);
+  v.driver = driver == 1 ? SuspectDriver::Flee : SuspectDriver::Route;
+  const bool range = f.Float(e, entry, "detectionRange", 1.f, 500.f, v.detectionRange, true);
+  const bool cruise = f.Float(e, entry, "cruiseSpeed", 0.f, 60.f, v.cruiseSpeed, true);
+  if (f.problemCount() != entryStart) return;
+  if (v.driver == SuspectDriver::Route && (range || cruise))
+    f.Fail(entry,
+           "'detectionRange' and 'cruiseSpeed' are for a fleeing driver (\"driver\": "
+           "\"flee\") only");
+  else if (v.driver == SuspectDriver::Flee && !(v.cruiseSpeed < v.speed))
+    f.Fail(entry, "'cruiseSpeed' must be below 'speed', the escape speed");
+}
+
 bool ReadVehicles(ContentFields& f, const nlohmann::json& doc, const char* key, bool trucks,
                   std::vector<SuspectVehicleLook>& out) {
   const nlohmann::json* list = f.List(doc, "", key, 1, 16);
@@ -30,9 +50,11 @@ bool ReadVehicles(ContentFields& f, const nlohmann::json& doc, const char* key, 
     const nlohmann::json& e = (*list)[i];
     const std::string entry = fmt::format("{} {}", trucks ? "truck" : "car", i + 1);
     SuspectVehicleLook v{};
+    const std::size_t entryStart = f.problemCount();
     f.Vec(e, entry, "size", 0.5f, 30.f, v.size);
     f.Colour(e, entry, "body", v.body);
     f.Float(e, entry, "speed", 1.f, 60.f, v.speed);
+    ReadDriver(f, e, entry, entryStart, v);
     if (f.problemCount() == before && (v.size.z > 6.f) != trucks)
       f.Fail(entry,
              trucks ? "'size': a truck is longer than 6 m" : "'size': a car is 6 m long at most");

@@ -1,6 +1,8 @@
 #pragma once
 // The suspects' looks as data (data/suspects/suspects.json): the outfits of the suspects on
-// foot (men and women) and the suspect cars' and trucks' sizes, paints and top speeds.
+// foot (men and women) and the suspect cars' and trucks' sizes, paints, top speeds and
+// drivers.
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,10 +22,19 @@ struct SuspectOutfit {
   SuspectLook look;
 };
 
+// Who drives a suspect vehicle: the loop of the lanes (AICarController), or the navigation
+// mesh, fleeing the police car that comes within its detection range (CriminalCarAI).
+enum class SuspectDriver : uint8_t { Route, Flee };
+
 struct SuspectVehicleLook {
   Vec3 size;  // m: width, height, length (longer than 6 m: a truck)
   Color body;
-  float speed;  // m/s
+  float speed;  // m/s: the route's speed, or the escape speed of a fleeing driver
+  SuspectDriver driver = SuspectDriver::Route;
+  // A fleeing driver only: the police car's distance below which it flees (m) and the speed
+  // it drives at otherwise (m/s, below `speed`).
+  float detectionRange = 30.f;
+  float cruiseSpeed = 6.f;
 };
 
 struct SuspectLooks {

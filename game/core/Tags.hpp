@@ -14,6 +14,7 @@ inline constexpr const char* kPeople = "People";        // persons the collision
 inline constexpr const char* kSuspect = "Suspect";      // the marker over a suspect on the run
 inline constexpr const char* kBina = "Bina";            // buildings: a fleeing car slows on them
 inline constexpr const char* kTrafikDur = "TrafikDur";  // where traffic stops at a light
+inline constexpr const char* kTrafikGec = "TrafikGec";  // where traffic held at a light goes on
 
 // Missions.
 inline constexpr const char* kTarget = "Target";            // a numbered mission's finish
@@ -66,6 +67,13 @@ inline constexpr const char* kSinyalFrontRight = "sinyalFrontRight";
 inline constexpr const char* kMotorIc = "motorIc";
 inline constexpr const char* kMotorTeleport = "MotorTeleport";
 
+// Traffic: the traffic cars' bodies (the lights' stop and go volumes are kTrafikDur and
+// kTrafikGec above), the volumes that switch traffic cars on near the player, and the name
+// of the object whose leaving a BotCarEnable volume switches its car off.
+inline constexpr const char* kBotCar = "BotCar";
+inline constexpr const char* kBotCarEnable = "BotCarEnable";
+inline constexpr const char* kBotCarTaxi = "BotCarTaxi";
+
 }  // namespace pc::tags
 
 namespace pc::paths {
@@ -83,6 +91,9 @@ inline std::string PoliceCar(int i) {
 inline constexpr const char* kSuAt = "SuAt";
 inline constexpr const char* kSuAtJet = "SuAt/Jet";
 inline constexpr const char* kSuAtCamera = "SuAt/Camera";
+
+// Weather: under a patrol car (and the motorbike), its rain effect.
+inline constexpr const char* kRain = "Rain";
 
 // The police-radio chatter of the gameplay scene.
 inline constexpr const char* kTelsizGarage = "TelsizGarage";

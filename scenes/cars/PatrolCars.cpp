@@ -6,8 +6,6 @@
 #include "engine/audio/AudioSource.hpp"
 #include "engine/audio/ClipLibrary.hpp"
 #include "engine/audio/ImpactSound.hpp"
-#include "engine/particles/ParticleSystem.hpp"
-#include "engine/particles/ParticleView.hpp"
 #include "engine/physics/Collider.hpp"
 #include "engine/physics/Rigidbody.hpp"
 #include "engine/render/Camera.hpp"
@@ -22,6 +20,7 @@
 #include "game/vehicle/SmoothFollow.hpp"
 #include "game/vehicle/Wheels.hpp"
 #include "scenes/cars/CarLook.hpp"
+#include "scenes/cars/CarRain.hpp"
 #include "scenes/cars/WaterCannon.hpp"
 #include "scenes/kit/Props.hpp"
 
@@ -32,28 +31,7 @@ using cars::CarShape;
 using kit::Looks;
 using kit::Marker;
 
-constexpr int kRainCars = 6;       // cars 1 to 6 carry the rain effect
 constexpr int kWaterCamCars = 10;  // cars 1 to 10 carry the water-cannon camera
-
-// Rain falling around the car from a few metres above it; the weather switches it.
-void BuildRain(Scene& s, SceneObject& car) {
-  SceneObject& rain = Marker(s, &car, "Rain", {0.f, 7.f, 0.f});
-  rain.SetLocalRotation(Euler(90.f, 0.f, 0.f));  // emit downwards
-  ParticleSettings p;
-  p.rateOverTime = 220.f;
-  p.maxParticles = 320;
-  p.startLifetime = 1.2f;
-  p.startSpeed = 7.f;
-  p.startSize = 0.05f;
-  p.spreadAngle = 55.f;
-  p.gravityModifier = 1.f;
-  p.startColor = {0.7f, 0.78f, 0.9f, 0.6f};
-  p.endColor = {0.7f, 0.78f, 0.9f, 0.3f};
-  rain.Add<ParticleSystem>(p);
-  ParticleView& view = rain.Add<ParticleView>();
-  view.material = Looks::Glass("rain-drop", {0.75f, 0.82f, 0.95f, 0.5f});
-  view.maxShown = 100;
-}
 
 // The wheel-set choice: set n is the rim "Rim<n>" of every wheel.
 void AddWheelSets(Scene& s, SceneObject& car, const CarController& ctl) {
@@ -119,7 +97,7 @@ SceneObject& BuildCar(Scene& s, SceneObject& parent, int index, const CarEntry& 
   for (SceneObject* w : cars::BuildWheels(s, car, ctl.settings)) ctl.wheelVisuals.emplace_back(w);
   AddWheelSets(s, car, ctl);
   cars::BuildInterior(s, car, k);
-  if (index < kRainCars) BuildRain(s, car);
+  BuildCarRain(s, car);
   BuildWaterCannon(s, car, {0.f, k.roof + 0.2f, k.cabinZ - k.cabinLength * 0.3f},
                    index < kWaterCamCars);
 

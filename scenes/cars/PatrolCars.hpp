@@ -15,7 +15,7 @@
 //     "CarArrowLight", "AracFar", "AracFarUzun");
 //   - "Wheels" (posed by the controller), "polisIc" (the interior with the officer at the
 //     wheel), "BlockIcCamera", the interior cameras tagged "IcCamera" ... "IcCamera5";
-//   - "Rain" on cars 1 to 6, "SuAt" with the water jet "SuAt/Jet" on every car and the
+//   - "Rain" (CarRain.hpp), "SuAt" with the water jet "SuAt/Jet" on every car and the
 //     water-cannon camera "SuAt/Camera" (inactive) on cars 1 to 10;
 //   - "CarCamera": the chase camera with the car's AudioListener, "Driver": the player's
 //     input and the engine-start and horn sounds (DriverSounds), "Engine": the engine sound,

@@ -26,6 +26,7 @@
 #include "game/vehicle/EngineSound.hpp"
 #include "game/vehicle/MotorScript.hpp"
 #include "game/vehicle/PlayerCarInput.hpp"
+#include "scenes/cars/CarRain.hpp"
 #include "scenes/cars/PatrolCars.hpp"
 #include "scenes/kit/Props.hpp"
 
@@ -130,6 +131,7 @@ PoliceMotorbike BuildRideableMotorbike(Scene& scene, SceneObject* parent, const 
   body.SetCollisionDetection(CollisionDetection::Continuous);
   body.SetKinematic(true);  // on its stand until ridden
   motor.Add<ArabaCrash>();
+  BuildCarRain(scene, motor);
 
   SceneObject& model = Marker(scene, &motor, "Body", Vec3(0.f));
   ctl.leanVisual = &model;

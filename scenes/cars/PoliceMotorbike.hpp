@@ -18,8 +18,8 @@
 // "LampBlue"; "MotorCamera" (ChaseCamera, Camera, AudioListener), "Rider input"
 // ("MotorDriver": PlayerCarInput, and DriverSounds: the starter and the horn), "Engine" (the
 // hum, EngineSound), "SirenSource", "TickSource", "MotorSounds" and "Teleport" (tag
-// "MotorTeleport": where the officer steps off). The root carries CrashRumble: a ram or a
-// crash jolts the controller while the officer rides.
+// "MotorTeleport": where the officer steps off) and "Rain" (CarRain.hpp). The root carries
+// CrashRumble: a ram or a crash jolts the controller while the officer rides.
 #include "engine/core/Math.hpp"
 #include "engine/core/Scene.hpp"
 #include "engine/vehicle/MotorbikeSettings.hpp"

@@ -12,6 +12,8 @@
 #include "engine/physics/Collider.hpp"
 #include "game/core/Tags.hpp"
 #include "scenes/city/StreetFurniture.hpp"
+#include "scenes/city/StreetProps.hpp"
+#include "scenes/city/TrafficLights.hpp"
 #include "scenes/kit/Props.hpp"
 
 namespace pc {
@@ -41,8 +43,6 @@ struct Builder {
   MaterialPtr building = Looks::Lit("Building", {1.f, 1.f, 1.f, 1.f});
   MaterialPtr roof = Looks::Lit("Roof", {0.3f, 0.3f, 0.32f, 1.f});
   MaterialPtr metal = Looks::Lit("Metal", {0.35f, 0.36f, 0.38f, 1.f});
-  MaterialPtr red = Looks::Glow("SignalRed", {0.9f, 0.1f, 0.08f, 1.f});
-  MaterialPtr green = Looks::Glow("SignalGreen", {0.1f, 0.85f, 0.3f, 1.f});
   MaterialPtr stationWall = Looks::Lit("StationWall", {0.9f, 0.92f, 0.95f, 1.f});
   MaterialPtr stationBlue = Looks::Lit("StationBlue", {0.1f, 0.25f, 0.6f, 1.f});
   MaterialPtr water = Looks::Glass("Water", {0.15f, 0.35f, 0.55f, 0.85f});
@@ -130,37 +130,6 @@ struct Builder {
             Box(s, &crossings, "Zebra", {x + off, kMarkY, z + across}, {2.4f, 0.02f, 0.6f}, paint);
           if (x - off > 0.f)
             Box(s, &crossings, "Zebra", {x - off, kMarkY, z + across}, {2.4f, 0.02f, 0.6f}, paint);
-        }
-      }
-  }
-
-  void TrafficLights() {
-    auto& lights = s.CreateObject("TrafficLights", root);
-    int n = 0;
-    for (int i = 1; i < c.columns; ++i)
-      for (int j = 1; j < c.rows; ++j) {
-        const Vec3 x0(RoadX(i), 0.f, RoadZ(j));
-        auto& crossing = s.CreateObject(fmt::format("Crossing{}", n++), &lights);
-        crossing.SetLocalPosition(x0);
-        const float corner = c.roadWidth * 0.5f + 0.8f;
-        int k = 0;
-        for (const Vec2 d : {Vec2(-1.f, -1.f), Vec2(1.f, -1.f), Vec2(1.f, 1.f), Vec2(-1.f, 1.f)}) {
-          const Vec3 base(d.x * corner, 0.f, d.y * corner);
-          Post(s, &crossing, "Pole", base, 0.12f, 4.2f, metal, Solid::Static);
-          Box(s, &crossing, "Head", base + Vec3(0.f, 4.6f, 0.f), {0.4f, 0.9f, 0.4f}, metal);
-          Box(s, &crossing, "Red", base + Vec3(0.f, 4.85f, 0.f), {0.45f, 0.22f, 0.45f}, red);
-          Box(s, &crossing, "Green", base + Vec3(0.f, 4.35f, 0.f), {0.45f, 0.22f, 0.45f}, green);
-          // The stop volume across the lanes coming in on this corner's side; switched on by
-          // the traffic lights once they run.
-          const float stopOff = c.roadWidth * 0.5f + 4.f;
-          const Vec3 stopAt = k % 2 == 0 ? Vec3(d.x * c.roadWidth * 0.25f, 1.f, d.y * stopOff)
-                                         : Vec3(d.x * stopOff, 1.f, d.y * c.roadWidth * 0.25f);
-          const Vec3 stopSize = k % 2 == 0 ? Vec3(c.roadWidth * 0.5f, 2.f, 1.5f)
-                                           : Vec3(1.5f, 2.f, c.roadWidth * 0.5f);
-          auto& stop = Box(s, &crossing, "Stop", stopAt, stopSize, nullptr, Solid::Trigger);
-          stop.SetTag(tags::kTrafikDur);
-          stop.SetActive(false);
-          ++k;
         }
       }
   }
@@ -285,11 +254,12 @@ struct Builder {
     carRoutesRoot = &s.CreateObject("CarRoutes", root);
     Ground();
     Roads();
-    TrafficLights();
+    BuildTrafficLights(s, c, s.CreateObject("TrafficLights", root), info);
     for (int col = 0; col < c.columns; ++col)
       for (int row = 0; row < c.rows; ++row) Block(col, row);
     Motorway();
     BuildStreetFurniture(s, *root, c);
+    BuildStreetProps(s, c, info);
     return info;
   }
 };

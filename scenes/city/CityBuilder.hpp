@@ -1,7 +1,7 @@
 #pragma once
 // Builds the city of a CityLayout into a scene: ground, roads with lane markings and
-// crossings, blocks of buildings (tagged "Bina"), street lamps, traffic-light poles with
-// their stop volumes, the police station, the motorway, the river with a bridge, walkable
+// crossings, blocks of buildings (tagged "Bina"), street lamps, traffic lights with their
+// stop and go volumes, the police station, the motorway, the river with a bridge, walkable
 // ground for the navigation mesh, loops of waypoints for pedestrians and suspects on foot,
 // and lane routes around each block for suspect and traffic cars.
 //
@@ -24,6 +24,9 @@ struct CityInfo {
   Vec3 parkingCenter{0.f};                    // middle of the block kept for the parking course
   Vec3 motorwayStart{0.f}, motorwayEnd{0.f};  // centre of the motorway's two ends
   int buildings = 0;
+  // The traffic lights (TrafikIsik, TrafikIsik2): two at every crossing of three or four
+  // roads, the north-south one first; each is under its crossing ("Crossing<n>").
+  std::vector<SceneObject*> trafficLights;
 };
 
 CityInfo BuildCity(Scene& scene, const CityLayout& layout);

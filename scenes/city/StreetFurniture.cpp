@@ -72,9 +72,11 @@ struct Furnisher {
   void Lamp(const Vec3& at, const Vec3& out) {
     SceneObject& lamp = s.CreateObject(fmt::format("StreetLamp{}", lampCount++), lamps);
     lamp.SetLocalPosition(at);
-    const kit::AttachedModel m =
-        AttachModel(s, lamp, "street-lamp",
-                    {.height = f.lampHeight, .anchor = ModelAnchor::Base, .name = "Model"});
+    const kit::AttachedModel m = AttachModel(s, lamp, "street-lamp",
+                                             {.height = f.lampHeight,
+                                              .anchor = ModelAnchor::Base,
+                                              .name = "Model",
+                                              .drawDistance = f.lampDrawDistance});
     // Turned so that the arm reaches out over the road.
     const Vec3 arm = light - m.anchor;
     lamp.SetLocalRotation(AngleAxis(Heading(out) - Heading(arm), Up()));
@@ -94,10 +96,10 @@ struct Furnisher {
     bench.SetLocalPosition(at);
     // The bench's length (the model's x) along the kerb, facing the road.
     bench.SetLocalRotation(LookRotation(side.out));
-    SolidBox(bench, AttachModel(s, bench, "bench"));
+    SolidBox(bench, AttachModel(s, bench, "bench", {.drawDistance = f.smallDrawDistance}));
     SceneObject& bin = s.CreateObject(fmt::format("Bin{}", index), benches);
     bin.SetLocalPosition(centre + side.edge - side.out * f.binInset + side.along * f.binAlong);
-    SolidBox(bin, AttachModel(s, bin, "bin"));
+    SolidBox(bin, AttachModel(s, bin, "bin", {.drawDistance = f.smallDrawDistance}));
   }
 
   void Cones(const Vec3& corner, const Vec3& inward, int block) {
@@ -105,7 +107,8 @@ struct Furnisher {
       SceneObject& cone = s.CreateObject(fmt::format("Cone{}_{}", block, k), cones);
       cone.SetLocalPosition(corner + inward * (1.2f + 0.9f * static_cast<float>(k)) +
                             Vec3(0.f, 0.1f, 0.f));
-      const kit::AttachedModel m = AttachModel(s, cone, "cone");
+      const kit::AttachedModel m =
+          AttachModel(s, cone, "cone", {.drawDistance = f.smallDrawDistance});
       cone.Add<Rigidbody>(f.coneMass).SetInterpolation(Interpolation::Interpolate);
       cone.Add<BoxCollider>(Vec3(m.size.x * 0.6f, m.size.y, m.size.z * 0.6f),
                             Vec3(0.f, m.size.y * 0.5f, 0.f));
@@ -120,7 +123,8 @@ struct Furnisher {
       SceneObject& tree = s.CreateObject(fmt::format("Tree{}_{}", block, k++), trees);
       tree.SetLocalPosition(centre + Vec3(o.x * d, 0.12f, o.y * d));
       tree.SetLocalRotation(AngleAxis(static_cast<float>(37 * k + 11 * block), Up()));
-      const kit::AttachedModel m = AttachModel(s, tree, "tree", {.height = f.treeHeight});
+      const kit::AttachedModel m = AttachModel(
+          s, tree, "tree", {.height = f.treeHeight, .drawDistance = f.treeDrawDistance});
       tree.Add<BoxCollider>(Vec3(0.4f, m.size.y, 0.4f), Vec3(0.f, m.size.y * 0.5f, 0.f));
     }
   }
@@ -137,7 +141,7 @@ struct Furnisher {
       const float length = m->bounds.max.z - m->bounds.min.z;
       v.SetLocalPosition(centre + Vec3(x + length * 0.5f, 0.12f, z));
       v.SetLocalRotation(LookRotation(Right()));
-      SolidBox(v, AttachModel(s, v, name));
+      SolidBox(v, AttachModel(s, v, name, {.drawDistance = f.vehicleDrawDistance}));
       x += length + 1.5f;
     }
   }

@@ -24,6 +24,12 @@ struct FurnitureLayout {
   float coneMass = 4.f;      // kg: the car sends them flying
   float treeHeight = 5.5f;   // a cypress
   float treeSpread = 0.28f;  // trees at this share of the inner yard from its centre
+  // How far off each kind is still drawn, m: beyond, a few pixels would cost all their
+  // triangles (a lamp is 871, a bench 1,280). The city is about 310 m across.
+  float lampDrawDistance = 150.f;
+  float smallDrawDistance = 70.f;  // benches, bins, cones
+  float treeDrawDistance = 110.f;
+  float vehicleDrawDistance = 160.f;
 };
 
 void BuildStreetFurniture(Scene& scene, SceneObject& city, const CityLayout& layout,

@@ -60,10 +60,13 @@ AttachedModel AttachModel(Scene& scene, SceneObject& parent, std::string_view mo
   child.SetLocalPosition(out.offset);
   child.SetLocalScale(Vec3(out.scale));
   if (m->parts.size() == 1) {
-    child.Add<MeshRenderer>(m->parts[0].mesh, m->parts[0].material, fit.tint);
+    child.Add<MeshRenderer>(m->parts[0].mesh, m->parts[0].material, fit.tint).drawDistance =
+        fit.drawDistance;
   } else {
     for (const ModelPart& p : m->parts)
-      scene.CreateObject(p.mesh->name(), &child).Add<MeshRenderer>(p.mesh, p.material, fit.tint);
+      scene.CreateObject(p.mesh->name(), &child)
+          .Add<MeshRenderer>(p.mesh, p.material, fit.tint)
+          .drawDistance = fit.drawDistance;
   }
   out.object = &child;
   return out;

@@ -28,6 +28,7 @@ struct ModelFit {
   Color tint{1.f, 1.f, 1.f, 1.f};
   ModelAnchor anchor = ModelAnchor::Centre;
   std::string name = "Model";
+  float drawDistance = 0.f;  // m: not drawn farther from the camera (0: always)
 };
 
 struct AttachedModel {

@@ -114,62 +114,66 @@ float RideHeight(const VehicleLook& look) {
   return look.size.y * 0.5f;
 }
 
+void DressSuspectVehicle(SceneObject& frame, const VehicleLook& look, AICarController& ai,
+                         Text* rewardLabel) {
+  Scene& s = *frame.scene();
+  const MaterialPtr paint = Looks::Lit("SuspectPaint", {1.f, 1.f, 1.f, 1.f});
+  const MaterialPtr glass = Looks::Lit("SuspectGlass", {0.1f, 0.12f, 0.16f, 1.f});
+  const MaterialPtr tyre = Looks::Lit("Tyre", {0.05f, 0.05f, 0.05f, 1.f});
+  const Vec3 sz = look.size;
+  frame.Add<BoxCollider>(sz);
+  Box(s, &frame, "Body", {0.f, -sz.y * 0.15f, 0.f}, {sz.x, sz.y * 0.7f, sz.z}, paint, Solid::None,
+      look.body);
+  Box(s, &frame, "Cabin", {0.f, sz.y * 0.35f, sz.z > 6.f ? sz.z * 0.32f : -sz.z * 0.05f},
+      {sz.x * 0.92f, sz.y * 0.4f, sz.z > 6.f ? sz.z * 0.3f : sz.z * 0.5f}, glass);
+  // The tyres' underside level with the collider's, RideHeight below the origin.
+  const float wx = sz.x * 0.5f, wz = sz.z * 0.34f, wy = kTyreRadius - RideHeight(look);
+  SceneObject* wheels[4];
+  int i = 0;
+  for (const Vec2 d : {Vec2(-1.f, 1.f), Vec2(1.f, 1.f), Vec2(-1.f, -1.f), Vec2(1.f, -1.f)}) {
+    SceneObject& w = s.CreateObject(fmt::format("Wheel{}", i), &frame);
+    w.SetLocalPosition({d.x * wx, wy, d.y * wz});
+    SceneObject& tyreObj = s.CreateObject("Tyre", &w);
+    tyreObj.SetLocalRotation(AngleAxis(90.f, Forward()));
+    tyreObj.SetLocalScale({2.f * kTyreRadius, 0.15f, 2.f * kTyreRadius});
+    tyreObj.Add<MeshRenderer>(Primitives::Cylinder(), tyre);
+    wheels[i++] = &w;
+  }
+  ai.frontLeftWheel = wheels[0];
+  ai.frontRightWheel = wheels[1];
+  ai.rearLeftWheel = wheels[2];
+  ai.rearRightWheel = wheels[3];
+  // The health bar over the roof: a dark back and a fill that shrinks with the health.
+  SceneObject& bar = s.CreateObject("HealthBar", &frame);
+  bar.SetLocalPosition({0.f, sz.y + 0.7f, 0.f});
+  Box(s, &bar, "Back", Vec3(0.f), {2.1f, 0.3f, 0.05f},
+      Looks::Glow("BarBack", {0.1f, 0.1f, 0.1f, 1.f}));
+  SceneObject& fill = Box(s, &bar, "Fill", {0.f, 0.f, -0.04f}, {2.f, 0.22f, 0.05f},
+                          Looks::Glow("BarFill", {0.9f, 0.15f, 0.1f, 1.f}));
+  Slider& slider = bar.Add<Slider>();
+  HealthBarView& view = bar.Add<HealthBarView>();
+  view.slider = &slider;
+  view.fill = &fill;
+  ai.slider = &bar;
+  ai.healthSlider = &slider;
+  ai.tutuklandi = &ArrestNotice(s, frame, sz.y + 2.2f);
+  ai.tutuklanmaSes = &ArrestSound(frame);
+  ai.kazanilanParaText = rewardLabel;
+}
+
 ObjectTemplate SuspectVehicle(std::string name, const VehicleLook& look,
                               std::vector<Ref<SceneObject>> route, Text* rewardLabel) {
-  return ObjectTemplate{
-      std::move(name),
-      [look, wps = std::move(route), label = Ref<Text>(rewardLabel)](SceneObject& root) {
-        Scene& s = *root.scene();
-        const MaterialPtr paint = Looks::Lit("SuspectPaint", {1.f, 1.f, 1.f, 1.f});
-        const MaterialPtr glass = Looks::Lit("SuspectGlass", {0.1f, 0.12f, 0.16f, 1.f});
-        const MaterialPtr tyre = Looks::Lit("Tyre", {0.05f, 0.05f, 0.05f, 1.f});
-        const Vec3 sz = look.size;
-        root.Add<BoxCollider>(sz);
-        Rigidbody& rb = root.Add<Rigidbody>(look.size.z > 6.f ? 4000.f : 1300.f);
-        rb.SetInterpolation(Interpolation::Interpolate);
-        Box(s, &root, "Body", {0.f, -sz.y * 0.15f, 0.f}, {sz.x, sz.y * 0.7f, sz.z}, paint,
-            Solid::None, look.body);
-        Box(s, &root, "Cabin", {0.f, sz.y * 0.35f, sz.z > 6.f ? sz.z * 0.32f : -sz.z * 0.05f},
-            {sz.x * 0.92f, sz.y * 0.4f, sz.z > 6.f ? sz.z * 0.3f : sz.z * 0.5f}, glass);
-        auto& ai = root.Add<AICarController>();
-        ai.anaObje = &root;
-        ai.waypoints = wps;
-        ai.maxSpeed = look.speed;
-        // The tyres' underside level with the collider's, RideHeight below the origin.
-        const float wx = sz.x * 0.5f, wz = sz.z * 0.34f, wy = kTyreRadius - RideHeight(look);
-        SceneObject* wheels[4];
-        int i = 0;
-        for (const Vec2 d : {Vec2(-1.f, 1.f), Vec2(1.f, 1.f), Vec2(-1.f, -1.f), Vec2(1.f, -1.f)}) {
-          SceneObject& w = s.CreateObject(fmt::format("Wheel{}", i), &root);
-          w.SetLocalPosition({d.x * wx, wy, d.y * wz});
-          SceneObject& tyreObj = s.CreateObject("Tyre", &w);
-          tyreObj.SetLocalRotation(AngleAxis(90.f, Forward()));
-          tyreObj.SetLocalScale({2.f * kTyreRadius, 0.15f, 2.f * kTyreRadius});
-          tyreObj.Add<MeshRenderer>(Primitives::Cylinder(), tyre);
-          wheels[i++] = &w;
-        }
-        ai.frontLeftWheel = wheels[0];
-        ai.frontRightWheel = wheels[1];
-        ai.rearLeftWheel = wheels[2];
-        ai.rearRightWheel = wheels[3];
-        ai.Target = &SuspectMarker(s, root, sz.y + 1.6f);
-        // The health bar over the roof: a dark back and a fill that shrinks with the health.
-        SceneObject& bar = s.CreateObject("HealthBar", &root);
-        bar.SetLocalPosition({0.f, sz.y + 0.7f, 0.f});
-        Box(s, &bar, "Back", Vec3(0.f), {2.1f, 0.3f, 0.05f},
-            Looks::Glow("BarBack", {0.1f, 0.1f, 0.1f, 1.f}));
-        SceneObject& fill = Box(s, &bar, "Fill", {0.f, 0.f, -0.04f}, {2.f, 0.22f, 0.05f},
-                                Looks::Glow("BarFill", {0.9f, 0.15f, 0.1f, 1.f}));
-        Slider& slider = bar.Add<Slider>();
-        HealthBarView& view = bar.Add<HealthBarView>();
-        view.slider = &slider;
-        view.fill = &fill;
-        ai.slider = &bar;
-        ai.healthSlider = &slider;
-        ai.tutuklandi = &ArrestNotice(s, root, sz.y + 2.2f);
-        ai.tutuklanmaSes = &ArrestSound(root);
-        ai.kazanilanParaText = label;
-      }};
+  return ObjectTemplate{std::move(name), [look, wps = std::move(route),
+                                          label = Ref<Text>(rewardLabel)](SceneObject& root) {
+                          Rigidbody& rb = root.Add<Rigidbody>(look.size.z > 6.f ? 4000.f : 1300.f);
+                          rb.SetInterpolation(Interpolation::Interpolate);
+                          auto& ai = root.Add<AICarController>();
+                          ai.anaObje = &root;
+                          ai.waypoints = wps;
+                          ai.maxSpeed = look.speed;
+                          DressSuspectVehicle(root, look, ai, label.get());
+                          ai.Target = &SuspectMarker(*root.scene(), root, look.size.y + 1.6f);
+                        }};
 }
 
 }  // namespace kit

@@ -16,6 +16,7 @@
 
 namespace pc {
 
+class AICarController;
 class Animation;
 class AudioSource;
 class SceneObject;
@@ -31,6 +32,13 @@ using VehicleLook = SuspectVehicleLook;
 // collider's, are this far below it. A route for the vehicle runs at this height over the
 // lanes; it drives at the height of its waypoints.
 float RideHeight(const VehicleLook& look);
+
+// The parts of a suspect vehicle on `frame`, an upright frame whose origin is the vehicle's
+// centre (RideHeight over the road): its collider (the body it belongs to is the caller's),
+// the painted body and cabin, four wheels, the health bar, the arrest notice and sound, and
+// the reward counted up on `rewardLabel`; each wired into `ai`. The marker is the caller's.
+void DressSuspectVehicle(SceneObject& frame, const VehicleLook& look, AICarController& ai,
+                         Text* rewardLabel);
 
 // A suspect car or truck driving the loop `route` (waypoints at its RideHeight):
 // a body with its collider, a painted body and cabin, four wheels, the marker over the roof,

@@ -19,18 +19,21 @@
 #include "game/core/Keys.hpp"
 #include "game/core/Tags.hpp"
 #include "game/dispatch/onfoot/KarakterHareket.hpp"
+#include "game/gameplay/flow/LevelSetTable.hpp"
 #include "game/gameplay/flow/LevelsOyun.hpp"
 #include "game/gameplay/missions/GuidanceTarget.hpp"
 #include "game/menu/LevelKills.hpp"
 #include "game/menu/LevelSetMenu.hpp"
 #include "game/vehicle/SpeedReadout.hpp"
 #include "scenes/cars/PatrolCars.hpp"
+#include "scenes/city/Traffic.hpp"
 #include "scenes/kit/Daylight.hpp"
 #include "scenes/kit/Guidance.hpp"
 #include "scenes/kit/Props.hpp"
 #include "scenes/kit/Ui.hpp"
 #include "scenes/menu/MenuSuspects.hpp"
 #include "scenes/oyun/OyunProps.hpp"
+#include "scenes/oyun/OyunWeather.hpp"
 
 namespace pc {
 namespace {
@@ -196,11 +199,14 @@ void BuildMenuLevelScene(Scene& s) {
   }
   PatrolCars cars =
       BuildPatrolCars(s, PatrolCarIndex(whichCar), CarPlacement{start, Heading(heading)});
+  BuildTraffic(s, city, {cars.car});
   // Only the chase camera draws: the interior views stay off.
   for (Camera* cam : cars.car->GetAllInChildren<Camera>(true))
     if (tags::IsIcCamera(cam->object().tag())) cam->SetEnabled(false);
   if (Camera* cam = cars.camera->GetInChildren<Camera>(true))
     cam->object().SetTag(tags::kMainCamera);
+  BuildWeather(s, cars, nullptr,
+               level >= 1 && level <= kLevelSetCount ? LevelSet().Row(level).weather : 0);
 
   // --- The level set and its screens ------------------------------------------------
   SceneObject& setObject = s.CreateObject("LevelSet");

@@ -16,6 +16,7 @@
 #include "game/dispatch/calls/Soygun.hpp"
 #include "game/dispatch/onfoot/SuspectRagdoll.hpp"
 #include "game/dispatch/vehicles/AICarController.hpp"
+#include "scenes/kit/FleeingSuspect.hpp"
 #include "scenes/kit/Props.hpp"
 #include "scenes/kit/Suspects.hpp"
 #include "scenes/oyun/OyunProps.hpp"
@@ -46,11 +47,31 @@ SuspectTemplate OnFoot(std::string name, const SuspectLook& look, const Vec3& at
                          QuatIdentity()};
 }
 
+// A fleeing suspect vehicle waiting on the ground, parked at the kerb a third of the way
+// along the first side of `lane` and facing along it: it drives the navigation mesh, not
+// the loop. Parked clear of the lane line, where a patrol car put back on the road (RESET)
+// lands, so that the two are never put one inside the other.
+SuspectTemplate FleeingVehicle(std::string name, const kit::VehicleLook& look,
+                               const SceneObject* lane, const OyunHud& hud) {
+  constexpr float kAlong = 0.3f;  // share of the first side, clear of the crossing
+  constexpr float kToKerb = 2.f;  // m from the lane's line towards the kerb (on the right)
+  const bool has = lane && lane->childCount() > 0;
+  const Vec3 first = has ? lane->child(0)->position() : Vec3(0.f);
+  const Vec3 next = has && lane->childCount() > 1 ? lane->child(1)->position() : first + Forward();
+  const Vec3 side = Flatten(next - first);
+  const Vec3 heading = glm::length(side) > 0.01f ? glm::normalize(side) : Forward();
+  const Vec3 right(heading.z, 0.f, -heading.x);
+  const Vec3 start = first + side * kAlong + right * kToKerb;
+  return SuspectTemplate{kit::FleeingSuspectVehicle(std::move(name), look, hud.arrestRewardText),
+                         start, kit::FleeingVehicleRotation(Yaw(heading))};
+}
+
 // A suspect vehicle on the lane loop `lane`, with a route of its own at its ride height
 // under `routes`: it appears on the first waypoint on its wheels, facing the second, and
 // stays on the road, since it drives at the height of its waypoints.
 SuspectTemplate Vehicle(Scene& s, SceneObject& routes, std::string name,
                         const kit::VehicleLook& look, const SceneObject* lane, const OyunHud& hud) {
+  if (look.driver == SuspectDriver::Flee) return FleeingVehicle(std::move(name), look, lane, hud);
   SceneObject& route = s.CreateObject(name + "Route", &routes);
   std::vector<Ref<SceneObject>> wps;
   for (std::size_t i = 0; lane && i < lane->childCount(); ++i)

@@ -48,6 +48,8 @@
 #include "scenes/cars/PatrolCars.hpp"
 #include "scenes/cars/PoliceMotorbike.hpp"
 #include "scenes/city/CityBuilder.hpp"
+#include "scenes/city/Traffic.hpp"
+#include "scenes/city/WorldEdge.hpp"
 #include "scenes/kit/Daylight.hpp"
 #include "scenes/kit/Guidance.hpp"
 #include "scenes/kit/Props.hpp"
@@ -59,6 +61,7 @@
 #include "scenes/oyun/OyunMinimap.hpp"
 #include "scenes/oyun/OyunMissions.hpp"
 #include "scenes/oyun/OyunProps.hpp"
+#include "scenes/oyun/OyunWeather.hpp"
 
 namespace pc {
 namespace {
@@ -187,6 +190,7 @@ void BuildOyunScene(Scene& s) {
   kit::BuildDaylight(s).Add<NavWarmup>();
 
   const CityInfo city = BuildCity(s, LoadCityLayout());
+  BuildWorldEdge(s, city);
   const auto plans = PlanLevels(city, table);
   // A mission the table could not plan (bad content, reported at start) runs as none.
   const bool mission =
@@ -242,6 +246,9 @@ void BuildOyunScene(Scene& s) {
   const PoliceMotorbike bike =
       BuildRideableMotorbike(s, nullptr, bikeSpawns[0]->position(), Heading(heading));
   SceneObject& motor = *bike.root;
+  BuildOyunWeather(s, cars, bike, stored.mode,
+                   mission ? &table.missions[static_cast<std::size_t>(levelIndex)] : nullptr);
+  BuildTraffic(s, city, {&car, &motor});
 
   // --- Managers and screens ------------------------------------------------------
   SceneObject& manager = s.CreateObject("Manager");

@@ -17,7 +17,8 @@ script() {
     'call Manager DurumDegistirGenel' 'step 2'
   # Ram it again and again, head on from a few metres in front; a vehicle takes 5 to 20
   # hits. Once the suspect is gone the remaining rams find nothing to aim at, as expected.
-  for _ in $(seq 24); do
+  # (60 tries: a fleeing car runs from the patrol car as it sets off, and some miss it.)
+  for _ in $(seq 60); do
     printf '%s\n' "place Cars/test/PoliceCar1 facing $suspect 7 ahead" 'key down Up' 'advance 0.6' 'key up Up'
   done
   printf '%s\n' 'advance 9' "query $suspect" 'store get coin' 'quit'

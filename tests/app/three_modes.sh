@@ -16,7 +16,8 @@ session() {
   printf '%s\n' 'click GarageCanvas/FreeDrive' 'wait scene Oyun 20' \
     'wait active DispatchCanvas/CallPrompt 60' 'click DispatchCanvas/CallPrompt/Accept' \
     'wait active @KarakterHareket|@AICarController 5' 'call Manager DurumDegistirGenel' 'step 2'
-  for _ in $(seq 24); do
+  # (60 tries: a fleeing car runs from the patrol car as it sets off, and some miss it.)
+  for _ in $(seq 60); do
     printf '%s\n' "place $car facing @KarakterHareket|@AICarController 7 ahead" 'key down Up' 'advance 0.6' 'key up Up'
   done
   printf '%s\n' 'advance 9' 'store get coin' 'call Manager Pause' 'click Screens/PauseScreen/Box/Garage' \

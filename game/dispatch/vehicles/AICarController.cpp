@@ -3,6 +3,7 @@
 #include "engine/core/Engine.hpp"
 #include "engine/core/Math.hpp"
 #include "engine/core/SceneObject.hpp"
+#include "engine/nav/NavAgent.hpp"
 #include "engine/physics/PhysicsWorld.hpp"
 #include "engine/physics/Rigidbody.hpp"
 #include "engine/ui/Slider.hpp"
@@ -147,6 +148,9 @@ void AICarController::CarStopAndTrigger() {
 
 void AICarController::StopDead() {
   stopWheels = true;
+  // A vehicle driven on the navigation mesh (a fleeing driver) stops with it: out of the
+  // crowd, its agent neither moves it nor takes a new destination.
+  if (NavAgent* agent = object().Get<NavAgent>()) agent->SetEnabled(false);
   if (Rigidbody* body = rb.get()) {
     body->SetVelocity(Vec3(0.f));
     body->SetAngularVelocity(Vec3(0.f));

@@ -9,6 +9,8 @@
 // Driving moves the vehicle's own Rigidbody (dynamic, upright: vertical position and
 // tilting locked) by maxSpeed each physics step towards the current waypoint; a building
 // ("Bina") within `obstacleDetectionRange` ahead cuts the body's velocity to 30 % per step.
+// Without waypoints it does not drive: another driver may move it (a NavAgent with
+// CriminalCarAI on a kinematic body), whose agent the arrest's stop switches off.
 //
 // While it is on the run `anaObje` (else this object) has a child "OnTheRun" tagged
 // "Suspect", made at creation: the dispatch generator removes the suspects of earlier calls

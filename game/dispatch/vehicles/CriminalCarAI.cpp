@@ -5,6 +5,7 @@
 #include "engine/core/SceneObject.hpp"
 #include "engine/nav/NavAgent.hpp"
 #include "engine/physics/PhysicsWorld.hpp"
+#include "game/core/Tags.hpp"
 #include "game/dispatch/vehicles/VehicleRay.hpp"
 
 namespace pc {
@@ -30,15 +31,38 @@ void CriminalCarAI::OnStart() {
     a->updateRotation = false;
     a->speed = normalSpeed;
   }
+  // Looked up here, once per copy, by tag: a scene may have no car of a given name (or the
+  // officer may ride the motorbike), and a missing one is no police car, not a crash.
+  tagged_.clear();
+  if (!policeCar)
+    for (SceneObject* o : engine().FindAllWithTag(tags::kPlayer)) tagged_.emplace_back(o);
+}
+
+SceneObject* CriminalCarAI::Watched() const {
+  if (SceneObject* p = policeCar.get()) return p;
+  SceneObject* best = nullptr;
+  float bestD = 0.f;
+  const Vec3 at = object().position();
+  for (const Ref<SceneObject>& r : tagged_) {
+    SceneObject* o = r.get();
+    if (!o || !o->activeInHierarchy()) continue;
+    const float d = glm::distance(o->position(), at);
+    if (!best || d < bestD) best = o, bestD = d;
+  }
+  return best;
 }
 
 void CriminalCarAI::OnFrame() {
-  SceneObject* police = policeCar.get();
+  SceneObject* police = Watched();
+  watched_ = police;
+  NavAgent* a = agent.get();
   if (!police) {
+    // None to watch, or the one watched is gone: as far off as can be, so the vehicle
+    // cruises on its path (none at the start: it stands).
     fleeing_ = false;
+    if (a) a->speed = normalSpeed;
     return;
   }
-  NavAgent* a = agent.get();
   const Vec3 position = object().position();
   const Vec3 away = position - police->position();
   if (!(glm::length(away) < detectionRange)) {
@@ -49,7 +73,8 @@ void CriminalCarAI::OnFrame() {
   fleeing_ = true;
   Vec3 target = position + NormalizedOrZero(away) * kFleeDistance;
   AvoidObstacles(target);
-  if (!a) return;
+  // No agent, or one off the mesh or switched off (an arrested vehicle): nothing to drive.
+  if (!a || !a->isOnNavMesh()) return;
   a->speed = escapeSpeed;
   a->SetDestination(target);
 }
@@ -83,7 +108,7 @@ void CriminalCarAI::Inspect(Inspection& out) const {
   out.Add("escapeSpeed", static_cast<double>(escapeSpeed));
   out.Add("normalSpeed", static_cast<double>(normalSpeed));
   if (const NavAgent* a = agent.get()) out.Add("speed", static_cast<double>(a->speed));
-  out.Add("policeCar", policeCar ? policeCar->Path() : std::string());
+  out.Add("policeCar", watched_ ? watched_->Path() : std::string());
 }
 
 }  // namespace pc

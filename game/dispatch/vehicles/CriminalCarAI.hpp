@@ -10,9 +10,15 @@
 // so the obstacle ray is cast along the heading (the yaw applied to +Z), level with the
 // vehicle's origin.
 //
-// Scene contract: the object carries a NavAgent; `policeCar` is set to the patrol car. To
-// be rammed, the vehicle also needs a collider on a kinematic Rigidbody (the agent owns
-// its position).
+// The police car: `policeCar` when the scene sets it. Left empty, the component looks at
+// its start (each copy of a template at its own) for the active bodies tagged "Player", the
+// chosen patrol car and the police motorbike, and each frame watches the nearest of them
+// that still exists: the one the officer rides comes after it. None found: it stands.
+//
+// Scene contract: the object carries a NavAgent (none: it never moves). To be rammed, the
+// vehicle also needs a collider on a kinematic Rigidbody (the agent owns its position).
+#include <vector>
+
 #include "engine/core/Component.hpp"
 #include "engine/core/Handle.hpp"
 #include "engine/core/Types.hpp"
@@ -27,7 +33,7 @@ class CriminalCarAI final : public Component {
   PC_COMPONENT(CriminalCarAI)
   CriminalCarAI();
 
-  Ref<SceneObject> policeCar;          // without it the component does nothing
+  Ref<SceneObject> policeCar;          // empty: the "Player" bodies found at the start
   float detectionRange = 30.f;         // m; flees while the police car is strictly closer
   float escapeSpeed = 12.f;            // m/s while fleeing
   float normalSpeed = 6.f;             // m/s otherwise, and at the start
@@ -38,6 +44,8 @@ class CriminalCarAI final : public Component {
   static constexpr float kPitch = -90.f;        // degrees; the model stands upright with it
 
   bool fleeing() const { return fleeing_; }
+  // The police car watched in the last frame; null when there was none.
+  const SceneObject* watched() const { return watched_.get(); }
   void Inspect(Inspection& out) const override;
 
  protected:
@@ -48,8 +56,12 @@ class CriminalCarAI final : public Component {
  private:
   // Moves `target` sideways along an obstacle within range ahead of the vehicle.
   void AvoidObstacles(Vec3& target);
+  // `policeCar`, else the nearest live body of those found by tag at the start.
+  SceneObject* Watched() const;
 
   Ref<NavAgent> agent;
+  std::vector<Ref<SceneObject>> tagged_;  // the "Player" bodies at the start
+  Ref<SceneObject> watched_;
   PhysicsWorld* physics_ = nullptr;
   bool fleeing_ = false;
 };

@@ -40,6 +40,7 @@ LevelSetTable LevelSetTableFromJson(const nlohmann::json& doc, std::vector<std::
     LevelSetRow r;
     f.Text(e, entry, "reward", kMaxRewardLabelBytes, r.reward);
     f.Int(e, entry, "kills", 0, kMaxLevelKills, r.kills);
+    f.Int(e, entry, "weather", 0, kLastLevelWeather, r.weather, true);
     if (e.is_object()) {
       const auto start = e.find("carStart");
       int64_t k = 0;

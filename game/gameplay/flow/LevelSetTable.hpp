@@ -23,6 +23,7 @@ struct LevelSetRow {
   std::optional<int>
       carCrossing;  // the car's start: this crossing (modulo their count); none: the station
   std::optional<Vec3> playerStart;  // m; none: the player is left where the scene put it
+  int weather = 0;  // the level's weather preset (HavaDurumu's `yazi`): 0 clear, 2 storm ...
 };
 
 struct LevelSetTable {
@@ -37,6 +38,8 @@ struct LevelSetTable {
 inline constexpr std::string_view kLevelSetFile = "levels/levelset.json";
 // Most arrests a level may ask for: far beyond what a level's loops can send out.
 inline constexpr int kMaxLevelKills = 50;
+// Weather presets run from 0 to this (as the numbered missions').
+inline constexpr int kLastLevelWeather = 4;
 
 // The table from a parsed file: every field is checked (type, range, exactly kLevelSetCount
 // levels) and each bad one appended to `problems` naming the file, the level and the field;

@@ -84,6 +84,7 @@ std::optional<MissionSpec> ReadMission(ContentFields& f, const nlohmann::json& e
       if (ReadCrossing(f, e, entry, "turn", t)) m.turn = t;
     }
   }
+  f.Int(e, entry, "weather", kClearWeather, kLastWeather, m.weather, true);
   if (const nlohmann::json* own = f.Object(e, entry, "flyIn", true))
     ReadFlyIn(f, *own, fmt::format("{}: flyIn", entry), m.flyIn);
   if (f.problemCount() != before) return std::nullopt;
@@ -163,6 +164,20 @@ MissionTable MissionTableFromJson(const nlohmann::json& doc, std::vector<std::st
       }
     }
   }
+  if (const nlohmann::json* o = f.Object(doc, "", "openWorld", true))
+    if (const nlohmann::json* w = f.List(*o, "openWorld", "weather", 1, 16)) {
+      std::vector<int> presets;
+      for (const nlohmann::json& v : *w) {
+        int64_t preset = 0;
+        if (!JsonInt(v, kClearWeather, kLastWeather, preset)) break;
+        presets.push_back(static_cast<int>(preset));
+      }
+      if (presets.size() == w->size())
+        t.openWorldWeather = std::move(presets);
+      else
+        f.Fail("openWorld", fmt::format("'weather' must list presets, each from {} to {}",
+                                        kClearWeather, kLastWeather));
+    }
   const nlohmann::json* list = f.List(doc, "", "missions", kLevelObjects, kLevelObjects);
   if (!list) return t;
   std::vector<MissionSpec> missions;

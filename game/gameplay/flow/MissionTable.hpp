@@ -22,6 +22,11 @@ namespace pc {
 inline constexpr int kLevelObjects = kLastNumberedMission + 1;
 
 enum class LevelKind { Drive, Fire, Checkpoints };
+
+// Weather presets of a gameplay scene (HavaDurumu's `yazi`): 0, 1 and 3 clear, 2 storm,
+// 4 clear under a blue-tinted ambient light.
+inline constexpr int kClearWeather = 0;
+inline constexpr int kLastWeather = 4;
 // Directions of travel along the grid's streets: +x, +z, -x, -z.
 enum class GridHeading { East, North, West, South };
 
@@ -49,6 +54,7 @@ struct MissionSpec {
   bool toStation = false;            // finishes back at the station (then `finish` is unused)
   GridCrossing finish;
   FlyInView flyIn;
+  int weather = kClearWeather;  // the scene's weather preset (HavaDurumu's `yazi`), 0 to 4
 };
 
 struct MissionRouteLayout {
@@ -91,6 +97,9 @@ struct MissionTable {
   MissionFireLayout fire;
   FlyInView flyIn;  // of a start that is no numbered mission's (and every mission's default)
   MissionSpawns spawns;
+  // Free drive's weather: one of these presets, drawn for each scene (a preset listed twice
+  // comes twice as often).
+  std::vector<int> openWorldWeather{kClearWeather};
 
   // Burning wrecks of mission `level`'s fire: least + (level / every) mod cycle, 1 to 4.
   int FireSpots(int level) const;

@@ -6,6 +6,10 @@
 #include "engine/core/Engine.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Platform.hpp"
+#include "engine/core/SceneObject.hpp"
+#include "engine/nav/NavAgent.hpp"
+#include "engine/nav/NavMesh.hpp"
+#include "engine/nav/NavSurface.hpp"
 #include "engine/store/PersistentStore.hpp"
 
 namespace pc {
@@ -209,6 +213,39 @@ TEST_F(ScriptRunnerTest, InvalidUtf8InAnAnswerIsReplacedNotFatal) {
   std::istringstream script("store set bad string \xff\xfe\nstore get bad string\n");
   EXPECT_EQ(runner.Run(script), 0);
   EXPECT_NE(out.str().find("\"value\""), std::string::npos);
+}
+
+}  // namespace
+}  // namespace pc
+
+namespace pc {
+namespace {
+
+// `place` on an object that walks the navigation mesh: the crowd writes its position every
+// frame, so a plain move would be answered "ok" and undone at the next frame.
+TEST(ScriptRunnerPlaceTest, AnAgentOnTheNavigationMeshIsWarpedAndStaysWhereItWasPlaced) {
+  Engine engine;
+  NavMesh nav;
+  nav.Install(engine);
+  std::ostringstream out;
+  ScriptRunner runner{engine, out, 0.02};
+  engine.RegisterScene("Nav", [](Scene& s) {
+    s.CreateObject("Ground").Add<NavSurface>().SetPlane({40.f, 40.f});
+    s.CreateObject("Walker").Add<NavAgent>();
+  });
+  ASSERT_TRUE(runner.Execute("load Nav")["ok"]);
+  runner.Execute("step 2");
+  json placed = runner.Execute("place Walker 12 0 -7");
+  ASSERT_TRUE(placed["ok"]) << placed.dump();
+  runner.Execute("step 5");
+  const Vec3 at = engine.Find("Walker")->position();
+  EXPECT_NEAR(at.x, 12.f, 0.05f);
+  EXPECT_NEAR(at.z, -7.f, 0.05f);
+  json off = runner.Execute("place Walker 100 0 0");
+  EXPECT_FALSE(off["ok"]) << "the mesh ends 80 m short of it";
+  EXPECT_NE(off["error"].get<std::string>().find("navigation mesh"), std::string::npos);
+  runner.Execute("step");
+  EXPECT_NEAR(engine.Find("Walker")->position().x, 12.f, 0.05f) << "and it stays put";
 }
 
 }  // namespace

@@ -205,7 +205,7 @@ TEST_F(TriggerTest, ACarDrivingThroughAnotherCarsVolumeRaisesEnterThenExitOnBoth
   EXPECT_EQ(crossingLog.TriggerSummary(), "enter:Held exit:Held");
 }
 
-TEST_F(TriggerTest, DisablingATriggerRaisesNoExitAndEnablingItAgainRaisesAnEntry) {
+TEST_F(TriggerTest, DisablingATriggerEndsItsOverlapAndEnablingItAgainRaisesAnEntry) {
   Ground();
   SceneObject& ball = Ball("Ball", {0.f, 0.5f, 0.f});
   auto& ballLog = ball.Add<PhysicsLog>();
@@ -216,19 +216,25 @@ TEST_F(TriggerTest, DisablingATriggerRaisesNoExitAndEnablingItAgainRaisesAnEntry
 
   zone.Get<BoxCollider>()->SetEnabled(false);
   Step(10);
-  EXPECT_EQ(zoneLog.TriggerSummary(), "enter:Ball");
-  EXPECT_EQ(ballLog.TriggerSummary(), "enter:Zone");
+  EXPECT_EQ(zoneLog.TriggerSummary(), "enter:Ball") << "the disabled side hears nothing";
+  EXPECT_EQ(ballLog.TriggerSummary(), "enter:Zone exit:Zone");
+  const auto* exit = ballLog.First("exit");
+  ASSERT_NE(exit, nullptr);
+  EXPECT_TRUE(exit->trigger.ended);
+  EXPECT_EQ(exit->trigger.otherCollider.get(), zone.Get<BoxCollider>());
 
   zone.Get<BoxCollider>()->SetEnabled(true);
   Step(10);
   EXPECT_EQ(zoneLog.TriggerSummary(), "enter:Ball enter:Ball");
-  EXPECT_EQ(ballLog.TriggerSummary(), "enter:Zone enter:Zone");
+  EXPECT_EQ(ballLog.TriggerSummary(), "enter:Zone exit:Zone enter:Zone");
 }
 
-TEST_F(TriggerTest, DestroyingEitherSideRaisesNothingAfterwards) {
+TEST_F(TriggerTest, DestroyingEitherSideEndsTheOverlapForTheSurvivorOnly) {
   Ground();
   SceneObject& ball = Ball("Ball", {0.f, 0.5f, 0.f});
+  ball.SetTag("BotCar");
   SceneObject& zone = TriggerBox("Zone", {0.f, 1.f, 0.f}, {4.f, 2.f, 4.f});
+  zone.SetTag("TrafikDur");
   auto& zoneLog = zone.Add<PhysicsLog>();
   SceneObject& ball2 = Ball("Ball2", {3.5f, 0.5f, 0.f});  // enters after a push
   auto& ball2Log = ball2.Add<PhysicsLog>();
@@ -238,11 +244,105 @@ TEST_F(TriggerTest, DestroyingEitherSideRaisesNothingAfterwards) {
   engine.Destroy(&ball);
   ball2.Get<Rigidbody>()->SetVelocity({-4.f, 0.f, 0.f});
   Step(20);
-  EXPECT_EQ(zoneLog.TriggerSummary(), "enter:Ball enter:Ball2") << "no exit for a destroyed body";
+  EXPECT_EQ(zoneLog.TriggerSummary(), "enter:Ball exit:<dead> enter:Ball2");
+  const auto* gone = zoneLog.First("exit");
+  ASSERT_NE(gone, nullptr);
+  EXPECT_TRUE(gone->trigger.ended);
+  EXPECT_FALSE(gone->trigger.otherCollider) << "the destroyed collider reads as empty";
+  EXPECT_EQ(gone->trigger.otherTag, "BotCar") << "its tag and name were copied";
+  EXPECT_EQ(gone->trigger.otherName, "Ball");
+  EXPECT_FALSE(gone->trigger.otherIsTrigger);
 
   engine.Destroy(&zone);
   Step(20);
-  EXPECT_EQ(ball2Log.TriggerSummary(), "enter:Zone") << "no exit from a destroyed trigger";
+  EXPECT_EQ(ball2Log.TriggerSummary(), "enter:Zone exit:<dead>");
+  const auto* fromZone = ball2Log.First("exit");
+  ASSERT_NE(fromZone, nullptr);
+  EXPECT_EQ(fromZone->trigger.otherTag, "TrafikDur");
+  EXPECT_TRUE(fromZone->trigger.otherIsTrigger);
+  Step(20);
+  EXPECT_EQ(ball2Log.TriggerSummary(), "enter:Zone exit:<dead>") << "one exit, once";
+}
+
+// Every way an overlap can be cut off, on either side: a traffic car waiting behind another
+// (its volume holding the other's body) must hear that the other is gone.
+enum class Cut { ColliderDisabled, ObjectDeactivated, ParentDeactivated, Destroyed };
+struct CutCase {
+  const char* name;
+  Cut cut;
+  bool cutTheVolume;  // true: the waiting car's volume is cut off; false: the car ahead
+};
+
+class CutOffTest : public TriggerTest, public ::testing::WithParamInterface<CutCase> {};
+
+TEST_P(CutOffTest, TheSurvivorHearsOneExitAndTheCutSideNone) {
+  const CutCase& k = GetParam();
+  // Parents at the origin, so that the cars stand where they are placed.
+  SceneObject& waitingRoot = engine.CreateObject("WaitingRoot");
+  SceneObject& aheadRoot = engine.CreateObject("AheadRoot");
+  SceneObject& waiting = engine.CreateObject("Waiting", &waitingRoot);
+  waiting.SetPosition({0.f, 0.75f, 0.f});
+  waiting.Add<Rigidbody>(1200.f).SetKinematic(true);
+  waiting.Add<BoxCollider>(Vec3(1.8f, 1.5f, 4.f));
+  SceneObject& volume = engine.CreateObject("Volume", &waiting);
+  volume.SetLocalPosition({0.f, 0.f, 4.f});
+  volume.Add<BoxCollider>(Vec3(1.6f, 1.f, 4.f)).SetTrigger(true);
+  auto& waitingLog = waiting.Add<PhysicsLog>();
+  SceneObject& ahead = engine.CreateObject("Ahead", &aheadRoot);
+  ahead.SetPosition({0.f, 0.75f, 6.5f});
+  ahead.SetTag("BotCar");
+  ahead.Add<Rigidbody>(1200.f).SetKinematic(true);
+  ahead.Add<BoxCollider>(Vec3(1.8f, 1.5f, 4.f));
+  auto& aheadLog = ahead.Add<PhysicsLog>();
+  Step(3);
+  ASSERT_EQ(waitingLog.TriggerSummary(), "enter:Ahead");
+  ASSERT_EQ(aheadLog.TriggerSummary(), "enter:Volume");
+
+  SceneObject& cutObject = k.cutTheVolume ? volume : ahead;
+  SceneObject& cutRoot = k.cutTheVolume ? waitingRoot : aheadRoot;
+  switch (k.cut) {
+    case Cut::ColliderDisabled: cutObject.Get<BoxCollider>()->SetEnabled(false); break;
+    case Cut::ObjectDeactivated: cutObject.SetActive(false); break;
+    case Cut::ParentDeactivated: cutRoot.SetActive(false); break;
+    case Cut::Destroyed: engine.Destroy(&cutObject); break;
+  }
+  Step(5);
+  PhysicsLog& survivor = k.cutTheVolume ? aheadLog : waitingLog;
+  PhysicsLog& cut = k.cutTheVolume ? waitingLog : aheadLog;
+  EXPECT_EQ(survivor.Count("exit"), 1) << survivor.TriggerSummary();
+  const auto* exit = survivor.First("exit");
+  ASSERT_NE(exit, nullptr);
+  EXPECT_EQ(exit->trigger.otherName, k.cutTheVolume ? "Volume" : "Ahead");
+  EXPECT_EQ(exit->trigger.otherTag, k.cutTheVolume ? "" : "BotCar");
+  EXPECT_EQ(cut.Count("exit"), 0) << "a switched-off side hears nothing";
+  Step(20);
+  EXPECT_EQ(survivor.Count("exit"), 1) << "nothing more afterwards";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, CutOffTest,
+    ::testing::Values(CutCase{"VolumeDisabled", Cut::ColliderDisabled, true},
+                      CutCase{"VolumeDeactivated", Cut::ObjectDeactivated, true},
+                      CutCase{"CarWithVolumeDeactivated", Cut::ParentDeactivated, true},
+                      CutCase{"VolumeDestroyed", Cut::Destroyed, true},
+                      CutCase{"AheadColliderDisabled", Cut::ColliderDisabled, false},
+                      CutCase{"AheadDeactivated", Cut::ObjectDeactivated, false},
+                      CutCase{"AheadsParentDeactivated", Cut::ParentDeactivated, false},
+                      CutCase{"AheadDestroyed", Cut::Destroyed, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(TriggerTest, SwitchingATriggerToSolidEndsItsOverlapsOnBothSides) {
+  Ground();
+  SceneObject& ball = Ball("Ball", {0.f, 0.5f, 0.f});
+  auto& ballLog = ball.Add<PhysicsLog>();
+  SceneObject& zone = TriggerBox("Zone", {0.f, 3.f, 0.f}, {4.f, 6.f, 4.f});
+  auto& zoneLog = zone.Add<PhysicsLog>();
+  Step(5);
+  ASSERT_EQ(zoneLog.TriggerSummary(), "enter:Ball");
+  zone.Get<BoxCollider>()->SetTrigger(false);
+  Step();
+  EXPECT_EQ(zoneLog.TriggerSummary(), "enter:Ball exit:Ball");
+  EXPECT_EQ(ballLog.TriggerSummary(), "enter:Zone exit:Zone");
 }
 
 TEST_F(TriggerTest, StaticGeometryInsideAStaticTriggerRaisesNothing) {

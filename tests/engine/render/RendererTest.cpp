@@ -187,6 +187,16 @@ TEST_F(RendererTest, InstancesOutsideTheViewAreCulled) {
   EXPECT_EQ(renderer->stats().culled, 10);
 }
 
+TEST_F(RendererTest, APropFartherThanItsDrawDistanceIsLeftOut) {
+  AddCamera();
+  AddBox({0, 0, 5}, red).drawDistance = 10.f;   // near: drawn
+  AddBox({0, 0, 40}, red).drawDistance = 30.f;  // 40 m off: left out
+  AddBox({0, 0, 60}, red);                      // no limit: drawn as far as the camera sees
+  Draw();
+  EXPECT_EQ(renderer->stats().instances, 2);
+  EXPECT_EQ(renderer->stats().culled, 1);
+}
+
 TEST_F(RendererTest, OverlaysDrawAfterTheScenesAndShowInTheCapture) {
   AddCamera();
   std::vector<std::pair<int, int>> sizes;

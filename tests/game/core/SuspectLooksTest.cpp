@@ -30,6 +30,14 @@ TEST(SuspectLooksTest, TheShippedLooksAreThreeMenThreeWomenThreeCarsAndTwoTrucks
   // The outfits go round, men and women in turn.
   EXPECT_EQ(l.At(6).top, l.At(0).top);
   EXPECT_EQ(l.At(1).top, l.Of(true)[0].top);
+  // One car flees the police on the navigation mesh; the rest, and the trucks, keep to the
+  // lanes.
+  ASSERT_EQ(l.cars[1].driver, SuspectDriver::Flee);
+  EXPECT_EQ(l.cars[1].detectionRange, 35.f);
+  EXPECT_EQ(l.cars[1].cruiseSpeed, 6.f);
+  EXPECT_LT(l.cars[1].cruiseSpeed, l.cars[1].speed);
+  EXPECT_EQ(l.cars[0].driver, SuspectDriver::Route);
+  for (const SuspectVehicleLook& t : l.trucks) EXPECT_EQ(t.driver, SuspectDriver::Route);
 }
 
 TEST(SuspectLooksTest, ABadEntryIsReportedAndLeavesEveryListUsable) {
@@ -46,6 +54,12 @@ TEST(SuspectLooksTest, ABadEntryIsReportedAndLeavesEveryListUsable) {
       {"/cars/1/size", json::array({2, 2, 9}), "a car is 6 m long at most"},
       {"/trucks/0/size", json::array({2, 2, 5}), "a truck is longer than 6 m"},
       {"/trucks", json::array(), "'trucks'"},
+      {"/cars/0/driver", "bus", "'driver' must be one of route, flee"},
+      {"/cars/0/detectionRange", 40, "for a fleeing driver"},
+      {"/trucks/1/cruiseSpeed", 4, "for a fleeing driver"},
+      {"/cars/1/cruiseSpeed", 14, "'cruiseSpeed' must be below 'speed'"},
+      {"/cars/1/detectionRange", 0, "'detectionRange'"},
+      {"/cars/1/driver", 1, "car 2"},
   };
   for (const auto& b : cases) {
     SCOPED_TRACE(b.where);

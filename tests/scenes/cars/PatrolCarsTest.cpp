@@ -69,7 +69,12 @@ TEST(PatrolCarsTest, EveryCarCarriesTheWholeContract) {
          {"Chassis/Lights/SinyalSol", "Chassis/Lights/SinyalSag", "Chassis/Lights/Lamps",
           "Chassis/Lights/Lamps2", "Chassis/Lights/Isiklar"})
       EXPECT_NE(car->FindChild(p), nullptr) << p;
-    EXPECT_EQ(car->FindChild("Rain") != nullptr, i <= 5);
+    // Every car rains in a storm: its rain waits active (for the look-up by path) and unplayed.
+    const SceneObject* rain = car->FindChild("Rain");
+    ASSERT_NE(rain, nullptr) << "car " << i;
+    EXPECT_TRUE(rain->activeSelf());
+    ASSERT_NE(rain->Get<ParticleSystem>(), nullptr);
+    EXPECT_FALSE(rain->Get<ParticleSystem>()->settings.playOnAwake);
     SceneObject* waterCam = car->FindChild("SuAt/Camera");
     EXPECT_EQ(waterCam != nullptr, i <= 9);
     if (waterCam) {

@@ -1,5 +1,6 @@
 // Every vehicle of the gameplay scene appears on its wheels on the road: the patrol car in
-// each mode, and each suspect car and truck a dispatch call can copy.
+// each mode, and each suspect car and truck a dispatch call can copy (the fleeing one once
+// the police come near).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,6 +14,7 @@
 #include "engine/physics/Rigidbody.hpp"
 #include "engine/vehicle/CarController.hpp"
 #include "game/dispatch/calls/Soygun.hpp"
+#include "game/dispatch/vehicles/CriminalCarAI.hpp"
 #include "game/gameplay/flow/Genel.hpp"
 #include "tests/scenes/oyun/OyunWorld.hpp"
 
@@ -56,13 +58,23 @@ TEST_F(OyunWorld, EverySuspectVehicleAppearsOnItsWheelsOnTheRoadAndStaysThere) {
     // Copied as the dispatch copies it: at the template's own place.
     SceneObject& v = engine.Instantiate(t->object, t->position, t->rotation);
     v.SetActive(true);
-    const float half = v.Get<BoxCollider>()->size().y * 0.5f;
+    // The body the wheels carry: the copy itself, or for a fleeing driver (which pitches
+    // its own object) the upright chassis under it.
+    const BoxCollider* box = v.GetInChildren<BoxCollider>();
+    ASSERT_NE(box, nullptr);
+    const SceneObject& body = box->object();
+    const float half = box->size().y * 0.5f;
+    // A fleeing driver waits until the police come near: the patrol car stops 20 m behind it.
+    if (v.Get<CriminalCarAI>()) {
+      SceneObject& police = *engine.Find("Cars/test/PoliceCar1");
+      police.SetPosition(body.position() - body.forward() * 20.f + Vec3(0.f, 0.5f, 0.f));
+    }
     float lowest = 1e9f, highest = -1e9f, leastUpright = 1.f;
     for (int f = 0; f < 3 * test::kOyunFramesPerSecond; ++f) {
-      const float bottom = v.position().y - half;  // the wheels' underside and the body's
+      const float bottom = body.position().y - half;  // the wheels' underside and the body's
       lowest = std::min(lowest, bottom);
       highest = std::max(highest, bottom);
-      leastUpright = std::min(leastUpright, glm::dot(v.up(), Up()));
+      leastUpright = std::min(leastUpright, glm::dot(body.up(), Up()));
       Step();
     }
     EXPECT_GT(lowest, -0.03f) << "m: not sunk into the road";

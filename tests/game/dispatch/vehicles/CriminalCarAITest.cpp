@@ -214,5 +214,48 @@ TEST(CriminalCarAITest, APoliceCarRemovedMidChaseEndsTheFlight) {
   EXPECT_EQ(g.agent->destination(), last) << "no new destination";
 }
 
+// Without a police car set, the driver takes the bodies tagged "Player" when it starts (the
+// chosen patrol car and the motorbike) and runs from whichever is nearer; one that is gone,
+// or none at all, is skipped rather than followed into a crash.
+TEST(CriminalCarAITest, FindsThePoliceByTagAtItsStartAndFleesTheNearerOfThem) {
+  VehicleWorld w;
+  w.WithNavMesh();
+  SceneObject& car = w.PatrolCar({-25.f, 0.f, 0.f});  // 25 m west
+  SceneObject& bike = w.PatrolCar({0.f, 0.f, 20.f});  // 20 m north: the nearer
+  SceneObject& parked = w.PatrolCar({0.f, 0.f, -5.f});
+  parked.SetActive(false);  // the other patrol cars of the garage: not in play
+  Getaway g = SpawnGetaway(w, {0.f, 0.f, 0.f}, 0.f);
+  w.Step(2);
+  ASSERT_TRUE(g.ai->fleeing());
+  EXPECT_EQ(g.ai->watched(), &bike);
+  EXPECT_LT(g.agent->destination().z, -10.f) << "south, away from the motorbike";
+
+  w.engine.Destroy(&bike);
+  w.Step(2);
+  EXPECT_EQ(g.ai->watched(), &car);
+  EXPECT_GT(g.agent->destination().x, g.car->position().x + 10.f) << "east, away from the car";
+
+  w.engine.Destroy(&car);
+  w.Step(2);
+  EXPECT_EQ(g.ai->watched(), nullptr);
+  EXPECT_FALSE(g.ai->fleeing());
+  EXPECT_FLOAT_EQ(g.agent->speed, 6.f);
+}
+
+TEST(CriminalCarAITest, WithNoPoliceAndNoAgentItStandsAndNothingBreaks) {
+  VehicleWorld w;  // no navigation mesh either
+  SceneObject& car = w.engine.CreateObject("Getaway");
+  CriminalCarAI& ai = car.Add<CriminalCarAI>();
+  w.Step(3);
+  EXPECT_FALSE(ai.fleeing());
+  w.PatrolCar({5.f, 0.f, 0.f});  // comes after the start: not looked for again
+  w.Step(3);
+  EXPECT_FALSE(ai.fleeing());
+  ai.policeCar = &w.PatrolCar({-5.f, 0.f, 0.f});
+  w.Step(3);
+  EXPECT_TRUE(ai.fleeing()) << "in range, with no agent to drive";
+  EXPECT_EQ(car.position(), Vec3(0.f));
+}
+
 }  // namespace
 }  // namespace pc

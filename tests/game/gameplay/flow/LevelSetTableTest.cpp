@@ -34,6 +34,8 @@ TEST(LevelSetTableTest, TheShippedTableHoldsTwentyLevels) {
   int patrols = 0;
   for (const LevelSetRow& r : t.levels) patrols += r.kills == 0;
   EXPECT_EQ(patrols, 2);
+  EXPECT_EQ(t.Row(6).weather, 2) << "level 6 is played in the storm";
+  EXPECT_EQ(t.Row(1).weather, 0) << "clear where the file says nothing";
 }
 
 TEST(LevelSetTableTest, ABadValueIsReportedByFileLevelAndField) {
@@ -54,6 +56,7 @@ TEST(LevelSetTableTest, ABadValueIsReportedByFileLevelAndField) {
       {"/levels/1/carStart", -3, "level 2", "'carStart'", false},
       {"/levels/5/playerStart", json::array({1, 2}), "level 6", "'playerStart'", false},
       {"/levels/6", "level", "level 7", "not an object", false},
+      {"/levels/2/weather", 5, "level 3", "'weather'", false},
       {"/levels", json::array(), "levelset.json", "'levels' must be a list of 20 entries", false},
       {"/spawnClearance", -30, "levelset.json", "'spawnClearance'", true},
   };

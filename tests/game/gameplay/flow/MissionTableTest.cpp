@@ -4,6 +4,8 @@
 // mission rather than a wrong one.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Content.hpp"
@@ -35,6 +37,11 @@ TEST(MissionTableTest, TheShippedTableIsTheSeriesOfDrivesFiresAndRuns) {
   }
   EXPECT_EQ(t.missions[0].kind, t.missions[1].kind);
   EXPECT_TRUE(t.missions[1].fromStation);
+  // Some missions are driven in the storm, and free drive may meet it too.
+  EXPECT_EQ(t.missions[4].weather, 2);
+  EXPECT_EQ(t.missions[1].weather, kClearWeather) << "clear where the file says nothing";
+  EXPECT_NE(std::find(t.openWorldWeather.begin(), t.openWorldWeather.end(), 2),
+            t.openWorldWeather.end());
   // The run bonus and the fire's wrecks as the game has always paid and burnt them.
   EXPECT_EQ(t.CheckpointBonus(3), 180);
   EXPECT_EQ(t.FireSpots(2), 2);
@@ -80,6 +87,10 @@ TEST(MissionTableTest, ABadValueIsReportedByFileMissionAndField) {
       {"/spawns/officer/side", 1e300, "spawns: officer", "'side'", true},
       {"/spawns/count", 0, "spawns", "'count'", true},
       {"/flyIn/farClip", "far", "flyIn", "'farClip'", true},
+      {"/missions/4/weather", 5, "mission 4", "'weather'", false},
+      {"/missions/5/weather", "storm", "mission 5", "'weather'", false},
+      {"/openWorld/weather", json::array({0, 7}), "openWorld", "'weather'", true},
+      {"/openWorld/weather", json::array(), "openWorld", "'weather'", true},
   };
   const MissionTable good = [] {
     std::vector<std::string> none;
