@@ -52,6 +52,18 @@ void WalkCamera::SetYaw(float degrees) {
   Snap();
 }
 
+void WalkCamera::CatchUpFrom(float degrees, const Vec3& from) {
+  if (!target || !std::isfinite(degrees) || !std::isfinite(from.x) || !std::isfinite(from.y) ||
+      !std::isfinite(from.z))
+    return;
+  yaw = Repeat(degrees, 360.f);
+  recenter_ = false;
+  follow_ = from;
+  followVelocity_ = Vec3(0.f);
+  lastTarget_ = target->position();
+  Place(follow_);
+}
+
 Vec3 WalkCamera::LookPoint() const {
   return target->position() + Vec3(0.f, lookHeight, 0.f);
 }

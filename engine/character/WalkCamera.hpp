@@ -47,6 +47,10 @@ class WalkCamera final : public Component {
   // Looks along `degrees` from behind the target at once, in place of the recentring that
   // switching the rig on asks for: another rig hands the view back where it left it.
   void SetYaw(float degrees);
+  // Looks along `degrees` from behind the target, catching up from `from` (where another
+  // rig left the camera) over `followTime` rather than at once: a view that stood higher,
+  // lower or nearer than this rig's comes back without a jump. Call it once the rig is on.
+  void CatchUpFrom(float degrees, const Vec3& from);
 
   void Inspect(Inspection& out) const override;
 

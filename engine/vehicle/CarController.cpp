@@ -134,6 +134,12 @@ void CarController::Inspect(Inspection& out) const {
   out.Add("throttle", static_cast<double>(controls.throttle));
   out.Add("brake", static_cast<double>(controls.brake));
   out.Add("steer", static_cast<double>(controls.steer));
+  // The tuning it drives with (what content and the garage's upgrades made of it).
+  out.Add("engineForce", static_cast<double>(settings.engineForce));
+  out.Add("brakeForce", static_cast<double>(settings.brakeForce));
+  out.Add("maxSpeedKmh", static_cast<double>(settings.maxSpeedKmh));
+  out.Add("steerRate", static_cast<double>(settings.steerRate));
+  out.Add("frictionSlip", static_cast<double>(settings.frictionSlip));
 }
 
 }  // namespace pc

@@ -25,6 +25,38 @@ bool ReadColor(const nlohmann::json& j, Color& c) {
   return true;
 }
 
+// The "upgrades" object: every bound a number from the car's own value to the settings'
+// own upper limit for that field, all five given.
+bool ReadUpgrades(const nlohmann::json& j, const CarSettings& s, CarUpgradeBounds& out,
+                  std::string& why) {
+  if (!j.is_object()) {
+    why = "must be an object";
+    return false;
+  }
+  CarUpgradeBounds b;
+  const struct {
+    const char* key;
+    float own, hi;
+    float* to;
+  } fields[] = {
+      {"engineForce", s.engineForce, 1e6f, &b.engineForce},
+      {"brakeForce", s.brakeForce, 1e6f, &b.brakeForce},
+      {"maxSpeedKmh", s.maxSpeedKmh, 1000.f, &b.maxSpeedKmh},
+      {"steerRate", s.steerRate, 100.f, &b.steerRate},
+      {"frictionSlip", s.frictionSlip, 100.f, &b.frictionSlip},
+  };
+  for (const auto& f : fields) {
+    const auto it = j.find(f.key);
+    if (it == j.end() || !JsonFloatIn(*it, f.own, f.hi, *f.to)) {
+      why = fmt::format("'{}' must be a number from the car's own {} ({}) to {}", f.key, f.key,
+                        f.own, f.hi);
+      return false;
+    }
+  }
+  out = b;
+  return true;
+}
+
 // Checks and reads one entry; the field that is wrong goes to *error.
 bool ReadCar(const nlohmann::json& e, CarEntry& c, std::string* error) {
   auto fail = [&](std::string why) {
@@ -54,6 +86,10 @@ bool ReadCar(const nlohmann::json& e, CarEntry& c, std::string* error) {
   const auto settings = e.find("settings");
   if (settings != e.end() && !CarSettingsFromJson(*settings, c.settings, why))
     return fail("'settings': " + why);
+  c.upgrades = CarUpgradeBounds::Same(c.settings);
+  const auto upgrades = e.find("upgrades");
+  if (upgrades != e.end() && !ReadUpgrades(*upgrades, c.settings, c.upgrades, why))
+    return fail("'upgrades': " + why);
   c.name = name->get<std::string>();
   c.price = static_cast<int>(price);
   c.size = size;

@@ -13,6 +13,22 @@
 
 namespace pc {
 
+// What the garage's upgrades may make of a car at their top level: every statistic at level 5
+// reaches these values, lower levels lie between the car's own settings and them. Each
+// bound is at least the car's own value (an upgrade never makes a car worse); an entry
+// without "upgrades" keeps its settings whatever is bought.
+struct CarUpgradeBounds {
+  float engineForce = 0.f;   // N, the engine statistic (acceleration)
+  float brakeForce = 0.f;    // Bullet brake impulse per wheel, the brakes statistic
+  float maxSpeedKmh = 0.f;   // km/h, the top-speed statistic
+  float steerRate = 0.f;     // lock fractions per second, the handling statistic ...
+  float frictionSlip = 0.f;  // ... with the tyres' grip
+  // Bounds equal to `s`: upgrades that change nothing.
+  static CarUpgradeBounds Same(const CarSettings& s) {
+    return {s.engineForce, s.brakeForce, s.maxSpeedKmh, s.steerRate, s.frictionSlip};
+  }
+};
+
 struct CarEntry {
   std::string name;
   int price = 0;  // coins; the first car is free
@@ -20,6 +36,7 @@ struct CarEntry {
   Color stripe{0.1f, 0.2f, 0.6f, 1.f};
   Vec3 size{1.85f, 1.45f, 4.6f};  // m: width, height, length
   CarSettings settings;
+  CarUpgradeBounds upgrades = CarUpgradeBounds::Same(settings);
 };
 
 // The one place the number of cars is written: cars/cars.json lists exactly this many (the

@@ -17,6 +17,7 @@ const char* KeyOf(LinkSetting which) {
     case LinkSetting::PrivacyPolicy: return "privacyPolicy";
     case LinkSetting::DeveloperPage: return "developerPage";
     case LinkSetting::SocialAccount: return "socialAccount";
+    case LinkSetting::RatingTask: return "ratingTask";
   }
   return "";
 }

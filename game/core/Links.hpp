@@ -1,6 +1,7 @@
 #pragma once
 // The game's external links are settings (data/settings/links.json), not code: the store
-// page, the privacy policy, the studio's page and its social account. Opening one goes
+// page, the privacy policy, the studio's page, its social account and the page a player
+// rates the game on (a free-coin task). Opening one goes
 // through the device's LinkOpener, which only ever opens plain http(s) addresses.
 #include <array>
 #include <string>
@@ -12,9 +13,9 @@ namespace pc {
 
 class Engine;
 
-enum class LinkSetting { StorePage, PrivacyPolicy, DeveloperPage, SocialAccount };
+enum class LinkSetting { StorePage, PrivacyPolicy, DeveloperPage, SocialAccount, RatingTask };
 
-inline constexpr std::size_t kLinkSettingCount = 4;
+inline constexpr std::size_t kLinkSettingCount = 5;
 inline constexpr std::size_t kMaxLinkBytes = 2048;
 
 // Every link from a parsed links file, by LinkSetting. A link that is absent, not a text,

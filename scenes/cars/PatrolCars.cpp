@@ -6,6 +6,7 @@
 #include "engine/audio/AudioSource.hpp"
 #include "engine/audio/ClipLibrary.hpp"
 #include "engine/audio/ImpactSound.hpp"
+#include "engine/core/Engine.hpp"
 #include "engine/physics/Collider.hpp"
 #include "engine/physics/Rigidbody.hpp"
 #include "engine/render/Camera.hpp"
@@ -13,6 +14,7 @@
 #include "game/core/CarCatalogue.hpp"
 #include "game/core/Tags.hpp"
 #include "game/dispatch/onfoot/ArabaCrash.hpp"
+#include "game/garage/CarUpgrades.hpp"
 #include "game/vehicle/CrashRumble.hpp"
 #include "game/vehicle/DriverSounds.hpp"
 #include "game/vehicle/EngineSound.hpp"
@@ -84,6 +86,7 @@ SceneObject& BuildCar(Scene& s, SceneObject& parent, int index, const CarEntry& 
   body.SetCollisionDetection(CollisionDetection::Continuous);
   CarController& ctl = car.Add<CarController>();
   ctl.settings = entry.settings;
+  ApplyStoredUpgrades(s.engine().store(), index, ctl.settings);  // the garage's upgrades
   if (ctl.settings.wheels.empty()) {
     // The tyres' outer faces flush with the body's sides; the axles 0.85 m in from the ends.
     const float axle = k.length * 0.5f - 0.85f;

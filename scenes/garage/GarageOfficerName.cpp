@@ -21,17 +21,18 @@ constexpr Color kFieldBox{0.93f, 0.94f, 0.97f, 1.f};
 constexpr Color kFieldInk{0.05f, 0.07f, 0.12f, 1.f};
 constexpr Color kHintInk{0.45f, 0.48f, 0.55f, 1.f};
 
-// Top left, under the CREDITS button: "OFFICER" over the name.
+// Bottom left, over the UPGRADES button and under the Back arrow (which ends 408 units
+// above the bottom on the shortest canvas a wide phone gives): "OFFICER", then the name.
 Button& BuildPlate(Scene& s, SceneObject& canvas, SceneObject& saveField,
                    const OfficerNameTexts& tx, Text*& name) {
-  const Vec2 size(400.f, 96.f);
-  Button& plate =
-      PushButton(s, canvas, "OfficerName", {}, Vec2(0.f, 1.f), Vec2(30.f + 200.f, -214.f - 48.f),
-                 size, &saveField, "EditName", colors::kButtonGrey, "officerName");
-  Label(s, plate.object(), "Caption", tx.plate, Vec2(0.5f, 1.f), Vec2(0.f, -20.f),
-        Vec2(380.f, 34.f), 26.f, TextAlign::MiddleCenter, colors::kGold);
-  name = &Label(s, plate.object(), "policeName", "", Vec2(0.5f, 0.f), Vec2(0.f, 30.f),
-                Vec2(380.f, 50.f), 38.f);
+  const Vec2 size(460.f, 62.f);
+  Button& plate = PushButton(s, canvas, "OfficerName", {}, Vec2(0.f, 0.f),
+                             Vec2(30.f + size.x / 2.f, 330.f + size.y / 2.f), size, &saveField,
+                             "EditName", colors::kButtonGrey, "officerName");
+  Label(s, plate.object(), "Caption", tx.plate, Vec2(0.f, 0.5f), Vec2(12.f + 60.f, 0.f),
+        Vec2(120.f, 56.f), 22.f, TextAlign::MiddleLeft, colors::kGold);
+  name = &Label(s, plate.object(), "policeName", "", Vec2(1.f, 0.5f), Vec2(-10.f - 160.f, 0.f),
+                Vec2(320.f, 56.f), 28.f, TextAlign::MiddleLeft);
   return plate;
 }
 
@@ -68,10 +69,11 @@ OfficerNameUi BuildOfficerName(Scene& s, AudioSource* click, const OfficerNameTe
 
   // Between the car's name and price (down to 185 units from the top) and the buy row (up
   // to 317 from the bottom) on the shortest canvas a wide phone gives (966 units), and below
-  // the extras panel (down to 365 from the top) on the widest canvas a 4:3 screen gives.
+  // the extras panel (down to 365 from the top) on the widest canvas a 4:3 screen gives, and
+  // right of the side buttons' badges (out to 394 from the left) there.
   SceneObject& panel =
-      Panel(s, canvas, "NamePanel", Vec2(0.5f), Vec2(0.f, 50.f), Vec2(880.f, 400.f), kWindow);
-  Label(s, panel, "Title", tx.title, Vec2(0.5f, 1.f), Vec2(0.f, -62.f), Vec2(840.f, 70.f), 46.f,
+      Panel(s, canvas, "NamePanel", Vec2(0.5f), Vec2(0.f, 50.f), Vec2(840.f, 400.f), kWindow);
+  Label(s, panel, "Title", tx.title, Vec2(0.5f, 1.f), Vec2(0.f, -62.f), Vec2(800.f, 70.f), 44.f,
         TextAlign::MiddleCenter, colors::kGold);
   InputField& field = BuildField(s, panel, tx);
   ui.field = &field;

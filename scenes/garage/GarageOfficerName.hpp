@@ -1,13 +1,13 @@
 #pragma once
-// The officer's name in the garage: a plate under the CREDITS button that shows the name
-// ("OfficerCanvas/OfficerName", its label "policeName"), and the entry panel
+// The officer's name in the garage: a plate at the bottom left, over UPGRADES, that shows
+// the name ("OfficerCanvas/OfficerName", its label "policeName"), and the entry panel
 // ("OfficerCanvas/NamePanel") that opens by itself at the very first start, with the name
 // field ("NamePanel/inputText") and SAVE. The panel is no modal window: the garage stays in
 // use behind it (its buttons and keys), and it lies between the name and price at the top
 // and the buy row, clear of every button.
 //
-// The player's ways: a tap on the plate, N or the controller's Back put the keyboard in the
-// field (opening the panel); Enter, a tap elsewhere, SAVE, or Back again save the name and
+// The player's ways: a tap on the plate, N or the controller's LB put the keyboard in the
+// field (opening the panel); Enter, a tap elsewhere, SAVE, or LB again save the name and
 // close the panel; Escape closes it and keeps the name saved before. On a canvas of its own
 // under the garage's screen, so the garage's notices and its loading screen cover it.
 #include <string>

@@ -8,9 +8,12 @@
 #include "game/garage/Garage.hpp"
 #include "game/garage/Showroom.hpp"
 #include "scenes/garage/GarageCredits.hpp"
+#include "scenes/garage/GarageDailyReward.hpp"
+#include "scenes/garage/GarageFreeCoins.hpp"
 #include "scenes/garage/GarageOfficerName.hpp"
 #include "scenes/garage/GarageRoom.hpp"
 #include "scenes/garage/GarageShowroomCamera.hpp"
+#include "scenes/garage/GarageStats.hpp"
 #include "scenes/garage/GarageUi.hpp"
 
 namespace pc {
@@ -43,6 +46,10 @@ void BuildGarageScene(Scene& s) {
 
   const GarageUi ui = BuildGarageUi(s, {&garageObject, &showroomObject, &click});
   BuildCreditsPanel(s, *ui.canvas, ui.loading);
+  BuildGarageDailyReward(s, {ui.canvas, ui.coinText, &click});
+  BuildGarageFreeCoins(s, {ui.canvas, ui.coinText, &click});
+  BuildGarageStats(s, *ui.canvas,
+                   {&garageObject, &showroomObject, &click, &buySound, &badClick, ui.coinText});
   BuildOfficerName(s, &click);
 
   garage.click = &click;

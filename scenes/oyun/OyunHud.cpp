@@ -194,6 +194,12 @@ OyunHud BuildOyunHud(Scene& s, const OyunHudTargets& t, const OyunTexts& tx) {
   canvas1.SetTag(tags::kCanvas1);
   h.canvas1 = &canvas1;
 
+  // On foot a finger dragged on the open screen turns the view round the officer. The
+  // panel that takes such a drag is clear and lies under everything else of the interface
+  // (the first child, drawn first), so that every button and stick over it keeps its
+  // presses; the boarding lists show it with the walking controls.
+  h.touchPanel = &Backdrop(s, canvas1, "TouchPanel", {0.f, 0.f, 0.f, 0.f});
+
   Panel(s, canvas1, "MissionPlate", kTopLeft, {230.f, -60.f}, {420.f, 84.f}, c::kPanel);
   h.missionText = &Label(s, canvas1, "MissionText", tx.mission, kTopLeft, {230.f, -60.f},
                          {400.f, 80.f}, 46.f, TextAlign::MiddleCenter, c::kGold);

@@ -105,12 +105,13 @@ struct WaterAimHud {
 };
 
 struct OyunHud {
-  SceneObject* canvas1 = nullptr;    // driving and walking interface (tag "Canvas1")
-  SceneObject* driving = nullptr;    // controls shown while in the car
-  SceneObject* walking = nullptr;    // controls shown while on foot
-  Joystick* walkStick = nullptr;     // "Walking/Joystick": walks the officer
-  HeldButton* jumpButton = nullptr;  // "Walking/JumpButton"
-  Joystick* lookStick = nullptr;     // "Walking/LookStick": turns the view round him
+  SceneObject* canvas1 = nullptr;     // driving and walking interface (tag "Canvas1")
+  SceneObject* driving = nullptr;     // controls shown while in the car
+  SceneObject* walking = nullptr;     // controls shown while on foot
+  Joystick* walkStick = nullptr;      // "Walking/Joystick": walks the officer
+  HeldButton* jumpButton = nullptr;   // "Walking/JumpButton"
+  Joystick* lookStick = nullptr;      // "Walking/LookStick": turns the view round him
+  SceneObject* touchPanel = nullptr;  // "TouchPanel": a drag begun on it orbits the view
   Text* missionText = nullptr;
   Text* remainingTimeText = nullptr;  // the mission's countdown
   Text* speedText = nullptr;

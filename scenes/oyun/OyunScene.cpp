@@ -37,6 +37,7 @@
 #include "game/gameplay/missions/TargetArrow.hpp"
 #include "game/vehicle/AracGenel.hpp"
 #include "game/vehicle/CameraChange.hpp"
+#include "game/vehicle/CameraTouchControl.hpp"
 #include "game/vehicle/CarReset.hpp"
 #include "game/vehicle/FollowSettings.hpp"
 #include "game/vehicle/KameraDondur.hpp"
@@ -129,7 +130,7 @@ void WireMotorbike(const PoliceMotorbike& bike, const OfficerHandles& officer, c
   bt.interiorTag = tags::kMotorIc;
   bt.parkingStartsAboard = false;
   bt.aktifEdilecekNesneler = {bike.camera, bike.driver, hud.bike.riding};
-  bt.pasifEdilecekNesneler = {officer.camera, hud.walking, officer.root};
+  bt.pasifEdilecekNesneler = {officer.camera, hud.walking, hud.touchPanel, officer.root};
   bt.karakterListener = officer.listener;
   bt.rccListener = bike.listener;
   if (Camera* c = bike.camera->GetInChildren<Camera>(true)) c->object().SetTag(tags::kMainCamera);
@@ -419,7 +420,7 @@ void BuildOyunScene(Scene& s) {
   kt.hedefObje = hud.boardButton;
   // The seat last: the view switcher then sees the follow camera the list switched on.
   kt.aktifEdilecekNesneler = {cars.camera, cars.driver, hud.driving, views.seat};
-  kt.pasifEdilecekNesneler = {officer.camera, hud.walking, officer.root};
+  kt.pasifEdilecekNesneler = {officer.camera, hud.walking, hud.touchPanel, officer.root};
   kt.carOpen = &doorOpen;
   kt.carOpen2 = &doorClose;
   kt.citySound = &citySound;
@@ -441,6 +442,16 @@ void BuildOyunScene(Scene& s) {
   sticks.RightJoyStick = hud.lookStick;
   sticks.Control = officer.walker;
   sticks.CameraAngle = officer.follow->yaw + 180.f;  // behind him, along the car
+  // A finger dragged on the open screen (not on a control) orbits the view round him while
+  // it is dragged, as the sticks do while held; on his object it is on exactly while he is
+  // on foot, and so the interface takes one finger at a time only then (the car's and the
+  // motorbike's two-thumb controls keep their multi-touch).
+  CameraTouchControl& orbit = officer.root->Add<CameraTouchControl>();
+  orbit.onlyWhileDragging = true;
+  orbit.cameraTarget = officer.root;
+  orbit.cameraTransform = officer.camera;
+  orbit.touchPanel = hud.touchPanel;
+  orbit.lookHeight = officer.follow->lookHeight;  // the rig's look point: no tilt at the swap
   // On the motorbike the marker's distance, and which suspect is nearest, count from the bike.
   if (MissionWaypoint* wp = guidance.marker.get())
     wp->otherVehicles.push_back({bike.root, bike.driver});
@@ -453,7 +464,8 @@ void BuildOyunScene(Scene& s) {
     c->object().SetTag(tags::kMainCamera);
   // The scene starts in the state of the mode: at the wheel for parking, else on foot.
   for (SceneObject* o : {cars.camera, cars.driver, hud.driving, views.seat}) o->SetActive(parking);
-  for (SceneObject* o : {officer.camera.get(), hud.walking, officer.root.get(), &motor})
+  for (SceneObject* o :
+       {officer.camera.get(), hud.walking, hud.touchPanel, officer.root.get(), &motor})
     o->SetActive(!parking);
   // The car is heard from its seat only while the officer sits in it (boarding switches it).
   cars.listener->SetEnabled(parking);

@@ -3,8 +3,9 @@
 # MISSIONS from the garage, a finger on the walking stick pushed up and to the right walks
 # him to the car until its GET IN shows, GET IN tapped puts him at the wheel. Before that a
 # finger on the look stick turns the view round him, and once it lifts the follow rig has
-# the view again, where the finger left it. With a second argument, the
-# screenshots are kept in that directory.
+# the view again, where the finger left it; and a finger dragged on the open screen, in the
+# middle between the sticks, orbits the view round him and back. With a second argument,
+# the screenshots are kept in that directory.
 set -euo pipefail
 bin=$1
 shots=${2:-}
@@ -24,6 +25,8 @@ centre() {
 }
 read -r sx sy <<<"$(centre Joystick)"
 read -r lx ly <<<"$(centre LookStick)"
+# The open screen: the middle, clear of every control.
+ox=1170 oy=540
 [ -n "$sx" ] && [ -n "$lx" ] || fail "the walking interface shows no sticks: $(grep screen <<<"$layout" | cut -c1-300)"
 
 session() {
@@ -36,6 +39,15 @@ session() {
   printf '%s\n' "pointer up $((lx + 120)) $ly 0" 'step 1' 'query Karakter' 'query KarakterCamera'
   printf '%s\n' "pointer down $lx $ly 0" 'step 1' "pointer move $((lx - 120)) $ly 0" 'advance 0.5' \
     "pointer up $((lx - 120)) $ly 0" 'step 1'
+  # A finger dragged right across the open screen, held, and lifted; then back again.
+  printf '%s\n' 'query KarakterCamera' "pointer down $ox $oy 0" 'step 1' "pointer move $((ox + 120)) $oy 0" \
+    'step 1' "pointer move $((ox + 240)) $oy 0" 'advance 0.5' 'query Karakter'
+  shot orbited
+  printf '%s\n' "pointer up $((ox + 240)) $oy 0" 'advance 0.5' 'query KarakterCamera'
+  shot orbit-let-go
+  printf '%s\n' "pointer down $((ox + 240)) $oy 0" 'step 1' "pointer move $((ox + 120)) $oy 0" \
+    'step 1' "pointer move $ox $oy 0" 'advance 0.5' "pointer up $ox $oy 0" 'advance 0.5' \
+    'query KarakterCamera'
   # The walking stick pushed up and to the right until GET IN shows.
   printf '%s\n' "pointer down $sx $sy 1" 'step 1' "pointer move $((sx + 80)) $((sy - 80)) 1" 'advance 0.3'
   shot walking
@@ -57,12 +69,23 @@ moved() { jq -rn --argjson a "$(officer "$1" | jq -c .position)" --argjson b "$(
 awk -v a="$(angle 1)" -v b="$(angle 2)" 'BEGIN { exit !(b > a + 30) }' ||
   fail "the look stick did not turn the view: $(angle 1) -> $(angle 2)"
 # Let go, the follow rig has the view again, looking where the finger left it.
-rig=$(jq -c 'select(.cmd=="query" and .path=="KarakterCamera") | [.components[] | select(.type=="WalkCamera")][0]' <<<"$out")
+rig=$(jq -c 'select(.cmd=="query" and .path=="KarakterCamera") | [.components[] | select(.type=="WalkCamera")][0]' <<<"$out" | head -1)
 [ "$(jq -r .enabled <<<"$rig")" != false ] || fail "the follow rig stayed off after the look stick was let go: $rig"
 awk -v y="$(jq -r .yaw <<<"$rig")" -v a="$(angle 2)" \
   'BEGIN { d = (y + 180 - a) % 360; if (d < 0) d += 360; exit !(d < 0.01 || d > 359.99) }' ||
   fail "the follow rig did not take the view back where it was left: yaw $(jq -r .yaw <<<"$rig"), angle $(angle 2)"
-awk -v d="$(moved 2 3)" 'BEGIN { exit !(d > 0.3) }' || fail "the walking stick did not walk him: $(moved 2 3) m"
+# The drag on the open screen turned the view (half a degree a pixel: 120 degrees), the
+# orbit placing the camera meanwhile; let go, the follow rig kept the turn; dragged back,
+# the view is back where it was.
+view() { jq -c 'select(.cmd=="query" and .path=="KarakterCamera")' <<<"$out" | sed -n "${1}p" | jq -r '.rotation[1]'; }
+turn() { awk -v a="$1" -v b="$2" 'BEGIN { d = (b - a) % 360; if (d > 180) d -= 360; if (d < -180) d += 360; print d }'; }
+orbit=$(officer 3 | jq -c '[.components[] | select(.type=="CameraTouchControl")][0]')
+[ "$(jq -r .engaged <<<"$orbit")" = true ] || fail "a drag on the open screen did not take the view: $orbit"
+awk -v d="$(turn "$(view 2)" "$(view 3)")" 'BEGIN { exit !(d > 100 && d < 140) }' ||
+  fail "the drag on the open screen did not turn the view by about 120 degrees: $(view 2) -> $(view 3)"
+awk -v d="$(turn "$(view 2)" "$(view 4)")" 'BEGIN { exit !(d > -10 && d < 10) }' ||
+  fail "the drag back did not turn the view back: $(view 2) -> $(view 4)"
+awk -v d="$(moved 3 4)" 'BEGIN { exit !(d > 0.3) }' || fail "the walking stick did not walk him: $(moved 3 4) m"
 grep '"path":"Cars/test/PoliceCar1/Driver"' <<<"$out" | grep -q '"activeInHierarchy":true' ||
   fail "GET IN did not put him at the wheel"
 echo "touch walk: passed"

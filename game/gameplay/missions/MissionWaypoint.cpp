@@ -198,6 +198,8 @@ void MissionWaypoint::OnFrame() {
       continue;
     if (const Text* text = rect->object().Get<Text>(); text && text->text().empty())
       continue;  // shows nothing
+    if (const UiImage* clear = rect->object().Get<UiImage>(); clear && clear->drawnColor().a <= 0.f)
+      continue;  // a clear panel that only takes touches (the walking view's drag) shows nothing
     const UiBox b = rect->ScreenBox();
     keepOut_.push_back({{b.min.x, screen.y - b.max.y}, {b.max.x, screen.y - b.min.y}});
   }

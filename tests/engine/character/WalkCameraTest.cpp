@@ -138,6 +138,27 @@ TEST_F(WalkCameraTest, EnablingItRecentresBehindTheWalkersFacing) {
   EXPECT_NEAR(Offset().z, camera->distance, 0.01f) << "behind a walker facing -Z is +Z";
 }
 
+// Another rig left the camera low and near, off to his right: switched back on, this one
+// starts from there (no jump), looks along the heading it was given, and climbs back to
+// its own place over its follow time.
+TEST_F(WalkCameraTest, CaughtUpFromWhereAnotherRigLeftTheCameraItEasesBackWithoutAJump) {
+  SpawnWithCamera();
+  camera->SetEnabled(false);
+  const Vec3 left = walker->position() + Vec3(3.f, 0.8f, 0.f);
+  rig->SetPosition(left);
+  camera->SetEnabled(true);
+  camera->CatchUpFrom(-90.f, left);  // looking along -X: the camera east of him
+  EXPECT_NEAR(camera->yaw, 270.f, 1e-3f);
+  EXPECT_LT(glm::length(rig->position() - left), 1e-4f) << "where the other rig left it";
+  Step();
+  EXPECT_LT(glm::length(rig->position() - left), 0.5f) << "no jump in the next frame either";
+  Run(1.0);
+  EXPECT_NEAR(Offset().x, camera->distance, 0.02f);
+  EXPECT_NEAR(Offset().y, camera->height, 0.02f);
+  EXPECT_NEAR(Offset().z, 0.f, 0.02f);
+  EXPECT_LT(AimError(), 0.5f);
+}
+
 TEST_F(WalkCameraTest, WithoutATargetItStaysWhereItIs) {
   SceneObject& o = engine.CreateObject("LoneCamera");
   o.SetPosition({1.f, 2.f, 3.f});

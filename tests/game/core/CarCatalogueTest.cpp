@@ -51,6 +51,12 @@ TEST(CarCatalogueTest, ABadEntryIsReportedByFileCarAndFieldAndNeverSoldCheap) {
        "steered"},
       {"/settings/wheels", json::parse(R"([{"connection": [1e300, 0, 1]}])"), "connection"},
       {"/settings", "fast", "settings"},
+      // Upgrade bounds: each one at least the car's own value, all five given.
+      {"/upgrades/engineForce", 100, "engineForce"},
+      {"/upgrades/maxSpeedKmh", 1e300, "maxSpeedKmh"},
+      {"/upgrades/frictionSlip", "grippy", "frictionSlip"},
+      {"/upgrades", json::parse(R"({"engineForce": 9000})"), "brakeForce"},
+      {"/upgrades", "fast", "upgrades"},
   };
   for (const Bad& b : cases) {
     json doc = Shipped();
@@ -68,6 +74,27 @@ TEST(CarCatalogueTest, ABadEntryIsReportedByFileCarAndFieldAndNeverSoldCheap) {
     EXPECT_EQ(cars[1].price, kMaxCarPrice) << b.field;
     EXPECT_EQ(cars[2].price, CarCatalogueFromJson(Shipped(), "x")[2].price) << "the others stay";
   }
+}
+
+TEST(CarCatalogueTest, EveryShippedCarCanBeUpgradedAndAnEntryWithoutBoundsStaysAsItIs) {
+  const auto cars = CarCatalogueFromJson(Shipped(), "cars/cars.json");
+  for (const CarEntry& c : cars) {
+    EXPECT_GT(c.upgrades.engineForce, c.settings.engineForce) << c.name;
+    EXPECT_GT(c.upgrades.brakeForce, c.settings.brakeForce) << c.name;
+    EXPECT_GT(c.upgrades.maxSpeedKmh, c.settings.maxSpeedKmh) << c.name;
+    EXPECT_GT(c.upgrades.steerRate, c.settings.steerRate) << c.name;
+    EXPECT_GT(c.upgrades.frictionSlip, c.settings.frictionSlip) << c.name;
+  }
+  json doc = Shipped();
+  doc["cars"][4].erase("upgrades");
+  LogCapture log;
+  const CarEntry plain = CarCatalogueFromJson(doc, "cars/cars.json")[4];
+  EXPECT_TRUE(log.lines().empty());
+  EXPECT_EQ(plain.upgrades.engineForce, plain.settings.engineForce);
+  EXPECT_EQ(plain.upgrades.brakeForce, plain.settings.brakeForce);
+  EXPECT_EQ(plain.upgrades.maxSpeedKmh, plain.settings.maxSpeedKmh);
+  EXPECT_EQ(plain.upgrades.steerRate, plain.settings.steerRate);
+  EXPECT_EQ(plain.upgrades.frictionSlip, plain.settings.frictionSlip);
 }
 
 TEST(CarCatalogueTest, AnEntryThatIsNoObjectOrAFileThatIsNoListFallsBack) {

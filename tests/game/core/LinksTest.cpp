@@ -13,8 +13,9 @@ namespace {
 using nlohmann::json;
 
 TEST(LinksTest, TheShippedLinksAreAllThere) {
-  for (LinkSetting s : {LinkSetting::StorePage, LinkSetting::PrivacyPolicy,
-                        LinkSetting::DeveloperPage, LinkSetting::SocialAccount})
+  for (LinkSetting s :
+       {LinkSetting::StorePage, LinkSetting::PrivacyPolicy, LinkSetting::DeveloperPage,
+        LinkSetting::SocialAccount, LinkSetting::RatingTask})
     EXPECT_EQ(LinkAddress(s).rfind("https://", 0), 0u);
 }
 

@@ -18,6 +18,9 @@
 #include "engine/physics/Rigidbody.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/store/SqliteStore.hpp"
+#include "engine/ui/HeldButton.hpp"
+#include "engine/ui/Joystick.hpp"
+#include "engine/ui/ModalPanel.hpp"
 #include "game/core/Keys.hpp"
 #include "game/vehicle/CameraTouchControl.hpp"
 #include "game/vehicle/SmoothFollow.hpp"
@@ -264,6 +267,29 @@ TEST_F(Orbit, OnlyADragThatBeginsOnThePanelAloneTurnsTheView) {
     EXPECT_NEAR(orbit->targetRotation.y, c.pitch, 1e-3f);
     EXPECT_FALSE(orbit->isDragging) << "lifting ends the drag";
   }
+}
+
+// The controls a finger works besides buttons and sliders: a stick and a held button (the
+// walking stick, JUMP, the pedals) keep their fingers too, and behind a modal panel (the
+// pause screen) nothing of the interface takes a finger at all.
+TEST_F(Orbit, NoDragBeginsOnAStickOrAHeldButtonNorBehindAModalPanel) {
+  Box("Stick", {300.f, 300.f}, {300.f, 300.f}).Add<Joystick>();
+  Box("Jump", {700.f, 200.f}, {180.f, 140.f}).Add<HeldButton>().SetControl("jump");
+  Frame();
+  for (Vec2 from : {Vec2(300.f, 300.f), Vec2(700.f, 200.f)}) {
+    Drag(from, {400.f, 300.f});
+    EXPECT_FLOAT_EQ(orbit->targetRotation.x, 0.f);
+    EXPECT_FLOAT_EQ(orbit->targetRotation.y, 20.f);
+  }
+  SceneObject& pause = Box("Pause", {960.f, 900.f}, {400.f, 200.f});
+  pause.Add<ModalPanel>();
+  Frame();
+  Drag({900.f, 500.f}, {100.f, 0.f});
+  EXPECT_FLOAT_EQ(orbit->targetRotation.x, 0.f) << "paused";
+  pause.SetActive(false);
+  Frame();
+  Drag({900.f, 500.f}, {100.f, 0.f});
+  EXPECT_NEAR(orbit->targetRotation.x, 50.f, 1e-3f) << "and the panel alone again";
 }
 
 TEST_F(Orbit, AFingerFromOutsideThePanelNeverTurnsTheView) {

@@ -39,8 +39,11 @@ struct CarsWorld {
   std::unique_ptr<AudioSystem>& audio = systems.audio;
   PatrolCars cars;
 
-  // `extra` adds more content to the scene after the cars.
-  explicit CarsWorld(int chosen, Systems with = {}, std::function<void(Scene&)> extra = {}) {
+  // `extra` adds more content to the scene after the cars; `store`, when given, is the save
+  // the cars are built from (the garage's upgrades).
+  explicit CarsWorld(int chosen, Systems with = {}, std::function<void(Scene&)> extra = {},
+                     PersistentStore* store = nullptr) {
+    if (store) engine.SetStore(store);
     unsigned wanted = kPhysicsSystem;
     if (with.input) wanted |= kInputSystem;
     if (with.animation) wanted |= kAnimationSystem;

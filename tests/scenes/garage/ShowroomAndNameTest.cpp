@@ -15,6 +15,7 @@
 #include "engine/store/PersistentStore.hpp"
 #include "engine/store/SqliteStore.hpp"
 #include "engine/systems/InstallSystems.hpp"
+#include "engine/ui/Canvas.hpp"
 #include "engine/ui/EventSystem.hpp"
 #include "engine/ui/InputField.hpp"
 #include "engine/ui/Text.hpp"
@@ -156,8 +157,9 @@ TEST(ShowroomCameraTest, ADragOnTheShowroomTurnsItAndOneThatBeginsOnAButtonDoesN
   EXPECT_FALSE(turntable.stopped());
 }
 
-// The plate and the first-run panel, on every screen shape, for a car owned (with and without
-// the extras panel) and one for sale: on the screen and clear of everything the garage draws.
+// The plate and the first-run panel, on every screen shape, against every other widget, for a car
+// owned (with and without the extras panel) and one for sale: on the screen and clear of everything
+// the garage draws.
 TEST(OfficerNameLayoutTest, ThePlateAndThePanelKeepClearOfTheGaragesWidgets) {
   for (const Vec2 size : kScreens) {
     SCOPED_TRACE(std::to_string(int(size.x)) + "x" + std::to_string(int(size.y)));
@@ -168,8 +170,11 @@ TEST(OfficerNameLayoutTest, ThePlateAndThePanelKeepClearOfTheGaragesWidgets) {
       SCOPED_TRACE(state);
       if (std::string(state) == "owned without extras") g.Tap("GarageCanvas/Buton4");
       if (std::string(state) == "for sale") g.Tap("GarageCanvas/Next");
+      // Everything else on the screen: the garage's canvas and any other of the scene's.
       std::vector<test::Drawn> garage, mine;
-      test::CollectDrawn(g.At("GarageCanvas"), garage);
+      for (const auto& root : g.engine.activeScene().roots())
+        if (root->Get<pc::Canvas>() && root->name() != "OfficerCanvas")
+          test::CollectDrawn(*root, garage);
       test::CollectDrawn(g.At("OfficerCanvas"), mine);
       ASSERT_EQ(mine.size(), 2u) << mine.size() << (mine.empty() ? "" : mine[0].path);
       for (const test::Drawn& m : mine) {
@@ -231,8 +236,8 @@ TEST(OfficerNameTest, AHostileNameRoundTripsVerbatimThroughTheSaveFileAndARestar
 }
 
 // Keys and a controller reach the name as fingers do: N puts the keyboard in the field,
-// Escape drops the edit (and asks nothing of the garage behind), the controller's Back opens
-// the field and Back again saves and closes.
+// Escape drops the edit (and asks nothing of the garage behind), the controller's LB opens
+// the field and LB again saves and closes.
 TEST(OfficerNameTest, KeysAndAControllerOpenEditAndCloseTheName) {
   MemoryStore store;
   store.SetInt(keys::kIlkDefaSaveField, 1);
@@ -253,9 +258,9 @@ TEST(OfficerNameTest, KeysAndAControllerOpenEditAndCloseTheName) {
 
   test::ControllerEvent(g.input, SDL_CONTROLLERDEVICEADDED, 0);
   auto pad = [&] {
-    test::ControllerEvent(g.input, SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_BACK);
+    test::ControllerEvent(g.input, SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_LEFTSHOULDER);
     g.Frames(1);
-    test::ControllerEvent(g.input, SDL_CONTROLLERBUTTONUP, SDL_CONTROLLER_BUTTON_BACK);
+    test::ControllerEvent(g.input, SDL_CONTROLLERBUTTONUP, SDL_CONTROLLER_BUTTON_LEFTSHOULDER);
     g.Frames(1);
   };
   pad();
@@ -267,6 +272,15 @@ TEST(OfficerNameTest, KeysAndAControllerOpenEditAndCloseTheName) {
   EXPECT_FALSE(g.Shown("OfficerCanvas/NamePanel"));
   EXPECT_EQ(g.Plate(), "Deniz Kaya");
   EXPECT_EQ(store.GetString(keys::kTutorialTextKeyName), "Deniz Kaya");
+
+  test::ControllerEvent(g.input, SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_BACK);
+  g.Frames(1);
+  test::ControllerEvent(g.input, SDL_CONTROLLERBUTTONUP, SDL_CONTROLLER_BUTTON_BACK);
+  g.Frames(1);
+  EXPECT_TRUE(g.Shown("GarageCanvas/FreeCoins/Panel")) << "Back is the free coins' button";
+  EXPECT_FALSE(g.Shown("OfficerCanvas/NamePanel"));
+  pad();
+  EXPECT_FALSE(g.Shown("OfficerCanvas/NamePanel")) << "the name waits behind the modal panel";
 }
 
 }  // namespace

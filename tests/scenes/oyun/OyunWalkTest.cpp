@@ -1,6 +1,9 @@
 // The officer on foot as a touch player works him: the walking interface's left stick
-// walks him, the right stick turns the view round him, JUMP lifts him, and exactly one rig
-// places the main camera in every frame, on foot, at the wheel and on foot again.
+// walks him, the right stick turns the view round him, JUMP lifts him, a finger dragged on
+// the open screen orbits the view round him, and exactly one rig places the main camera in
+// every frame, on foot, at the wheel and on foot again.
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 #include "engine/character/WalkCamera.hpp"
@@ -10,7 +13,10 @@
 #include "engine/ui/UiRect.hpp"
 #include "game/core/Keys.hpp"
 #include "game/core/Tags.hpp"
+#include "game/gameplay/action/KarakterTrigger.hpp"
 #include "game/gameplay/flow/Genel.hpp"
+#include "game/vehicle/CameraTouchControl.hpp"
+#include "game/vehicle/SmoothFollow.hpp"
 #include "game/vehicle/ThirdPersonInput.hpp"
 #include "tests/scenes/oyun/OyunWorld.hpp"
 
@@ -44,14 +50,26 @@ struct OyunWalk : OyunWorld {
     input->PointerUp(kFinger, at);
     Step(1);
   }
-  // The rigs that place the walking view now: the officer's follow rig and the sticks.
+  CameraTouchControl& Orbit() { return *Officer().Get<CameraTouchControl>(); }
+  // The rigs that place the walking view now: the officer's follow rig, the sticks and the
+  // orbit of a finger on the open screen.
   int WalkingViewWriters() {
     int n = 0;
     if (Rig().isActiveAndEnabled()) ++n;
     const ThirdPersonInput* sticks = Officer().Get<ThirdPersonInput>();
     if (sticks && sticks->isActiveAndEnabled() && sticks->engaged()) ++n;
+    const CameraTouchControl* orbit = Officer().Get<CameraTouchControl>();
+    if (orbit && orbit->isActiveAndEnabled() && orbit->engaged()) ++n;
     return n;
   }
+  // Those and the car's follow camera: every writer of a main camera.
+  int CameraWriters() {
+    const SmoothFollow* car = engine.FindFirst<SmoothFollow>();
+    return WalkingViewWriters() + (car && car->isActiveAndEnabled() ? 1 : 0);
+  }
+  // A spot of the screen with no control on it, between the walking controls.
+  Vec2 OpenScreen() const { return {1170.f, 560.f}; }
+  float ViewHeading() { return Heading(MainCamera()->forward()); }
   Vec3 SticksEye() {
     return Officer().position() + AngleAxis(Sticks().CameraAngle, Up()) * Vec3(0.f, 3.5f, 5.1f);
   }
@@ -198,6 +216,13 @@ TEST_F(OyunWalk, BoardingAndLeavingKeepOneWriterOfTheMainCameraAndTwoFingerDrivi
     Lift(stick + Vec2(0.f, -110.f));
     EXPECT_EQ(WalkingViewWriters(), 1);
     EXPECT_TRUE(Rig().isActiveAndEnabled());
+    Drag(OpenScreen(), {150.f, 0.f}, 10);  // and the orbit of a finger on the open screen
+    EXPECT_TRUE(Orbit().engaged());
+    EXPECT_EQ(WalkingViewWriters(), 1);
+    EXPECT_FALSE(Rig().enabled());
+    Lift(OpenScreen() + Vec2(150.f, 0.f));
+    EXPECT_EQ(WalkingViewWriters(), 1);
+    EXPECT_TRUE(Rig().isActiveAndEnabled());
     genel.DurumDegistirGenel();
     Step(2);
     EXPECT_EQ(WalkingViewWriters(), 0);
@@ -225,6 +250,158 @@ TEST_F(OyunWalk, BoardingWithAFingerOnTheStickLeavesTheKeysInChargeOnReturn) {
   Seconds(1.f);
   input->KeyUp("W");
   EXPECT_GT(glm::length(Flat(Officer().position() - start)), 1.5f) << "W walks him, at a walk";
+}
+
+// A finger that lands on the open screen and moves 200 pixels to the right and 60 up turns
+// the view 100 degrees round him and looks 30 degrees less steeply down on him (half a
+// degree a pixel), from where the follow rig had it and at the rig's distance; lifted, the
+// rig has the view again without a jump, looking where the finger left it, climbs back to
+// its own height, and the keys walk him along the turned view.
+TEST_F(OyunWalk, ADragOnTheOpenScreenOrbitsTheViewRoundHim) {
+  StartOnFoot();
+  SceneObject& cam = *MainCamera();
+  const float heading = ViewHeading();
+  const Vec3 offset = cam.position() - Officer().position();
+  const float range = glm::length(offset);
+  const float pitch = std::asin(offset.y / range) * kRad2Deg;
+  ASSERT_TRUE(Orbit().PanelOnlyTouch(OpenScreen()));
+
+  input->PointerDown(kFinger, OpenScreen());
+  const Vec3 before = cam.position();
+  Step(1);
+  ASSERT_TRUE(Orbit().engaged());
+  EXPECT_EQ(WalkingViewWriters(), 1);
+  EXPECT_FALSE(Rig().enabled()) << "the orbit places the camera, not the follow rig";
+  EXPECT_LT(glm::length(cam.position() - before), 1e-3f) << "taking over moves nothing";
+  for (int i = 1; i <= 10; ++i) {
+    input->PointerMove(kFinger, OpenScreen() + Vec2(20.f, -6.f) * static_cast<float>(i));
+    Step(1);
+    ASSERT_EQ(WalkingViewWriters(), 1);
+  }
+  Seconds(1.f);  // held still: the view eases to the finger's turn
+  EXPECT_NEAR(DeltaAngle(heading, ViewHeading()), 100.f, 0.5f);
+  EXPECT_NEAR(glm::length(cam.position() - Officer().position()), range, 1e-3f);
+  EXPECT_NEAR(cam.position().y - Officer().position().y,
+              range * std::sin((pitch - 30.f) * kDeg2Rad), 0.05f);
+  const Vec3 look =
+      glm::normalize(Officer().position() + Vec3(0.f, Rig().lookHeight, 0.f) - cam.position());
+  EXPECT_GT(glm::dot(cam.forward(), look), 0.9999f) << "looking at him";
+
+  const Vec3 eye = cam.position();
+  Lift(OpenScreen() + Vec2(200.f, -60.f));
+  EXPECT_FALSE(Orbit().engaged());
+  EXPECT_TRUE(Rig().isActiveAndEnabled());
+  EXPECT_EQ(WalkingViewWriters(), 1);
+  EXPECT_NEAR(DeltaAngle(Rig().yaw, heading + 100.f), 0.f, 0.5f);
+  EXPECT_LT(glm::length(cam.position() - eye), 0.3f) << "no jump at the hand-back";
+  Seconds(1.f);
+  EXPECT_NEAR(DeltaAngle(heading + 100.f, ViewHeading()), 0.f, 0.5f) << "the rig keeps the turn";
+  EXPECT_NEAR(cam.position().y - Officer().position().y, offset.y, 0.05f) << "at its own height";
+
+  const Vec3 start = Officer().position();
+  input->KeyDown("W");
+  Seconds(1.f);
+  input->KeyUp("W");
+  const Vec2 walked = Flat(Officer().position() - start);
+  ASSERT_GT(glm::length(walked), 1.5f);
+  EXPECT_NEAR(DeltaAngle(heading + 100.f, Heading(Vec3(walked.x, 0.f, walked.y))), 0.f, 5.f)
+      << "W walks him away from the camera, along the turned view";
+}
+
+// A drag that begins on a control over the open screen works that control and never the
+// orbit, wherever the finger then moves.
+TEST_F(OyunWalk, ADragThatBeginsOnAStickOrAButtonDoesNotOrbit) {
+  StartOnFoot();
+  struct Case {
+    const char* path;
+    Vec2 by;  // onto the open screen and across it
+  };
+  const Case cases[] = {
+      {"Canvas1/Walking/Joystick", {500.f, -300.f}},
+      {"Canvas1/Walking/LookStick", {-700.f, -300.f}},
+      {"Canvas1/Walking/JumpButton", {600.f, -400.f}},
+      {"Canvas1/TelsizButton", {-800.f, 450.f}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    const Vec2 from = Centre(c.path);
+    EXPECT_FALSE(Orbit().PanelOnlyTouch(from));
+    input->PointerDown(kFinger, from);
+    for (int i = 1; i <= 20; ++i) {
+      Step(1);
+      ASSERT_FALSE(Orbit().isDragging);
+      ASSERT_FALSE(Orbit().engaged());
+      ASSERT_EQ(WalkingViewWriters(), 1);
+      input->PointerMove(kFinger, from + c.by * (static_cast<float>(i) / 20.f));
+    }
+    Lift(from + c.by);
+    Seconds(1.f);  // a jump lands
+  }
+}
+
+// On foot the interface takes one finger at a time (the orbit would otherwise lose its
+// drag to a second finger pressing a control); at the wheel and on the motorbike two
+// thumbs steer and work a pedal at once.
+TEST_F(OyunWalk, MultiTouchIsOffOnlyOnFoot) {
+  StartOnFoot();
+  Genel& genel = *engine.FindFirst<Genel>();
+  KarakterTrigger& bike = *Officer().FindChild("BoardZone")->Get<KarakterTrigger>();
+  EXPECT_FALSE(events->multiTouch()) << "on foot";
+  for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i);
+    genel.DurumDegistirGenel();
+    Step(2);
+    EXPECT_TRUE(events->multiTouch()) << "at the wheel";
+    genel.ArabadanInGenel();
+    Step(2);
+    EXPECT_FALSE(events->multiTouch()) << "out of the car";
+    bike.DurumDegistir();
+    Step(2);
+    EXPECT_TRUE(events->multiTouch()) << "on the motorbike";
+    bike.ArabadanIn();
+    Step(2);
+    EXPECT_FALSE(events->multiTouch()) << "off the motorbike";
+  }
+}
+
+// Frame by frame through walking with the keys, an orbit, boarding in the middle of a drag,
+// driving and leaving again: one writer of the main camera in each.
+TEST_F(OyunWalk, OneWriterOfTheMainCameraInEveryFrameThroughWalkOrbitBoardAndLeave) {
+  StartOnFoot();
+  Genel& genel = *engine.FindFirst<Genel>();
+  int frame = 0;
+  auto run = [&](int frames) {
+    for (int i = 0; i < frames; ++i, ++frame) {
+      Step(1);
+      ASSERT_EQ(CameraWriters(), 1) << "frame " << frame;
+    }
+  };
+  input->KeyDown("W");
+  run(20);
+  input->PointerDown(kFinger, OpenScreen());  // orbiting while he walks
+  run(1);
+  ASSERT_TRUE(Orbit().engaged());
+  for (int i = 1; i <= 10; ++i) {
+    input->PointerMove(kFinger, OpenScreen() + Vec2(-15.f * static_cast<float>(i), 0.f));
+    run(1);
+  }
+  input->KeyUp("W");
+  genel.DurumDegistirGenel();  // boards with the finger still down
+  run(20);
+  EXPECT_EQ(WalkingViewWriters(), 0);
+  input->PointerUp(kFinger, OpenScreen());
+  run(5);
+  genel.ArabadanInGenel();
+  run(20);
+  EXPECT_TRUE(Rig().isActiveAndEnabled()) << "the follow rig has the view on his return";
+  EXPECT_FALSE(Orbit().engaged());
+  input->PointerDown(kFinger, OpenScreen());
+  run(1);
+  EXPECT_TRUE(Orbit().engaged()) << "and a new drag orbits again";
+  input->PointerMove(kFinger, OpenScreen() + Vec2(100.f, 100.f));
+  run(10);
+  input->PointerUp(kFinger, OpenScreen() + Vec2(100.f, 100.f));
+  run(20);
 }
 
 }  // namespace
