@@ -101,7 +101,7 @@ float ControlMap::BindingValue(std::size_t binding) const {
   const GameControllers& pads = input_.controllers();
   const ControlBinding& b = bindings_[binding];
   switch (b.source) {
-    case BindingSource::Key: return input_.KeyHeld(b.code) ? b.value : 0.f;
+    case BindingSource::Key: return input_.KeyHeld(b.code) && !Swallowed(b.code) ? b.value : 0.f;
     case BindingSource::ControllerButton:
       return pads.Held(static_cast<SDL_GameControllerButton>(b.code)) && ButtonLive(binding)
                  ? b.value
@@ -160,7 +160,8 @@ bool ControlMap::DevicePressed(ControlId id) const {
   if (!c) return false;
   for (std::size_t i : c->bindings) {
     const ControlBinding& b = bindings_[i];
-    if (b.source == BindingSource::Key && !keyboardBlocked && input_.KeyPressed(b.code))
+    if (b.source == BindingSource::Key && !keyboardBlocked && input_.KeyPressed(b.code) &&
+        !Swallowed(b.code))
       return true;
     if (b.source == BindingSource::ControllerButton &&
         input_.controllers().Pressed(static_cast<SDL_GameControllerButton>(b.code)) &&
@@ -202,7 +203,8 @@ bool ControlMap::Released(ControlId id) const {
   if (!c->heldNow && c->heldBefore) return true;
   for (std::size_t i : c->bindings) {
     const ControlBinding& b = bindings_[i];
-    if (b.source == BindingSource::Key && !keyboardBlocked && input_.KeyReleased(b.code))
+    if (b.source == BindingSource::Key && !keyboardBlocked && input_.KeyReleased(b.code) &&
+        !Swallowed(b.code))
       return true;
     if (b.source == BindingSource::ControllerButton &&
         input_.controllers().Released(static_cast<SDL_GameControllerButton>(b.code)) &&
@@ -219,6 +221,23 @@ void ControlMap::ClearScreenValues() {
 void ControlMap::AddScreenValue(ControlId id, float value) {
   if (id < 0 || static_cast<std::size_t>(id) >= controls_.size()) return;
   controls_[static_cast<std::size_t>(id)].screen += value;
+}
+
+void ControlMap::SwallowKey(int32_t key, uint64_t frame) {
+  if (!Swallowed(key)) swallowed_.push_back(SwallowedKey{key, frame});
+}
+
+void ControlMap::ForgetReleasedKeys(uint64_t frame) {
+  std::erase_if(swallowed_, [&](const SwallowedKey& k) {
+    if (frame == k.frame) return false;
+    const bool liftedBefore = !input_.KeyHeld(k.key) && !input_.KeyReleased(k.key);
+    return liftedBefore || input_.KeyPressed(k.key);
+  });
+}
+
+bool ControlMap::Swallowed(int32_t key) const {
+  return std::any_of(swallowed_.begin(), swallowed_.end(),
+                     [key](const SwallowedKey& k) { return k.key == key; });
 }
 
 void ControlMap::Sample(uint64_t frame) {

@@ -43,6 +43,13 @@ class ControlMap {
   ControlSettings settings;
   // While set, keys drive no control (a text field has the keyboard).
   bool keyboardBlocked = false;
+  // The key that ended a text field's edit (Return, Escape) belongs to the field: it drives
+  // no control, neither this frame nor while it stays held, so the Return that finishes a
+  // name presses no OK behind it. Given the frame it was swallowed in.
+  void SwallowKey(int32_t key, uint64_t frame);
+  // At each input step, before the controls are read: a swallowed key lifted in an earlier
+  // frame, or pressed anew, is the controls' again.
+  void ForgetReleasedKeys(uint64_t frame);
 
   // Ids for the per-frame reads; look them up once.
   ControlId Declare(std::string_view name);     // finds or adds
@@ -101,6 +108,7 @@ class ControlMap {
   float KeyboardValue(const Control& c) const;
   float ControllerValue(const Control& c) const;
   float BindingValue(std::size_t binding) const;
+  bool Swallowed(int32_t key) const;
   // A controller button binding is live when its held button (if any) is down and, for a
   // plain one, no held button of a chord on the same button is down.
   bool ButtonLive(std::size_t binding) const;
@@ -112,6 +120,11 @@ class ControlMap {
   std::vector<std::vector<int32_t>> silencedBy_;
   std::vector<Control> controls_;
   uint64_t sampledFrame_ = ~uint64_t{0};
+  struct SwallowedKey {
+    int32_t key;
+    uint64_t frame;
+  };
+  std::vector<SwallowedKey> swallowed_;
   mutable std::set<std::string, std::less<>> warnedNames_;
 };
 

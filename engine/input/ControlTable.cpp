@@ -63,6 +63,9 @@ upgrade1    key      1     1
 upgrade2    key      1     2
 upgrade3    key      1     3
 upgrade4    key      1     4
+showroomTurn key    -1     Q
+showroomTurn key     1     E
+officerName key      1     N
 followDistanceDown key 1   Left
 followDistanceUp   key 1   Right
 followHeightDown   key 1   Down
@@ -113,6 +116,8 @@ upgrade1    button   1     x
 upgrade2    button   1     y
 upgrade3    button   1     b
 upgrade4    button   1     rightshoulder
+showroomTurn axis    1     rightx
+officerName button   1     rightshoulder
 followDistanceDown button 1 dpleft
 followDistanceUp   button 1 dpright
 followHeightDown   button 1 dpdown

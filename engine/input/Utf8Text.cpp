@@ -16,7 +16,9 @@ std::string SanitizeTypedText(std::string_view utf8) {
     const int32_t start = i;
     UChar32 c;
     U8_NEXT(s, i, length, c);
-    if (c < 0x20 || c == 0x7F) continue;  // broken sequence (c < 0) or a control
+    // A broken sequence (c < 0), or a control: C0, DEL and C1 (U+0080 to U+009F, which
+    // holds the next-line control U+0085).
+    if (c < 0x20 || (c >= 0x7F && c <= 0x9F)) continue;
     out.append(utf8.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(i - start)));
   }
   return out;

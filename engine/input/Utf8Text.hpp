@@ -9,7 +9,7 @@
 namespace pc {
 
 // Typed text made safe to store: broken UTF-8 sequences and control characters
-// (below U+0020, and U+007F) are dropped.
+// (below U+0020, U+007F, and U+0080 to U+009F) are dropped.
 std::string SanitizeTypedText(std::string_view utf8);
 // Code points in well-formed UTF-8.
 std::size_t CodePointCount(std::string_view utf8);

@@ -427,14 +427,22 @@ void EventSystem::SyncControls() {
 
 void EventSystem::BeginFrame(Engine& engine) {
   input_.Update();
+  const uint64_t frame = engine.time().frameCount;
+  input_.controls().ForgetReleasedKeys(frame);
   for (const PointerEvent& e : input_.pointerEvents()) Process(e);
   if (InputField* f = focus(); f && (!f->isActiveAndEnabled() || !TakesInput(f->object())))
     SetFocus(nullptr);
-  for (const KeyboardEvent& k : input_.keyboardEvents())
-    if (InputField* f = focus()) f->HandleKeyboard(k);
+  for (const KeyboardEvent& k : input_.keyboardEvents()) {
+    InputField* f = focus();
+    if (!f) continue;
+    f->HandleKeyboard(k);
+    // The key that ended the edit (Return, Escape) was the field's, not a control's.
+    if (k.kind == KeyboardEventKind::KeyDown && focus() != f)
+      input_.controls().SwallowKey(k.key, frame);
+  }
   input_.controls().keyboardBlocked = focus() != nullptr;
   SyncControls();
-  input_.controls().Sample(engine.time().frameCount);
+  input_.controls().Sample(frame);
 }
 
 }  // namespace pc

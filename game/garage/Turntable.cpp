@@ -7,12 +7,14 @@
 namespace pc {
 
 void Turntable::OnFrame() {
+  if (stopped_) return;
   object().SetLocalRotation(object().localRotation() *
                             AngleAxis(degreesPerSecond * engine().time().deltaTime, Up()));
 }
 
 void Turntable::Inspect(Inspection& out) const {
   out.Add("degreesPerSecond", double(degreesPerSecond));
+  out.Add("stopped", stopped_);
 }
 
 }  // namespace pc

@@ -86,6 +86,8 @@ void BuildHall(Scene& s, SceneObject& root) {
       band);
   Box(s, &root, "BandRight", Vec3(kHallHalfWidth - 0.01f, 1.4f, midZ), Vec3(0.04f, 0.5f, depth),
       band);
+  // The showroom camera circles the car, so the wall behind its first view is seen too.
+  Box(s, &root, "BandFront", Vec3(0.f, 1.4f, kHallFront - 0.01f), Vec3(width, 0.5f, 0.04f), band);
 
   // Two roller shutters in the back wall, made of slats.
   for (int door = 0; door < 2; ++door) {

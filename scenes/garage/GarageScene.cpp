@@ -11,7 +11,9 @@
 #include "scenes/garage/GarageDailyReward.hpp"
 #include "scenes/garage/GarageFreeCoins.hpp"
 #include "scenes/garage/GarageMenus.hpp"
+#include "scenes/garage/GarageOfficerName.hpp"
 #include "scenes/garage/GarageRoom.hpp"
+#include "scenes/garage/GarageShowroomCamera.hpp"
 #include "scenes/garage/GarageStats.hpp"
 #include "scenes/garage/GarageUi.hpp"
 
@@ -31,6 +33,7 @@ AudioSource& Sound(Scene& s, SceneObject& parent, std::string name, const char* 
 
 void BuildGarageScene(Scene& s) {
   const GarageRoom room = BuildGarageRoom(s);
+  BuildShowroomCamera(s, room);
 
   SceneObject& sounds = s.CreateObject("Sounds");
   AudioSource& click = Sound(s, sounds, "Click", "ui_click", 0.8f);
@@ -49,6 +52,7 @@ void BuildGarageScene(Scene& s) {
   BuildGarageStats(s, *ui.canvas,
                    {&garageObject, &showroomObject, &click, &buySound, &badClick, ui.coinText});
   BuildGarageMenus(s, *ui.canvas);
+  BuildOfficerName(s, &click);
 
   garage.click = &click;
   garage.BuySound = &buySound;

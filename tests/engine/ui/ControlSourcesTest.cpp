@@ -148,5 +148,42 @@ TEST_F(ControlSourcesTest, KeysTypedIntoATextFieldDriveNothing) {
   EXPECT_TRUE(brake->pressed()) << "Space is still down once the field lets go";
 }
 
+// Return finishes a name and Escape drops the edit: the field acts on them, and the OK or
+// pause button behind it must not take the same press, nor the key while it stays held.
+TEST_F(ControlSourcesTest, TheKeyThatEndsAnEditDrivesNoControlUntilItIsPressedAgain) {
+  SceneObject& f = Box("Name", Vec2(960.f, 600.f), Vec2(600.f, 80.f));
+  auto& field = f.Add<InputField>();
+  struct Case {
+    const char* key;
+    const char* control;
+  };
+  for (const Case& c : {Case{"Return", "accept"}, Case{"Escape", "pause"}}) {
+    SCOPED_TRACE(c.key);
+    Button& ok = MakeButton(std::string("Ok") + c.control, Vec2(300.f, 600.f));
+    ok.AddHandler(car->object(), "ToggleSiren");
+    ok.SetControl(c.control);
+    car->sirenToggles = 0;
+    Tap(Vec2(960.f, 600.f));
+    ASSERT_TRUE(field.focused());
+    input->KeyDown(c.key);
+    Frame();
+    EXPECT_FALSE(field.focused()) << "the key ended the edit";
+    EXPECT_EQ(car->sirenToggles, 0) << "and pressed nothing behind the field";
+    EXPECT_FALSE(input->controls().Held(c.control));
+    Frame(3);
+    EXPECT_EQ(car->sirenToggles, 0) << "held on, it is still the field's";
+    EXPECT_FALSE(input->controls().Held(c.control));
+    input->KeyUp(c.key);
+    Frame();
+    EXPECT_FALSE(input->controls().Released(c.control)) << "its release is the field's too";
+    input->KeyDown(c.key);
+    Frame();
+    EXPECT_EQ(car->sirenToggles, 1) << "pressed again with no field focused, it is a control";
+    input->KeyUp(c.key);
+    Frame();
+    ok.object().SetActive(false);
+  }
+}
+
 }  // namespace
 }  // namespace pc

@@ -136,6 +136,9 @@ TEST_F(InputFieldTest, ControlCharactersAndBrokenUtf8NeverReachTheText) {
   EXPECT_EQ(field->text(), "abc\xE2\x80\x99");
   field->SetText("x\ty");
   EXPECT_EQ(field->text(), "xy");
+  // The C1 controls too (U+0085 is a line break), beside the letters that border them.
+  field->SetText("\xC2\x80x\xC2\x85y\xC2\x9F\xC2\xA0\xC3\xBF");
+  EXPECT_EQ(field->text(), "xy\xC2\xA0\xC3\xBF");
 }
 
 TEST_F(InputFieldTest, AFieldThatIsNotInteractableTakesNoFocus) {
