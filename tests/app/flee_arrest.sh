@@ -61,16 +61,18 @@ $found || fail "no call sent a fleeing car"
 send 'query DispatchCanvas/Banner/Message'
 echo "call: $(jq -r .text <<<"$reply")"
 
-# At the wheel by key: the officer starts beside the car and walks up to its door (forward
-# and to the right) until GET IN shows.
+# At the wheel by key: the officer starts some 7 m behind the car's door and a little to
+# its left; he turns in towards it (forward and to the right for a moment), then walks
+# straight on along its side until GET IN shows.
 send 'key down Up'
 send 'key down Right'
-for _ in $(seq 20); do
+send 'advance 0.6'
+send 'key up Right'
+for _ in $(seq 60); do
   send 'query Canvas1/BoardButton'
   [ "$(jq .activeInHierarchy <<<"$reply")" = true ] && break
   send 'advance 0.1'
 done
-send 'key up Right'
 send 'key up Up'
 press E
 send 'advance 1.5'

@@ -35,7 +35,10 @@ traffic=$(jq -r '.[0]' <<<"$paths")
 
 script() {
   start
-  printf '%s\n' "query $traffic" 'sounds'
+  # The car may be waiting at a red light when the scene starts: the patrol car turns in
+  # once it has its green and has driven on through the crossing (4 s: out of the turn
+  # and on the straight, where the cars that waited with it are spread out again).
+  printf '%s\n' "wait field $traffic hizEvet false 60" 'advance 4' "query $traffic" 'sounds'
   # Across its lane 9 m ahead of it, facing it, as a patrol car that has turned in.
   printf '%s\n' "place $car facing $traffic 9 ahead" 'advance 3' "query $traffic" 'sounds' \
     "query $car" 'screenshot traffic-stopped.png'
