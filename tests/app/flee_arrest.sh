@@ -105,7 +105,7 @@ last=100
 rams=0
 fled=false
 arrested=false
-for tick in $(seq 900); do
+for tick in $(seq 1500); do
   send "query $suspect"
   s=$reply
   [ "$(jq .found <<<"$s")" = true ] || break

@@ -273,11 +273,11 @@ TEST(OfficerNameTest, KeysAndAControllerOpenEditAndCloseTheName) {
   EXPECT_EQ(g.Plate(), "Deniz Kaya");
   EXPECT_EQ(store.GetString(keys::kTutorialTextKeyName), "Deniz Kaya");
 
-  test::ControllerEvent(g.input, SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_BACK);
+  test::ControllerEvent(g.input, SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_LEFTSHOULDER);
   g.Frames(1);
-  test::ControllerEvent(g.input, SDL_CONTROLLERBUTTONUP, SDL_CONTROLLER_BUTTON_BACK);
+  test::ControllerEvent(g.input, SDL_CONTROLLERBUTTONUP, SDL_CONTROLLER_BUTTON_LEFTSHOULDER);
   g.Frames(1);
-  EXPECT_TRUE(g.Shown("GarageCanvas/FreeCoins/Panel")) << "Back is the free coins' button";
+  EXPECT_TRUE(g.Shown("GarageCanvas/FreeCoins/Panel")) << "LB is the free coins' button";
   EXPECT_FALSE(g.Shown("OfficerCanvas/NamePanel"));
   pad();
   EXPECT_FALSE(g.Shown("OfficerCanvas/NamePanel")) << "the name waits behind the modal panel";
