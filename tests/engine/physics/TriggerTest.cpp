@@ -360,5 +360,29 @@ TEST_F(TriggerTest, StaticGeometryInsideAStaticTriggerRaisesNothing) {
   EXPECT_EQ(zoneLog.TriggerSummary(), "");
 }
 
+// A car's volume that reaches down into the road and across a kerb: the static geometry it
+// sweeps raises nothing (and costs no contacts), while a moving body it meets still does.
+TEST_F(TriggerTest, ATriggerOnAMovingBodySeesNoStaticGeometryButStillSeesBodies) {
+  Ground();
+  SceneObject& kerb = engine.CreateObject("Kerb");
+  kerb.SetPosition({0.f, 0.1f, 6.f});
+  kerb.Add<BoxCollider>(Vec3(4.f, 0.2f, 0.3f));
+  SceneObject& car = engine.CreateObject("Car");
+  car.Add<Rigidbody>(1200.f).SetKinematic(true);
+  SceneObject& volume = engine.CreateObject("Volume", &car);
+  volume.SetLocalPosition({0.f, 0.5f, 3.f});
+  volume.Add<BoxCollider>(Vec3(1.5f, 1.2f, 4.f)).SetTrigger(true);
+  auto& log = car.Add<PhysicsLog>();
+  SceneObject& ball = engine.CreateObject("Ball");
+  ball.SetPosition({0.f, 0.5f, 14.f});
+  ball.Add<Rigidbody>().SetUseGravity(false);
+  ball.Add<SphereCollider>(0.5f);
+  for (int i = 0; i < 50; ++i) {  // 10 m north in 1 s, over the kerb and into the ball
+    car.SetPosition({0.f, 0.f, 0.2f * static_cast<float>(i + 1)});
+    Step();
+  }
+  EXPECT_EQ(log.TriggerSummary(), "enter:Ball");
+}
+
 }  // namespace
 }  // namespace pc
