@@ -74,6 +74,12 @@ const char* StartSceneName() {
 
 namespace {
 
+// Taken while the program's statics are made, before main: the start a player waits from.
+const std::chrono::steady_clock::time_point kProcessStart = std::chrono::steady_clock::now();
+std::chrono::steady_clock::time_point ProcessStart() {
+  return kProcessStart;
+}
+
 // A set-up failure the player must see: the log, standard error (even with --quiet), and
 // in a window a message box (not for scripted runs, which nobody is there to close).
 void ShowStartupError(const Options& o, const std::string& text) {
@@ -265,6 +271,7 @@ Game::Game(Options options) : options_(std::move(options)), parts_(std::make_uni
   sc.audio = p.window ? AudioBackend::OpenAl : AudioBackend::Silent;
   sc.screenshotDirectory = p.paths.data;
   sc.navCacheDirectory = p.paths.navCache();
+  sc.navPrebuiltDirectories = PrebuiltNavDirectories(ContentDirectory());
   sc.headlessScreenSize = kHeadlessScreenSize;
   if (options_.headless && options_.sizeGiven)
     sc.headlessScreenSize =
@@ -391,6 +398,17 @@ int Game::RunWindowed() {
   if (options_.crashTest) CrashOnPurpose();
   RunLoopOptions loop;
   if (options_.frames > 0) loop.maxFrames = options_.frames;
+  // How long the player looked at an empty window: the first presented frame that drew
+  // the first scene (the scene switches at the end of the frame that asked for it).
+  bool drawnLogged = false;
+  loop.afterPresent = [&](int64_t frames) {
+    if (drawnLogged || e.activeSceneName() != first || frames < 2) return;
+    drawnLogged = true;
+    log::Infof(
+        "First frame of '{}' drawn {:.0f} ms after the start", first,
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - ProcessStart())
+            .count());
+  };
   const RunLoopResult run = pc::RunWindowed(e, *p.systems->window(), loop);
   log::Infof("window closed after {} frames", run.frames);
 
