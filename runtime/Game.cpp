@@ -26,6 +26,7 @@
 #include "engine/ui/ScreenNotice.hpp"
 #include "engine/ui/Text.hpp"
 #include "engine/ui/UiImage.hpp"
+#include "engine/ui/UiRenderer.hpp"
 #include "game/consent/LocalConsentService.hpp"
 #include "runtime/ConfigApplier.hpp"
 #include "runtime/ContentCheck.hpp"
@@ -206,6 +207,8 @@ Game::Game(Options options) : options_(std::move(options)), parts_(std::make_uni
       std::cerr << "patrolcity: the last run crashed; its report is " << report->string() << "\n";
   }
   if (!SetUpContent(options_)) return;
+  // A window will draw the UI: its font atlas bakes on a worker while the window opens.
+  if (!options_.headless) UiRenderer::PrepareFonts();
 
   p.config = LoadPlayerConfig(p.paths, p.configWritable);
   if (!options_.headless) FillWindowOptions(options_, p.config.window);
@@ -393,16 +396,20 @@ int Game::RunWindowed() {
     if (options_.quiet) std::cerr << "patrolcity: " << why << "\n";
     return 2;
   }
-  if (p.window && !p.systems->StartDrawing(std::move(p.window))) return 2;
+  // The first scene is built (in a frame of its own, before anything draws), so that the
+  // first frame the window shows is of it and not of an empty scene. The renderer picks up
+  // the scene's cameras, lights and meshes when it joins.
   e.LoadScene(first);
+  e.Frame(e.time().fixedDeltaTime);
+  if (p.window && !p.systems->StartDrawing(std::move(p.window))) return 2;
   if (options_.crashTest) CrashOnPurpose();
   RunLoopOptions loop;
   if (options_.frames > 0) loop.maxFrames = options_.frames;
-  // How long the player looked at an empty window: the first presented frame that drew
-  // the first scene (the scene switches at the end of the frame that asked for it).
+  // How long the player looked at an empty window: the first presented frame, which draws
+  // the first scene.
   bool drawnLogged = false;
-  loop.afterPresent = [&](int64_t frames) {
-    if (drawnLogged || e.activeSceneName() != first || frames < 2) return;
+  loop.afterPresent = [&](int64_t) {
+    if (drawnLogged || e.activeSceneName() != first) return;
     drawnLogged = true;
     log::Infof(
         "First frame of '{}' drawn {:.0f} ms after the start", first,
