@@ -27,9 +27,11 @@
 // components still alive then simply leave the systems. Main thread only.
 #include <filesystem>
 #include <memory>
+#include <vector>
 
 #include "engine/audio/AudioOutput.hpp"
 #include "engine/core/Platform.hpp"
+#include "engine/nav/NavSettings.hpp"
 #include "engine/render/Renderer.hpp"
 #include "engine/systems/InstallSystems.hpp"
 
@@ -54,6 +56,9 @@ struct EngineSystemsConfig {
   std::filesystem::path screenshotDirectory;
   // Where the navigation mesh keeps its build cache; empty: no cache file.
   std::filesystem::path navCacheDirectory;
+  // Read-only directories of the meshes made when the game was built, looked in first
+  // (PrebuiltNavDirectories); empty: every first start builds the mesh.
+  std::vector<std::filesystem::path> navPrebuiltDirectories;
   // Headless: the screen size of the run. A ScreenInfo service of this size is set at
   // once, and an off-screen target of the same size is made for the first screenshot.
   Vec2 headlessScreenSize{1920.f, 1080.f};
@@ -61,6 +66,11 @@ struct EngineSystemsConfig {
   // rasteriser pays for every sample.
   RendererConfig renderer;
 };
+
+// The navigation settings the game runs with (its agent types), less the directories: the
+// game and the tool that makes its meshes at build time must agree on them, or the meshes
+// made then would not match the game's key.
+NavMeshSettings GameNavSettings();
 
 class EngineSystems final : public ScreenCapture {
  public:

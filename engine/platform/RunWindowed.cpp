@@ -90,6 +90,7 @@ RunLoopResult RunWindowed(Engine& engine, Window& window, const RunLoopOptions& 
     engine.Frame(dt);
     ++result.frames;
     window.Present(engine.time().vSyncCount);
+    if (options.afterPresent) options.afterPresent(result.frames);
     SleepSeconds(limiter.Delay(Seconds(Clock::now() - start), engine.time().targetFrameRate));
   }
   window.RemoveEventListener(listener);

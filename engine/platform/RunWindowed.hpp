@@ -5,6 +5,7 @@
 // window's screenshot directory. Main thread only.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 namespace pc {
@@ -14,6 +15,8 @@ class Window;
 
 struct RunLoopOptions {
   int64_t maxFrames = 0;  // stop after this many engine frames; 0: until quit
+  // Called after each frame has been presented, with the number of frames run so far.
+  std::function<void(int64_t frames)> afterPresent;
 };
 
 struct RunLoopResult {
