@@ -9,6 +9,7 @@
 #include "game/garage/Showroom.hpp"
 #include "scenes/garage/GarageCredits.hpp"
 #include "scenes/garage/GarageDailyReward.hpp"
+#include "scenes/garage/GarageEffects.hpp"
 #include "scenes/garage/GarageFreeCoins.hpp"
 #include "scenes/garage/GarageMenus.hpp"
 #include "scenes/garage/GarageOfficerName.hpp"
@@ -53,6 +54,7 @@ void BuildGarageScene(Scene& s) {
                    {&garageObject, &showroomObject, &click, &buySound, &badClick, ui.coinText});
   BuildGarageMenus(s, *ui.canvas);
   BuildOfficerName(s, &click);
+  BuildGarageEffects(s, ui);
 
   garage.click = &click;
   garage.BuySound = &buySound;
