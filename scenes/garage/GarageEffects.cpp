@@ -7,8 +7,9 @@ namespace pc {
 void BuildGarageEffects(Scene& s, const GarageUi& ui, const GarageEffectsTexts& texts) {
   for (Button* b : {ui.freeDrive, ui.checkpoint, ui.park, ui.buyButton})
     if (b != nullptr) kit::ButtonStripe(s, *b);
-  // The mode buttons end 35 units above the bottom; the band keeps below them.
-  if (ui.canvas != nullptr) kit::ScrollingBand(s, *ui.canvas, "Tips", texts.tips);
+  // The mode buttons end 35 units above the bottom; the band keeps below them, and under the
+  // garage's canvas, so that its dialogs cover it.
+  kit::ScrollingBand(s, "GarageTips", -1, texts.tips);
 }
 
 }  // namespace pc

@@ -1,6 +1,7 @@
 #include "scenes/kit/MenuEffects.hpp"
 
 #include <string>
+#include <utility>
 
 #include <unicode/utf8.h>
 
@@ -9,11 +10,12 @@
 #include "engine/ui/UiRect.hpp"
 #include "game/menu/ButtonStripeEffect.hpp"
 #include "game/menu/KayanYazi.hpp"
+#include "scenes/kit/Ui.hpp"
 
 namespace pc::kit {
 namespace {
 
-constexpr float kStripeWidth = 70.f;
+constexpr float kStripeWidth = 48.f;
 constexpr float kStripeMargin = 8.f;            // inside the button's edges
 constexpr Color kStripe{1.f, 1.f, 1.f, 0.30f};  // light enough to read the caption through
 
@@ -53,9 +55,10 @@ ButtonStripeEffect& ButtonStripe(Scene& s, Button& button) {
   return effect;
 }
 
-KayanYazi& ScrollingBand(Scene& s, SceneObject& canvas, std::string_view name,
-                         std::string_view text, float height, float speed) {
-  SceneObject& band = s.CreateObject(std::string(name), &canvas);
+KayanYazi& ScrollingBand(Scene& s, std::string canvasName, int sortOrder, std::string_view text,
+                         float height, float speed) {
+  SceneObject& canvas = ScreenCanvas(s, std::move(canvasName), sortOrder);
+  SceneObject& band = s.CreateObject("Tips", &canvas);
   UiRect& bandRect = band.Add<UiRect>();
   bandRect.anchorMin = Vec2(0.f, 0.f);
   bandRect.anchorMax = Vec2(1.f, 0.f);

@@ -19,10 +19,13 @@ namespace kit {
 // edge to its right edge and hidden between sweeps; it takes no pointer hits.
 ButtonStripeEffect& ButtonStripe(Scene& s, Button& button);
 
-// A dark band `height` units high along the bottom of `canvas`, the full width of the
-// screen, with `text` scrolling through it from right to left at `speed` units a second.
-KayanYazi& ScrollingBand(Scene& s, SceneObject& canvas, std::string_view name,
-                         std::string_view text, float height = 34.f, float speed = 90.f);
+// A dark band `height` units high along the bottom of the screen, its full width, with
+// `text` scrolling through it from right to left at `speed` units a second. The band has a
+// canvas of its own (`canvasName`, drawn at `sortOrder`), as the line it scrolls crosses
+// the screen's edges, which no widget of a menu's own canvas does; the band itself is
+// "<canvasName>/Tips".
+KayanYazi& ScrollingBand(Scene& s, std::string canvasName, int sortOrder, std::string_view text,
+                         float height = 34.f, float speed = 90.f);
 
 }  // namespace kit
 }  // namespace pc

@@ -18,8 +18,9 @@ void BuildMenuEffects(Scene& s, const MenuEffectsTexts& texts) {
   }
   if (SceneObject* play = canvas->FindChild("PlayButton"))
     if (Button* button = play->Get<Button>()) kit::ButtonStripe(s, *button);
-  // PLAY and the earnings panel end 45 units above the bottom; the band keeps below them.
-  kit::ScrollingBand(s, *canvas, "Tips", texts.tips);
+  // PLAY and the earnings panel end 45 units above the bottom; the band keeps below them,
+  // over the menu's backdrop and under the loading overlay.
+  kit::ScrollingBand(s, "MenuTips", 1, texts.tips);
 }
 
 }  // namespace pc
