@@ -9,6 +9,7 @@
 #include "game/garage/Showroom.hpp"
 #include "scenes/garage/GarageCredits.hpp"
 #include "scenes/garage/GarageDailyReward.hpp"
+#include "scenes/garage/GarageEffects.hpp"
 #include "scenes/garage/GarageFreeCoins.hpp"
 #include "scenes/garage/GarageMenus.hpp"
 #include "scenes/garage/GarageOfficerName.hpp"
@@ -54,6 +55,7 @@ void BuildGarageScene(Scene& s) {
   BuildGarageStats(s, *ui.canvas,
                    {&garageObject, &showroomObject, &click, &buySound, &badClick, ui.coinText});
   BuildOfficerName(s, &click);
+  BuildGarageEffects(s, ui);
 
   garage.click = &click;
   garage.BuySound = &buySound;
