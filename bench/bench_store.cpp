@@ -131,6 +131,7 @@ void BM_WorstSave(benchmark::State& state) {
   state.counters["rounds"] = static_cast<double>(game->checkpointRounds());
 }
 BENCHMARK(BM_WorstSave)
+    ->Arg(5000)
     ->Arg(1000)
     ->Arg(0)
     ->Iterations(5000)

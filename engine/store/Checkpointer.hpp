@@ -37,7 +37,7 @@ class Checkpointer {
  public:
   // After a burst of saves has made the log long, its file is cut back to this size when it
   // starts over (by whichever connection starts it over).
-  static constexpr int kLogFileKeptBytes = 2 * 1024 * 1024;
+  static constexpr int kLogFileKeptBytes = 8 * 1024 * 1024;
 
   // How the last round went.
   struct Round {

@@ -29,6 +29,7 @@ struct SqliteStore::Connection {
   sqlite::Statement begin, commit, rollback, upsert, erase;
   bool wal = false;   // the file is in WAL mode
   int logFrames = 0;  // pages in the log after the last commit (SQLite's WAL hook)
+  int askedAt = 0;    // logFrames when a round was last asked for
   // Declared last so that its thread ends, and its connection closes, before the main
   // connection does: the last connection to close folds the log into the file.
   std::unique_ptr<Checkpointer> checkpointer;
@@ -68,13 +69,19 @@ struct SqliteStore::Connection {
   // and writes what the thread has to report.
   void KeepLogShort() {
     if (!checkpointer) return;
-    // Every save past the threshold asks again (requests merge while a round waits to
-    // start): a round that a save overtook left that save's pages behind, and the log only
-    // starts over once a round has copied all of them.
+    // A round that a save overtook left that save's pages behind, and the log only starts
+    // over once a round has copied all of them, so saves ask again, but only every
+    // kCheckpointRetryFrames pages: each round syncs the disk twice, and a sync holds up the
+    // saves' writes to the same file system, so saves that keep overtaking the rounds (a
+    // loaded disk) must not keep the thread syncing under every one of them.
+    if (logFrames < askedAt) askedAt = 0;  // the log has started over
     if (logFrames >= kLogFramesBound) {
       checkpointer->RequestAndWait();
-    } else if (logFrames >= kCheckpointFrames) {
+      askedAt = logFrames;
+    } else if (logFrames >= kCheckpointFrames &&
+               (askedAt == 0 || logFrames >= askedAt + kCheckpointRetryFrames)) {
       checkpointer->Request();
+      askedAt = logFrames;
     }
     Report();
   }

@@ -27,13 +27,18 @@ enum class Checkpoints {
 class SqliteStore final : public PersistentStore {
  public:
   // Log length (in pages of 4 KiB, about one per save) at which a save asks the checkpoint
-  // thread to copy the log into the file: about 1 MiB, a few hundred saves.
-  static constexpr int kCheckpointFrames = 256;
+  // thread to copy the log into the file: SQLite's own default, about 4 MiB. Each time the
+  // log starts over its new header is synced (by the thread, see Checkpointer), and a save
+  // that comes during that sync waits for it, so the log starts over no more often than it
+  // did before the thread.
+  static constexpr int kCheckpointFrames = 1000;
+  // While the log is longer, a save asks again once the log has grown by this many pages.
+  static constexpr int kCheckpointRetryFrames = 64;
   // Log length past which a save waits for the checkpoint thread to copy the whole log
-  // (about 8 MiB). Only saves that come faster than the thread can copy (thousands without a
-  // pause, never the game's few a minute) get there; the wait keeps the log, and with it the
-  // time the next start spends reading it, bounded.
-  static constexpr int kLogFramesBound = 2048;
+  // (about 16 MiB). Only saves that come faster than the thread can copy (thousands without
+  // a pause, never the game's few a minute) get there; the wait keeps the log, and with it
+  // the time the next start spends reading it, bounded.
+  static constexpr int kLogFramesBound = 4000;
 
   // Opens or creates the database file, creating its directory when needed. Never fails
   // and never throws: a damaged, unreadable or foreign file is moved aside (see

@@ -121,7 +121,7 @@ TEST(StoreClose, JoinsTheCheckpointThreadAndLeavesEverythingInTheDatabaseFile) {
   {
     auto store = SqliteStore::Open(file);
     FillSave(*store);
-    for (int32_t n = 1; n <= 600; ++n) ASSERT_TRUE(WinAMission(*store, n));
+    for (int32_t n = 1; n <= 1500; ++n) ASSERT_TRUE(WinAMission(*store, n));
     store->SetInt("coin", 7);  // saved by the close itself
   }
   // SQLite deletes the log once the last connection has copied all of it into the file.
@@ -129,7 +129,7 @@ TEST(StoreClose, JoinsTheCheckpointThreadAndLeavesEverythingInTheDatabaseFile) {
   // With no log beside it, the database file alone holds every value.
   EXPECT_EQ(test::RawQuery(file, "SELECT value FROM kv WHERE key = CAST('coin' AS BLOB)"), "7\n");
   EXPECT_EQ(test::RawQuery(file, "SELECT value FROM kv WHERE key = CAST('Levels' AS BLOB)"),
-            "600\n");
+            "1500\n");
   EXPECT_EQ(test::RawQuery(file, "SELECT count(*) FROM kv"), fmt::format("{}\n", kKeys + 5));
   EXPECT_EQ(test::RawQuery(file, "PRAGMA integrity_check"), "ok\n");
 }
