@@ -47,12 +47,13 @@ void BuildGarageScene(Scene& s) {
   Showroom& showroom = showroomObject.Add<Showroom>();
 
   const GarageUi ui = BuildGarageUi(s, {&garageObject, &showroomObject, &click});
+  // The settings' button is one of the garage's own; the panels built after it draw over it.
+  BuildGarageMenus(s, *ui.canvas);
   BuildCreditsPanel(s, *ui.canvas, ui.loading);
   BuildGarageDailyReward(s, {ui.canvas, ui.coinText, &click});
   BuildGarageFreeCoins(s, {ui.canvas, ui.coinText, &click});
   BuildGarageStats(s, *ui.canvas,
                    {&garageObject, &showroomObject, &click, &buySound, &badClick, ui.coinText});
-  BuildGarageMenus(s, *ui.canvas);
   BuildOfficerName(s, &click);
 
   garage.click = &click;

@@ -314,7 +314,11 @@ TEST_P(CutOffTest, TheSurvivorHearsOneExitAndTheCutSideNone) {
   ASSERT_NE(exit, nullptr);
   EXPECT_EQ(exit->trigger.otherName, k.cutTheVolume ? "Volume" : "Ahead");
   EXPECT_EQ(exit->trigger.otherTag, k.cutTheVolume ? "" : "BotCar");
-  EXPECT_EQ(cut.Count("exit"), 0) << "a switched-off side hears nothing";
+  // A destroyed car takes its own log with it; any other cut side is still there to ask.
+  const bool cutLogGone = k.cut == Cut::Destroyed && !k.cutTheVolume;
+  if (!cutLogGone) {
+    EXPECT_EQ(cut.Count("exit"), 0) << "a switched-off side hears nothing";
+  }
   Step(20);
   EXPECT_EQ(survivor.Count("exit"), 1) << "nothing more afterwards";
 }
