@@ -3,6 +3,7 @@
 // scene's text writer holds them: each label with its English and Turkish text.
 // `SceneTexts` is the writer of the scenes without settings (the intro, the level set): it
 // writes its labels once, at creation, in the stored "Language".
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,14 @@ struct CatalogueLabel {
   std::string turkish;
 };
 
+// Puts one component's own texts (those it writes while playing: a countdown, a state, a unit)
+// in `language`, 0 English or 1 Turkish, and has it show them again. Set by a scene's builder,
+// which holds the component by a handle, so a rewriter of a component that is gone does nothing.
+using TextRewriter = std::function<void(int language)>;
+
+// Runs each rewriter for `language` 0 or 1; any other index runs none.
+void RunRewriters(const std::vector<TextRewriter>& rewriters, int language);
+
 // Writes every label in `language`: 0 English, 1 Turkish; any other index writes nothing,
 // so the labels keep the scene's own texts. A label that is gone is skipped.
 void WriteCatalogueLabels(const std::vector<CatalogueLabel>& labels, int language);
@@ -27,6 +36,7 @@ class SceneTexts final : public Component, public LanguageTexts {
  public:
   PC_COMPONENT(SceneTexts)
   std::vector<CatalogueLabel> labels;
+  std::vector<TextRewriter> rewriters;
 
   // Rewrites the labels from "Language" (0 when absent or without a store).
   void LanguageGuncelle() override;

@@ -30,6 +30,7 @@ class LanguageZavo final : public Component, public LanguageTexts {
   static constexpr int kFields = 98;
   std::array<Ref<Text>, kFields + 1> m;  // m[0] is unused
   std::vector<CatalogueLabel> catalogueLabels;
+  std::vector<TextRewriter> rewriters;  // after the labels, in order
 
   void LanguageGuncelle() override;
   // The fields written and their texts (m30 … m43, the calendar's days, included).

@@ -57,6 +57,7 @@ void LanguageZavo2::LanguageGuncelle() {
     if (Text* t = m[static_cast<std::size_t>(f.field)].get())
       t->SetText(language == 1 ? f.turkish : f.english);
   WriteCatalogueLabels(catalogueLabels, language);
+  RunRewriters(rewriters, language);
 }
 
 }  // namespace pc

@@ -19,6 +19,7 @@ class LanguageZavo2 final : public Component, public LanguageTexts {
   static constexpr int kFields = 48;
   std::array<Ref<Text>, kFields + 1> m;  // m[0] is unused
   std::vector<CatalogueLabel> catalogueLabels;
+  std::vector<TextRewriter> rewriters;  // after the labels, in order
 
   void LanguageGuncelle() override;
   static const std::vector<FieldTexts>& Table();

@@ -3,9 +3,11 @@
 // Language, LanguageOyun) do not hold: one catalogue per language in the content,
 // lang/en.json and lang/tr.json, each an object of scenes ("Garage", "Oyun", "Intro",
 // "Menu", "MenuLevels") whose keys are the object paths of the labels from the scene's
-// root and whose values are the label's text in that language:
+// root and whose values are the label's text in that language, and "Messages", the texts
+// components write while playing, by name, "{}" standing for a number they fill in:
 //
-//   { "Garage": { "GarageCanvas/Credits": "CREDITS", ... }, "Oyun": { ... } }
+//   { "Garage": { "GarageCanvas/Credits": "CREDITS", ... }, "Oyun": { ... },
+//     "Messages": { "speed.unit": "km/h", "levels.play": "PLAY MISSION {}", ... } }
 //
 // A path names either the label itself or a button whose caption is its child "Text".
 // Both catalogues must hold the same keys; CheckTextCatalogues says which do not.

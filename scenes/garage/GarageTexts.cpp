@@ -2,6 +2,9 @@
 
 #include <string>
 
+#include "game/consent/ConsentForm.hpp"
+#include "game/garage/CarStatsUI.hpp"
+#include "game/garage/DailyRewardManager.hpp"
 #include "game/menu/ChangeLanguage.hpp"
 #include "game/menu/LanguageZavo.hpp"
 #include "scenes/kit/SceneLanguage.hpp"
@@ -51,6 +54,31 @@ void BuildGarageTexts(Scene& s) {
             LabelAt(s, "GarageCanvas/DailyReward/Panel/Window/Day" + std::to_string(day) + "/Day"))
       texts.m[static_cast<std::size_t>(29 + day)] = t;
   texts.catalogueLabels = CatalogueLabelsOf(s);
+
+  // The texts the garage's components write themselves, with what they show now rewritten.
+  const CatalogueTexts say;
+  if (auto* stats = ComponentAt<CarStatsUI>(s, "GarageCanvas/StatsPanel/Stats"))
+    AddRewriter(texts.rewriters, *stats, say, [](CarStatsUI& c, auto put) {
+      put(c.texts.max, "upgrade.max");
+      put(c.texts.motorEffect, "upgrade.motorEffect");
+      put(c.texts.brakeEffect, "upgrade.brakeEffect");
+      put(c.texts.maxSpeedEffect, "upgrade.maxSpeedEffect");
+      put(c.texts.handlingEffect, "upgrade.handlingEffect");
+      put(c.texts.withNext, "upgrade.withNext");
+      c.RewriteTexts();
+    });
+  if (auto* form = ComponentAt<ConsentForm>(s, "GarageCanvas/Consent"))
+    AddRewriter(texts.rewriters, *form, say, [](ConsentForm& c, auto put) {
+      put(c.texts.consentTitle, "consent.title");
+      put(c.texts.optionsTitle, "consent.optionsTitle");
+      put(c.texts.question, "consent.question");
+      put(c.texts.agreedNow, "consent.agreedNow");
+      put(c.texts.declinedNow, "consent.declinedNow");
+      c.RewriteTexts();
+    });
+  if (auto* daily = ComponentAt<DailyRewardManager>(s, "GarageCanvas/DailyReward"))
+    AddRewriter(texts.rewriters, *daily, say,
+                [](DailyRewardManager& c, auto) { c.RewriteReadyMessage(); });
 }
 
 }  // namespace pc

@@ -8,6 +8,7 @@
 #include "engine/ui/UiRect.hpp"
 #include "game/gameplay/flow/Fps.hpp"
 #include "game/menu/LevelSetMenu.hpp"
+#include "scenes/kit/SceneLanguage.hpp"
 #include "scenes/kit/Ui.hpp"
 
 namespace pc {
@@ -85,6 +86,12 @@ void BuildMenuScene(Scene& s) {
   AudioSource& a = music.Add<AudioSource>(ClipLibrary::Get("music"));
   a.loop = true;
   a.volume = 0.3f;
+
+  SceneTexts& texts = BuildSceneTexts(s);
+  AddRewriter(texts.rewriters, menu, CatalogueTexts{}, [](LevelSetMenu& c, auto put) {
+    put(c.playLabel, "levels.play");
+    put(c.allDoneLabel, "levels.allDone");
+  });
 }
 
 }  // namespace pc

@@ -2,6 +2,7 @@
 
 #include "game/menu/ChangeLanguage.hpp"
 #include "game/menu/LanguageZavo2.hpp"
+#include "game/vehicle/SpeedReadout.hpp"
 #include "scenes/kit/SceneLanguage.hpp"
 
 namespace pc {
@@ -22,6 +23,7 @@ void BuildOyunTexts(Scene& s) {
                  {23, "Screens/SettingsPanel/Window/Save"},
              });
   texts.catalogueLabels = CatalogueLabelsOf(s);
+  AddSpeedUnits(s, texts.rewriters, {"Canvas1/Driving/Speed", "Canvas1/Riding/Speed"});
 }
 
 }  // namespace pc
