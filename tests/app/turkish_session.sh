@@ -82,5 +82,6 @@ for size in "1920 1080" "2340 1080"; do
   rm -rf "$dir/data"
   session | PATROLCITY_FAKE_LANGUAGE=tr "$bin" --headless --seed 1 --frame-time 0.02 \
     --width "$width" --height "$height" --data-dir "$dir/data" --script - --quiet >"$dir/out"
-  echo "${width}x${height}: $(check "$dir/out")"
+  result=$(check "$dir/out")  # a failed check ends the run here
+  echo "${width}x${height}: $result"
 done
