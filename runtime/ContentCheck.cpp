@@ -16,6 +16,7 @@
 #include "game/gameplay/flow/LevelSetTable.hpp"
 #include "game/gameplay/flow/MissionTable.hpp"
 #include "game/gameplay/missions/ParkingCourse.hpp"
+#include "game/menu/TextCatalogue.hpp"
 
 namespace pc {
 namespace {
@@ -113,7 +114,7 @@ std::vector<std::filesystem::path> RequiredContentFiles() {
       "cars/cars.json",      "cars/motorbike.json", "city/city.json",   "dispatch/messages.json",
       "settings/links.json", "credits.json",        "fonts/fonts.json", kMissionTableFile,
       kParkingCourseFile,    kLevelSetFile,         kSuspectLooksFile,  kMinimapLookFile,
-      kTrafficFile,
+      kTrafficFile,          kEnglishCatalogue,     kTurkishCatalogue,
   };
   for (std::string_view name : ClipLibrary::Names())
     if (std::string_view file = ClipLibrary::RecordingOf(name); !file.empty())
@@ -160,6 +161,9 @@ std::vector<std::string> CheckContent(const std::filesystem::path& directory) {
         MinimapLookFromJson(j, problems, name);
       } else if (rel == kTrafficFile) {
         TrafficSettingsFromJson(j, problems, name);
+      } else if (rel == kTurkishCatalogue) {
+        // Both catalogues are read by now: every key must be in both.
+        for (std::string& p : CheckTextCatalogues(directory)) problems.push_back(std::move(p));
       }
       if (rel == "fonts/fonts.json") {
         const std::string font = j.at("ui").at("file").get<std::string>();

@@ -15,17 +15,26 @@ ConsentForm::ConsentForm() {
 
 void ConsentForm::Show(Mode mode, int current, Done done) {
   mode_ = mode;
+  current_ = current;
   done_ = std::move(done);
-  const bool options = mode == Mode::PrivacyOptions;
+  WriteTexts();
+  if (SceneObject* back = backButton.get()) back->SetActive(mode == Mode::PrivacyOptions);
+  if (SceneObject* p = panel.get()) p->SetActive(true);
+}
+
+void ConsentForm::RewriteTexts() {
+  if (showing()) WriteTexts();
+}
+
+void ConsentForm::WriteTexts() {
+  const bool options = mode_ == Mode::PrivacyOptions;
   if (Text* t = title.get()) t->SetText(options ? texts.optionsTitle : texts.consentTitle);
   if (Text* b = body.get()) {
     std::string text = texts.question;
-    if (options && current == keys::kConsentAgreed) text += "\n" + texts.agreedNow;
-    if (options && current == keys::kConsentDeclined) text += "\n" + texts.declinedNow;
+    if (options && current_ == keys::kConsentAgreed) text += "\n" + texts.agreedNow;
+    if (options && current_ == keys::kConsentDeclined) text += "\n" + texts.declinedNow;
     b->SetText(text);
   }
-  if (SceneObject* back = backButton.get()) back->SetActive(options);
-  if (SceneObject* p = panel.get()) p->SetActive(true);
 }
 
 void ConsentForm::Close(Answer answer) {

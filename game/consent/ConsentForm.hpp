@@ -48,6 +48,10 @@ class ConsentForm final : public Component {
   // with its scene. The caller makes sure no other showing is under way.
   void Show(Mode mode, int current, Done done);
 
+  // Writes the title and the text again from `texts` while the form shows (after the
+  // player's language changed); nothing when it is not showing.
+  void RewriteTexts();
+
   void Inspect(Inspection& out) const override;
 
  protected:
@@ -55,8 +59,10 @@ class ConsentForm final : public Component {
 
  private:
   void Close(Answer answer);
+  void WriteTexts();
 
   Mode mode_ = Mode::Consent;
+  int current_ = 0;  // the stored answer shown
   Done done_;
 };
 

@@ -8,32 +8,18 @@
 #include "game/core/CarCatalogue.hpp"
 #include "game/core/Economy.hpp"
 #include "game/core/Keys.hpp"
+#include "game/core/TextFill.hpp"
 #include "game/garage/CarUpgrades.hpp"
 #include "game/garage/Showroom.hpp"
 
 namespace pc {
 namespace {
 
-// `pattern` with each "{}" replaced by the next of `values`, in order; extra "{}" stay.
-std::string Fill(std::string_view pattern, std::initializer_list<std::string> values) {
-  std::string out;
-  auto next = values.begin();
-  for (std::size_t i = 0; i < pattern.size(); ++i) {
-    if (next != values.end() && pattern.compare(i, 2, "{}") == 0) {
-      out += *next++;
-      ++i;
-    } else {
-      out += pattern[i];
-    }
-  }
-  return out;
-}
-
 // The percentage label of a slider: the whole number nearest to value / maximum x 100,
 // halves to the even neighbour. A value above the maximum reads above 100.
 std::string PercentLabel(const CarStatsTexts& tx, float value, float maximum) {
   const int percent = maximum != 0.f ? RoundToInt(value / maximum * 100.f) : 0;
-  return Fill(tx.percent, {std::to_string(percent)});
+  return FillIn(tx.percent, {std::to_string(percent)});
 }
 
 }  // namespace
@@ -134,6 +120,12 @@ void CarStatsUI::UpdateUI() {
   if (const PersistentStore* s = engine().store()) ShowBalance(s->GetInt(keys::kCoin, 0));
 }
 
+void CarStatsUI::RewriteTexts() {
+  UpdateUpgradeCosts();
+  UpdateUpgradeLevels();
+  UpdateEffects();
+}
+
 void CarStatsUI::UpdateUpgradeCosts() {
   for (Stat stat : kStats)
     if (Text* t = Widgets(stat).upgradeCostText.get()) t->SetText(GetUpgradeCost(stat));
@@ -142,7 +134,7 @@ void CarStatsUI::UpdateUpgradeCosts() {
 void CarStatsUI::UpdateUpgradeLevels() {
   for (Stat stat : kStats)
     if (Text* t = Widgets(stat).upgradeText.get())
-      t->SetText(Fill(texts.levelOf, {std::to_string(GetUpgradeLevel(stat))}));
+      t->SetText(FillIn(texts.levelOf, {std::to_string(GetUpgradeLevel(stat))}));
 }
 
 // The effect lines read the catalogue car at the list position shown (the list is in
@@ -156,11 +148,11 @@ void CarStatsUI::UpdateEffects() {
   auto line = [&](Stat stat, int level) {
     const UpgradeEffect e = EffectOf(entry, stats, stat, level);
     switch (stat) {
-      case Stat::Motor: return Fill(texts.motorEffect, {std::to_string(e.first)});
-      case Stat::Brake: return Fill(texts.brakeEffect, {std::to_string(e.first)});
-      case Stat::MaxSpeed: return Fill(texts.maxSpeedEffect, {std::to_string(e.first)});
+      case Stat::Motor: return FillIn(texts.motorEffect, {std::to_string(e.first)});
+      case Stat::Brake: return FillIn(texts.brakeEffect, {std::to_string(e.first)});
+      case Stat::MaxSpeed: return FillIn(texts.maxSpeedEffect, {std::to_string(e.first)});
       case Stat::Handling:
-        return Fill(texts.handlingEffect, {std::to_string(e.first), std::to_string(e.second)});
+        return FillIn(texts.handlingEffect, {std::to_string(e.first), std::to_string(e.second)});
     }
     return std::string();
   };
@@ -169,7 +161,7 @@ void CarStatsUI::UpdateEffects() {
     if (!t) continue;
     const int level = GetUpgradeLevel(stat);
     std::string now = line(stat, level);
-    if (level < kMaxStatLevel) now = Fill(texts.withNext, {now, line(stat, level + 1)});
+    if (level < kMaxStatLevel) now = FillIn(texts.withNext, {now, line(stat, level + 1)});
     t->SetText(now);
   }
 }

@@ -72,6 +72,9 @@ class CarStatsUI final : public Component {
   void NextCar();
   void PreviousCar();
   void UpdateUI();
+  // Writes the costs, levels and effect lines again from `texts` (after a language change),
+  // leaving the sliders as they stand.
+  void RewriteTexts();
   void UpgradeStat(const std::string& statKey);
   // Shows the car at list position `index` (the showroom's car); outside the list: the first.
   void ShowCar(int index);

@@ -114,12 +114,18 @@ void DailyRewardManager::OnFrame() {
       store->SetInt(keys::kRewardDay, currentDay);
       store->Save();
     }
-    if (const char* ready = ReadyMessage(store->GetInt(keys::kLanguage, 0)))
-      if (Text* t = countdownText.get()) t->SetText(ready);
+    RewriteReadyMessage();
     UpdateUI();
   } else if (!canClaimReward) {
     if (Text* t = countdownText.get()) t->SetText(FormatCountdown(remaining));
   }
+}
+
+void DailyRewardManager::RewriteReadyMessage() {
+  const PersistentStore* store = engine().store();
+  if (!canClaimReward || !store) return;
+  if (const char* ready = ReadyMessage(store->GetInt(keys::kLanguage, 0)))
+    if (Text* t = countdownText.get()) t->SetText(ready);
 }
 
 void DailyRewardManager::UpdateUI() {

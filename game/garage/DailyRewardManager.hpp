@@ -59,6 +59,9 @@ class DailyRewardManager final : public Component {
   // at a day), minutes and seconds, each cut to the whole second: "23:59:59", "49:00:00".
   static std::string FormatCountdown(std::chrono::system_clock::duration remaining);
 
+  // Rewrites the ready message, while it shows, in the stored language (after a change).
+  void RewriteReadyMessage();
+
   void Inspect(Inspection& out) const override;
 
  protected:

@@ -10,6 +10,7 @@
 #include "game/core/Keys.hpp"
 #include "game/core/Palette.hpp"
 #include "game/core/SceneLoading.hpp"
+#include "game/core/TextFill.hpp"
 
 namespace pc {
 
@@ -60,8 +61,7 @@ void LevelSetMenu::OnStart() {
   const bool playable = next_ >= 1 && next_ <= kLevelCount;
   if (Button* b = playButton.get()) b->SetInteractable(playable);
   if (Text* t = playText.get())
-    t->SetText(playable ? "PLAY MISSION " + std::to_string(next_)
-                        : std::string("ALL MISSIONS DONE"));
+    t->SetText(playable ? FillIn(playLabel, {std::to_string(next_)}) : allDoneLabel);
 }
 
 void LevelSetMenu::Play() {

@@ -8,6 +8,8 @@
 // equals). A level button writes "LevelSec"; nothing here writes "LevelsNew".
 #include <array>
 
+#include <string>
+
 #include "engine/core/Component.hpp"
 #include "engine/core/Sequence.hpp"
 #include "game/gameplay/flow/LevelSetTable.hpp"
@@ -36,7 +38,10 @@ class LevelSetMenu final : public Component {
   // --- Scene references ---------------------------------------------------------------
   std::array<Ref<Button>, kLevelCount + 1> levelButtons;  // [n] is level n's; [0] unused
   Ref<Button> playButton;
-  Ref<Text> playText;        // the start button's caption: "PLAY MISSION n" or "ALL DONE"
+  Ref<Text> playText;  // the start button's caption: "PLAY MISSION n" or "ALL DONE"
+  // Its two texts, "{}" standing for the mission's number (set before the start).
+  std::string playLabel = "PLAY MISSION {}";
+  std::string allDoneLabel = "ALL MISSIONS DONE";
   Ref<SceneObject> loading;  // loading overlay
 
   // --- Button handlers (also registered by name) ---------------------------------------

@@ -16,6 +16,7 @@
 #include "scenes/garage/GarageRoom.hpp"
 #include "scenes/garage/GarageShowroomCamera.hpp"
 #include "scenes/garage/GarageStats.hpp"
+#include "scenes/garage/GarageTexts.hpp"
 #include "scenes/garage/GarageUi.hpp"
 
 namespace pc {
@@ -77,6 +78,7 @@ void BuildGarageScene(Scene& s) {
   showroom.garage = &garage;
   showroom.nameText = ui.nameText;
   showroom.priceText = ui.priceText;
+  BuildGarageTexts(s);  // last: it finds the labels built above
 }
 
 }  // namespace pc

@@ -7,6 +7,7 @@
 #include "engine/core/Scene.hpp"
 #include "game/gameplay/action/GirisIntro.hpp"
 #include "game/gameplay/action/IntroToGarage.hpp"
+#include "scenes/kit/SceneLanguage.hpp"
 #include "scenes/kit/Ui.hpp"
 
 namespace pc {
@@ -35,6 +36,7 @@ void BuildIntroScene(Scene& s) {
   intro.intro1 = &jingle;
   intro.siyahEkran = &black;
   director.Add<IntroToGarage>().intro = &intro;
+  BuildSceneTexts(s);
 }
 
 }  // namespace pc

@@ -30,6 +30,7 @@
 #include "scenes/kit/Daylight.hpp"
 #include "scenes/kit/Guidance.hpp"
 #include "scenes/kit/Props.hpp"
+#include "scenes/kit/SceneLanguage.hpp"
 #include "scenes/kit/Ui.hpp"
 #include "scenes/menu/MenuSuspects.hpp"
 #include "scenes/oyun/OyunProps.hpp"
@@ -277,6 +278,13 @@ void BuildMenuLevelScene(Scene& s) {
   AudioSource& ambience = sounds.Add<AudioSource>(ClipLibrary::Get("music"));
   ambience.loop = true;
   ambience.volume = 0.15f;
+
+  SceneTexts& texts = BuildSceneTexts(s);
+  AddRewriter(texts.rewriters, set, CatalogueTexts{}, [](LevelsOyun& c, auto put) {
+    put(c.missionLabel, "levels.mission");
+    put(c.killsLabel, "levels.kills");
+  });
+  AddSpeedUnits(s, texts.rewriters, {"LevelCanvas/Driving/Speed"});
 }
 
 }  // namespace pc

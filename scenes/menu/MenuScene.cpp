@@ -8,6 +8,7 @@
 #include "engine/ui/UiRect.hpp"
 #include "game/gameplay/flow/Fps.hpp"
 #include "game/menu/LevelSetMenu.hpp"
+#include "scenes/kit/SceneLanguage.hpp"
 #include "scenes/kit/Ui.hpp"
 #include "scenes/menu/MenuEffects.hpp"
 
@@ -88,6 +89,11 @@ void BuildMenuScene(Scene& s) {
   a.volume = 0.3f;
 
   BuildMenuEffects(s);
+  SceneTexts& texts = BuildSceneTexts(s);
+  AddRewriter(texts.rewriters, menu, CatalogueTexts{}, [](LevelSetMenu& c, auto put) {
+    put(c.playLabel, "levels.play");
+    put(c.allDoneLabel, "levels.allDone");
+  });
 }
 
 }  // namespace pc

@@ -63,6 +63,7 @@
 #include "scenes/oyun/OyunMinimap.hpp"
 #include "scenes/oyun/OyunMissions.hpp"
 #include "scenes/oyun/OyunProps.hpp"
+#include "scenes/oyun/OyunTexts.hpp"
 #include "scenes/oyun/OyunWeather.hpp"
 
 namespace pc {
@@ -498,6 +499,7 @@ void BuildOyunScene(Scene& s) {
     finish->countdownHeld = true;
     lc.countdown = finish;
   }
+  BuildOyunTexts(s);  // last: it finds the labels built above
 }
 
 }  // namespace pc

@@ -5,6 +5,7 @@
 #include "engine/store/PersistentStore.hpp"
 #include "engine/ui/Text.hpp"
 #include "game/core/Keys.hpp"
+#include "game/core/TextFill.hpp"
 
 namespace pc {
 
@@ -43,8 +44,8 @@ void LevelsOyun::OnStart() {
     const Row& row = RowOf(n);
     if (SceneObject* o = Level[static_cast<std::size_t>(n)].get()) o->SetActive(true);
     if (Text* t = coin.get()) t->SetText(row.reward);
-    if (Text* t = levelBelirt.get()) t->SetText("Mission " + std::to_string(n));
-    if (Text* t = killedEnemy.get()) t->SetText(std::to_string(row.kills) + " Kill");
+    if (Text* t = levelBelirt.get()) t->SetText(FillIn(missionLabel, {std::to_string(n)}));
+    if (Text* t = killedEnemy.get()) t->SetText(FillIn(killsLabel, {std::to_string(row.kills)}));
     if (SceneObject* p = player.get(); p && row.playerStart) p->SetPosition(*row.playerStart);
     return;
   }

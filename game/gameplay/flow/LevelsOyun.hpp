@@ -7,6 +7,8 @@
 #include <array>
 #include <optional>
 
+#include <string>
+
 #include "engine/core/Component.hpp"
 #include "engine/core/Types.hpp"
 #include "game/gameplay/flow/LevelSetTable.hpp"
@@ -30,10 +32,13 @@ class LevelsOyun final : public Component {
   static const Row& RowOf(int n);
 
   // --- Scene references ---------------------------------------------------------------
-  Ref<SceneObject> player;   // the player's root
-  Ref<Text> levelBelirt;     // "Mission n"
-  Ref<Text> coin;            // reward label
-  Ref<Text> killedEnemy;     // "n Kill"
+  Ref<SceneObject> player;  // the player's root
+  Ref<Text> levelBelirt;    // "Mission n"
+  Ref<Text> coin;           // reward label
+  Ref<Text> killedEnemy;    // "n Kill"
+  // What those two show, "{}" standing for the number (set before the start).
+  std::string missionLabel = "Mission {}";
+  std::string killsLabel = "{} Kill";
   Ref<SceneObject> loading;  // loading overlay
   // Level[n] is the level object of level n (Level1 … Level20); Level[0] is unused.
   std::array<Ref<SceneObject>, kLevelCount + 1> Level;
