@@ -13,8 +13,9 @@
 namespace pc {
 namespace {
 
-// Longer than any label the screens have room for; a longer value is a slip in the file.
-constexpr std::size_t kMaxTextBytes = 200;
+// Longer than any label the screens have room for, the scrolling tips lines included (about
+// 300 bytes in Turkish); a longer value is a slip in the file.
+constexpr std::size_t kMaxTextBytes = 400;
 
 // The texts of `scene` in one catalogue, by path; a bad value is a problem and left out.
 std::map<std::string, std::string> SceneTexts(const nlohmann::json& catalogue,

@@ -46,7 +46,7 @@ std::vector<CatalogueEntry> LoadCatalogue(std::string_view scene);
 
 // What is wrong with the catalogues in the content directory `directory`: an unreadable or
 // malformed file, a top level or a scene that is not an object, a key missing from one of
-// them, a value that is not a text of 1 to 200 bytes. Empty when both are sound.
+// them, a value that is not a text of 1 to 400 bytes. Empty when both are sound.
 std::vector<std::string> CheckTextCatalogues(const std::filesystem::path& directory);
 
 }  // namespace pc
