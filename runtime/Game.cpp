@@ -27,6 +27,7 @@
 #include "engine/ui/Text.hpp"
 #include "engine/ui/UiImage.hpp"
 #include "game/consent/LocalConsentService.hpp"
+#include "game/menu/SettingsManager.hpp"
 #include "runtime/ConfigApplier.hpp"
 #include "runtime/ContentCheck.hpp"
 #include "runtime/CrashHandler.hpp"
@@ -73,6 +74,10 @@ const char* StartSceneName() {
 }
 
 namespace {
+
+// A windowed run's log notes its frame rate this often (seconds of real time): what a
+// player's log says about how the game ran, at six lines a minute.
+constexpr double kFrameRateLogSeconds = 10.0;
 
 // A set-up failure the player must see: the log, standard error (even with --quiet), and
 // in a window a message box (not for scripted runs, which nobody is there to close).
@@ -269,6 +274,9 @@ Game::Game(Options options) : options_(std::move(options)), parts_(std::make_uni
   if (options_.headless && options_.sizeGiven)
     sc.headlessScreenSize =
         Vec2(static_cast<float>(options_.width), static_cast<float>(options_.height));
+  sc.onRendererStarted = [](Engine& engine, Renderer&) {
+    SettingsManager::ApplyStoredRenderQuality(engine);
+  };
   p.systems = std::make_unique<EngineSystems>(e, sc);
   e.time().vSyncCount = options_.vsync ? 1 : 0;
   ApplyControlSettings(p.config.controls, p.systems->input().controls());
@@ -391,6 +399,7 @@ int Game::RunWindowed() {
   if (options_.crashTest) CrashOnPurpose();
   RunLoopOptions loop;
   if (options_.frames > 0) loop.maxFrames = options_.frames;
+  loop.frameRateLogSeconds = kFrameRateLogSeconds;
   const RunLoopResult run = pc::RunWindowed(e, *p.systems->window(), loop);
   log::Infof("window closed after {} frames", run.frames);
 

@@ -66,6 +66,8 @@ RunLoopResult RunWindowed(Engine& engine, Window& window, const RunLoopOptions& 
   const auto start = Clock::now();
   auto last = start;
   bool first = true;
+  auto spanStart = start;
+  int64_t spanFrames = 0;
   while (!engine.quitRequested() && !window.closeRequested()) {
     if (options.maxFrames > 0 && result.frames >= options.maxFrames) break;
     window.PumpEvents();
@@ -80,6 +82,8 @@ RunLoopResult RunWindowed(Engine& engine, Window& window, const RunLoopOptions& 
       SleepSeconds(kPausedPollSeconds);
       last = Clock::now();  // the pause is not game time
       first = true;
+      spanStart = last;
+      spanFrames = 0;
       continue;
     }
     const auto now = Clock::now();
@@ -90,6 +94,16 @@ RunLoopResult RunWindowed(Engine& engine, Window& window, const RunLoopOptions& 
     engine.Frame(dt);
     ++result.frames;
     window.Present(engine.time().vSyncCount);
+    ++spanFrames;
+    if (options.frameRateLogSeconds > 0.0) {
+      const double span = Seconds(Clock::now() - spanStart);
+      if (span >= options.frameRateLogSeconds) {
+        log::Infof("Frame rate: {:.1f} fps over the last {:.1f} s",
+                   static_cast<double>(spanFrames) / span, span);
+        spanStart = Clock::now();
+        spanFrames = 0;
+      }
+    }
     SleepSeconds(limiter.Delay(Seconds(Clock::now() - start), engine.time().targetFrameRate));
   }
   window.RemoveEventListener(listener);

@@ -14,6 +14,9 @@ class Window;
 
 struct RunLoopOptions {
   int64_t maxFrames = 0;  // stop after this many engine frames; 0: until quit
+  // Every this many seconds of real time, a log line with the frames drawn per second
+  // over that span (paused spans left out); 0: none.
+  double frameRateLogSeconds = 0.0;
 };
 
 struct RunLoopResult {
