@@ -68,6 +68,7 @@ RunLoopResult RunWindowed(Engine& engine, Window& window, const RunLoopOptions& 
   bool first = true;
   auto spanStart = start;
   int64_t spanFrames = 0;
+  std::clock_t spanCpu = std::clock();
   while (!engine.quitRequested() && !window.closeRequested()) {
     if (options.maxFrames > 0 && result.frames >= options.maxFrames) break;
     window.PumpEvents();
@@ -84,6 +85,7 @@ RunLoopResult RunWindowed(Engine& engine, Window& window, const RunLoopOptions& 
       first = true;
       spanStart = last;
       spanFrames = 0;
+      spanCpu = std::clock();
       continue;
     }
     const auto now = Clock::now();
@@ -98,10 +100,14 @@ RunLoopResult RunWindowed(Engine& engine, Window& window, const RunLoopOptions& 
     if (options.frameRateLogSeconds > 0.0) {
       const double span = Seconds(Clock::now() - spanStart);
       if (span >= options.frameRateLogSeconds) {
-        log::Infof("Frame rate: {:.1f} fps over the last {:.1f} s",
-                   static_cast<double>(spanFrames) / span, span);
+        const std::clock_t cpu = std::clock();
+        const double cpuMs = 1000.0 * static_cast<double>(cpu - spanCpu) / CLOCKS_PER_SEC;
+        log::Infof("Frame rate: {:.1f} fps over the last {:.1f} s, {:.1f} ms of CPU a frame",
+                   static_cast<double>(spanFrames) / span, span,
+                   cpuMs / static_cast<double>(spanFrames));
         spanStart = Clock::now();
         spanFrames = 0;
+        spanCpu = cpu;
       }
     }
     SleepSeconds(limiter.Delay(Seconds(Clock::now() - start), engine.time().targetFrameRate));

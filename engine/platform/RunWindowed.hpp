@@ -15,7 +15,8 @@ class Window;
 struct RunLoopOptions {
   int64_t maxFrames = 0;  // stop after this many engine frames; 0: until quit
   // Every this many seconds of real time, a log line with the frames drawn per second
-  // over that span (paused spans left out); 0: none.
+  // over that span and the process's CPU time per frame, every thread's (the software
+  // rasteriser's included); paused spans are left out; 0: none.
   double frameRateLogSeconds = 0.0;
 };
 
