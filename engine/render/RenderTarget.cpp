@@ -50,7 +50,10 @@ bool RenderTarget::Ensure(glm::ivec2 size, int samples) {
   if (samples_) {  // the driver may give more samples than asked for
     GLint given = 0;
     glGetRenderbufferParameteriv(GL_RENDERBUFFER, GL_RENDERBUFFER_SAMPLES, &given);
-    if (given > 1) samples_ = given;
+    if (given > 1 && given != samples_) {
+      log::Infof("Renderer: the driver gives {} samples where {} were asked for", given, samples_);
+      samples_ = given;
+    }
   }
   storage(depth_, GL_DEPTH_COMPONENT24, samples_);
   glBindFramebuffer(GL_FRAMEBUFFER, drawFbo_);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "engine/audio/AudioListener.hpp"
 #include "engine/core/Engine.hpp"
@@ -185,6 +186,13 @@ void SettingsManager::ShowRenderQuality(RenderQuality quality) {
     t->SetText(quality.msaaSamples ? WithNumber(samplesOnText, quality.msaaSamples)
                                    : samplesOffText);
   if (Text* t = scaleLabel.get()) t->SetText(WithNumber(scaleText, quality.scalePercent));
+}
+
+void SettingsManager::SetRenderQualityTexts(std::string off, std::string on, std::string scale) {
+  samplesOffText = std::move(off);
+  samplesOnText = std::move(on);
+  scaleText = std::move(scale);
+  ShowRenderQuality(renderQuality());
 }
 
 void SettingsManager::SetMultisampling(int samples) {

@@ -50,7 +50,7 @@ class SettingsManager final : public Component {
   Ref<SceneObject> opensOn;  // the screen it opens from (the pause screen), hidden meanwhile
   Ref<Text> samplesLabel;    // the multisampling in words: samplesOffText or samplesOnText
   Ref<Text> scaleLabel;      // the render scale: scaleText
-  // "{}" stands for the number.
+  // "{}" stands for the number. Set them with SetRenderQualityTexts once started.
   std::string samplesOffText = "Off", samplesOnText = "{}x", scaleText = "{} %";
 
   static constexpr float kDefaultVolume = 1.f;
@@ -67,6 +67,8 @@ class SettingsManager final : public Component {
   // Stores the quality with this change (values brought into range), saves, applies it.
   void SetMultisampling(int samples);
   void SetRenderScale(int percent);
+  // New words for the quality's labels (another language), shown at once.
+  void SetRenderQualityTexts(std::string off, std::string on, std::string scale);
   // The render quality in force: the renderer's when there is one, else the stored one.
   RenderQuality renderQuality() const;
 

@@ -190,6 +190,12 @@ TEST_F(PanelQualityTest, ThePanelsChoicesReachTheRendererTheSaveAndTheNextRun) {
   settings->Inspect(info);
   EXPECT_EQ(std::get<int64_t>(*info.Find("msaaSamples")), 2);
   EXPECT_EQ(std::get<int64_t>(*info.Find("renderScale")), 60);
+
+  // Another language's words, as the language switch gives them.
+  settings->SetRenderQualityTexts("Kapalı", "{}x", "%{}");
+  EXPECT_EQ(scaleLabel->text(), "%60");
+  settings->SetMultisampling(0);
+  EXPECT_EQ(samplesLabel->text(), "Kapalı");
 }
 
 TEST_F(PanelQualityTest, AChoiceMadeBeforeDrawingStartsIsTheOneTheRendererGets) {
