@@ -12,6 +12,13 @@ cmake --preset "$preset" >/dev/null
 cmake --build --preset "$preset" -j "$(nproc)"
 run=(ctest --preset "$preset" -j "$(nproc)")
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
-  exec xvfb-run -a -s "-screen 0 1920x1080x24" "${run[@]}"
+  run=(xvfb-run -a -s "-screen 0 1920x1080x24" "${run[@]}")
 fi
-exec "${run[@]}"
+rc=0
+"${run[@]}" || rc=$?
+if [ "$rc" -ne 0 ]; then
+  # The reasons last, where a log that keeps only its end still shows them.
+  echo "==== why the failed tests failed"
+  scripts/test-failures.sh "build/$preset" || true
+fi
+exit "$rc"

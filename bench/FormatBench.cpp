@@ -1,5 +1,7 @@
 // Cost of the number texts drawn every frame (score, speed, FPS) once the per-culture
 // formatter is cached.
+// Judged by: the time per text (Google Benchmark's column); no budget of its own, compared
+// between runs (a HUD formats a few of them every frame).
 #include <benchmark/benchmark.h>
 
 #include "engine/core/Format.hpp"

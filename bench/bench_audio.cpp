@@ -1,5 +1,8 @@
 // Audio costs: making the generated clips at start-up, and one audio frame with many
 // sounding sources on the silent and the capture (OpenAL loopback) outputs.
+// Judged by: BM_GenerateAllClips's time (what making every clip would cost; a scene pays
+// only for the clips it asks for) and the audio frame's time per call for 64 sources. No
+// budget of their own: compared between runs, before and after a change.
 #include <benchmark/benchmark.h>
 
 #include <memory>

@@ -1,4 +1,6 @@
 // Costs of the engine core: per-frame dispatch against a bare loop, timed sequences.
+// Judged by: BM_EngineFrameDispatch over BM_BareLoop (the same calls made by hand, the
+// baseline in this binary) and the time per resumed sequence; neither has a fixed budget.
 //   build/release/bench/bench_core   (or build/dev/bench/bench_core)
 #include <benchmark/benchmark.h>
 

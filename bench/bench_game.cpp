@@ -2,12 +2,16 @@
 // thirteen patrol cars, the officer, the motorbike, the missions, the dispatch, the
 // pedestrians, the HUD), run by the game's own engine systems as the game runs it.
 //
-//   BM_OyunSimulation   headless, nothing drawn: single Engine::Frame times at 1/60 s over
-//                       600 frames after a 120-frame warm-up (median and 95th percentile,
-//                       counters in ms; the goal is a median of at most 2 ms). Args 1 and
-//                       2: a dispatch call accepted before the warm-up, so that a suspect
-//                       flees (a man on foot, for whom the navigation mesh is built, or a
-//                       car).
+//   BM_OyunSimulation   headless, nothing drawn, the officer at the wheel of his patrol car
+//                       driving the lane loop round the station's block through the traffic
+//                       it wakes (keys pressed as a player presses them), while a dispatch
+//                       call is active: arg 1 a man on foot fleeing on the navigation mesh,
+//                       arg 2 a suspect car fleeing; arg 0 the same drive with no call yet
+//                       (the baseline of the ratio). Single Engine::Frame times at 1/60 s over
+//                       600 frames after a 120-frame warm-up. Judged by `median_ms` (the
+//                       budget: at most 2 ms); `ratio` is its median over arg 0's median
+//                       (measured in the same run, with the same drive); `traffic_active`,
+//                       `speed_kmh` and `distance_m` prove that the car drove among traffic.
 //   BM_OyunEquipment    the same headless frame with the chosen car's whole equipment
 //                       (three sirens, both lamp groups, the headlights at long range, the
 //                       left indicator, the music radio, the police radio) switched on,
@@ -19,27 +23,40 @@
 //                       display) at 1280x720: the draw calls and triangles of a frame after
 //                       the 11 s fly-in (3D pass and UI overlay; the budget is 200 draw
 //                       calls), and the whole frame's time with the GPU work finished.
-//   BM_OyunLoad         the mode button's path: "StartGO" stored, the scene loaded in the
-//                       background with activation allowed at 0.9, up to the end of the
-//                       first frame that runs the scene's components (their creation,
-//                       start and first frame steps). Then the navigation mesh's build as
-//                       the first suspect on foot asks for it, without and with a cache.
+//   BM_OyunLoad         the mode button's path on a fresh data directory (an empty cache):
+//                       "StartGO" stored, the scene loaded in the background with
+//                       activation allowed at 0.9, up to the end of the first frame that
+//                       runs the scene's components (their creation, start and first frame
+//                       steps, the navigation mesh's warm-up among them). `load_ms` is the
+//                       game as shipped (the mesh read from the file the build made; the
+//                       budget: at most 250 ms on two cores), `load_unbaked_ms` the same load
+//                       without that file (the mesh built at the first frame), `ratio` the
+//                       first over the second, both in each iteration. Then the mesh alone:
+//                       `nav_build_ms` a real build from nothing (a mesh of its own, no file
+//                       read or written), `nav_prebuilt_ms` read from the build's file,
+//                       `nav_cached_ms` read from the player's cache.
 //
 // Run: cmake --build <dir> --target bench_game && xvfb-run -a <dir>/bench/bench_game
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "bench/FrameTimes.hpp"
+#include "engine/core/Content.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/SceneObject.hpp"
+#include "engine/input/InputSystem.hpp"
 #include "engine/nav/NavAgent.hpp"
+#include "engine/nav/NavGeometry.hpp"
 #include "engine/nav/NavMesh.hpp"
 #include "engine/physics/Collider.hpp"
 #include "engine/physics/Rigidbody.hpp"
@@ -50,10 +67,14 @@
 #include "engine/store/PersistentStore.hpp"
 #include "engine/ui/UiRenderer.hpp"
 #include "game/core/Keys.hpp"
+#include "game/core/Tags.hpp"
 #include "game/dispatch/calls/Soygun.hpp"
 #include "game/dispatch/onfoot/KarakterHareket.hpp"
 #include "game/dispatch/vehicles/AICarController.hpp"
+#include "game/gameplay/action/KarakterTrigger.hpp"
 #include "game/vehicle/AracGenel.hpp"
+#include "game/vehicle/CarReset.hpp"
+#include "runtime/ContentCheck.hpp"
 #include "runtime/EngineSystems.hpp"
 #include "scenes/Scenes.hpp"
 
@@ -126,28 +147,207 @@ struct OpenWorld {
   }
 };
 
-// Arg: 0 no call yet (the first comes 15 to 30 s in), 1 a call accepted and a man on foot
-// fleeing on the navigation mesh, 2 a call accepted and a suspect car fleeing.
-void BM_OyunSimulation(benchmark::State& state) {
+// The player at the wheel, as a player drives: the GET IN button's handler, then the arrow
+// keys through the input feed, steering for the next waypoint of the lane loop nearest the
+// car (the loop round the station's block, driven the traffic's way) and keeping to about
+// 35 km/h, slower round the corners; backing off when something holds the car.
+class Driver {
+ public:
+  explicit Driver(OpenWorld& game) : game_(game) {}
+
+  bool Board() {
+    auto* reset = game_.engine.FindFirst<CarReset>();
+    if (!reset) return false;
+    car_ = &reset->object();
+    body_ = car_->Get<Rigidbody>();
+    for (KarakterTrigger* k : game_.engine.FindAll<KarakterTrigger>())
+      if (k->hedefArac.get() == car_) k->DurumDegistir();
+    // The lane loop with the waypoint nearest the car; the drive starts at that waypoint.
+    float best = 1e9f;
+    for (const Ref<SceneObject>& lane : reset->lanes) {
+      if (!lane) continue;
+      const auto& wps = lane->children();
+      for (std::size_t i = 0; i < wps.size(); ++i) {
+        const float d = Flat(wps[i]->position() - car_->position());
+        if (d < best) {
+          best = d;
+          lane_.clear();
+          for (const auto& w : wps) lane_.push_back(w->position());
+          next_ = i;
+        }
+      }
+    }
+    feed_ = game_.engine.service<InputFeed>();
+    return body_ && feed_ && lane_.size() >= 3;
+  }
+
+  // Presses and releases the keys for this frame; call before Engine::Frame.
+  void Steer() {
+    // Aim 8 m ahead of the car's foot point on the lane's current side; the next side
+    // once that point is 4 m short of the corner.
+    const Vec3 p = car_->position();
+    const Vec3 a = lane_[(next_ + lane_.size() - 1) % lane_.size()];
+    Vec3 ab = lane_[next_] - a;
+    ab.y = 0.f;
+    const float sideLength = std::max(0.01f, Flat(ab));
+    const Vec3 dir = ab / sideLength;
+    const float along = std::clamp(glm::dot(p - a, dir), 0.f, sideLength);
+    if (along > sideLength - 4.f) next_ = (next_ + 1) % lane_.size();
+    Vec3 to = a + dir * std::min(sideLength, along + 8.f) - p;
+    to.y = 0.f;
+    const Vec3 fwd = car_->forward();
+    const Vec3 right = car_->rotation() * Vec3(1.f, 0.f, 0.f);
+    const float len = std::max(0.01f, Flat(to));
+    const float side = glm::dot(to, right) / len;  // sine of the heading error
+    const float ahead = glm::dot(to, fwd) / len;   // its cosine
+    const float kmh = glm::length(body_->velocity()) * 3.6f;
+    // Stuck against something (a parked van, a kerb post): back off for a second with the
+    // wheel turned the other way, then drive on, as a player would.
+    stuck_ = kmh < 3.f && reversing_ == 0 ? stuck_ + 1 : 0;
+    if (stuck_ > 45) {
+      reversing_ = 60;
+      stuck_ = 0;
+    }
+    if (reversing_ > 0) {
+      --reversing_;
+      Hold("Up", false);
+      Hold("Down", true);
+      Hold("Left", side > 0.f);
+      Hold("Right", side <= 0.f);
+    } else {
+      Hold("Left", side < -0.08f || (ahead < 0.f && side <= 0.f));
+      Hold("Right", side > 0.08f || (ahead < 0.f && side > 0.f));
+      const bool corner = ahead < 0.8f;
+      Hold("Up", kmh < (corner ? 18.f : 35.f));
+      Hold("Down", kmh > (corner ? 25.f : 45.f));
+    }
+    distance_ += glm::length(body_->velocity()) * static_cast<float>(kFrame);
+    speedSum_ += kmh;
+    ++samples_;
+  }
+
+  double meanKmh() const { return samples_ ? speedSum_ / samples_ : 0.0; }
+  double distance() const { return distance_; }
+
+ private:
+  static float Flat(Vec3 v) {
+    v.y = 0.f;
+    return glm::length(v);
+  }
+  void Hold(const char* key, bool down) {
+    bool& held = held_[key];
+    if (held == down) return;
+    held = down;
+    if (down)
+      feed_->KeyDown(key);
+    else
+      feed_->KeyUp(key);
+  }
+
+  OpenWorld& game_;
+  SceneObject* car_ = nullptr;
+  Rigidbody* body_ = nullptr;
+  InputFeed* feed_ = nullptr;
+  std::vector<Vec3> lane_;
+  std::size_t next_ = 0;
+  int stuck_ = 0;      // frames below 3 km/h while driving on
+  int reversing_ = 0;  // frames left of backing off
+  std::map<std::string, bool> held_;
+  double distance_ = 0.0, speedSum_ = 0.0;
+  int samples_ = 0;
+};
+
+// Traffic cars switched on now (the activation proxies wake those near the player's car).
+int ActiveTraffic(const Engine& engine) {
+  int n = 0;
+  for (SceneObject* o : engine.FindAllWithTag(tags::kBotCar))
+    if (o->activeInHierarchy()) ++n;
+  return n;
+}
+
+// One drive of `frames` measured frames after the warm-up; `call` 0 none, 1 a man on foot
+// fleeing, 2 a suspect car. False (with `error` set) when the scene could not be set up.
+struct Drive {
+  bench::FrameTimes times;
+  double meanKmh = 0.0, distance = 0.0;
+  int traffic = 0;  // the most traffic cars active at once
+  bool suspect = false;
+  std::string error;
+};
+Drive RunDrive(int call, int frames, benchmark::State* state) {
+  Drive d;
   OpenWorld game;
   game.LoadOyun();
   if (game.engine.activeSceneName() != "Oyun") {
-    state.SkipWithError("the scene Oyun did not load");
-    return;
+    d.error = "the scene Oyun did not load";
+    return d;
   }
-  const bool accepted = state.range(0) == 0   ? true
-                        : state.range(0) == 1 ? game.AcceptCall<KarakterHareket>()
-                                              : game.AcceptCall<AICarController>();
+  // Past the 10 s fly-in, which holds the car, to the officer beside his car.
+  game.engine.RunFrames(static_cast<int>(11.0 / kFrame), kFrame);
+  const bool accepted = call == 0   ? true
+                        : call == 1 ? game.AcceptCall<KarakterHareket>()
+                                    : game.AcceptCall<AICarController>();
   if (!accepted) {
-    state.SkipWithError("no dispatch call could be accepted in Oyun");
+    d.error = "no dispatch call could be accepted in Oyun";
+    return d;
+  }
+  Driver driver(game);
+  if (!driver.Board()) {
+    d.error = "the officer could not get into his car";
+    return d;
+  }
+  for (int i = 0; i < kWarmUpFrames; ++i) {
+    driver.Steer();
+    game.engine.Frame(kFrame);
+  }
+  auto frame = [&] {
+    driver.Steer();
+    d.times.Time([&] { game.engine.Frame(kFrame); });
+    d.traffic = std::max(d.traffic, ActiveTraffic(game.engine));
+  };
+  if (state) {
+    for (auto _ : *state) frame();
+  } else {
+    for (int i = 0; i < frames; ++i) frame();
+  }
+  d.meanKmh = driver.meanKmh();
+  d.distance = driver.distance();
+  d.suspect = call == 1   ? game.engine.FindFirst<KarakterHareket>() != nullptr
+              : call == 2 ? game.engine.FindFirst<AICarController>() != nullptr
+                          : true;
+  if (state) {
+    game.CountScene(*state);
+    state->counters["navmesh_built"] = game.systems->nav().built() ? 1 : 0;
+  }
+  return d;
+}
+
+// Arg: 0 the drive with no call yet (the baseline), 1 with a man on foot fleeing, 2 with a
+// suspect car fleeing.
+void BM_OyunSimulation(benchmark::State& state) {
+  const int call = static_cast<int>(state.range(0));
+  // The baseline first, in the same process and right before: its median is the ratio's
+  // denominator (for arg 0 it is a second run of the same drive, about 1).
+  const Drive baseline = RunDrive(0, kMeasuredFrames, nullptr);
+  if (!baseline.error.empty()) {
+    state.SkipWithError(baseline.error.c_str());
     return;
   }
-  game.engine.RunFrames(kWarmUpFrames, kFrame);
-  bench::FrameTimes times;
-  for (auto _ : state) times.Time([&] { game.engine.Frame(kFrame); });
-  times.Report(state);
-  game.CountScene(state);
-  state.counters["navmesh_built"] = game.systems->nav().built() ? 1 : 0;
+  const Drive d = RunDrive(call, 0, &state);
+  if (!d.error.empty()) {
+    state.SkipWithError(d.error.c_str());
+    return;
+  }
+  d.times.Report(state);
+  const double base = baseline.times.Quantile(0.5);
+  state.counters["baseline_median_ms"] = base;
+  state.counters["ratio"] = base > 0 ? d.times.Quantile(0.5) / base : 0.0;
+  state.counters["traffic_active"] = d.traffic;
+  state.counters["speed_kmh"] = d.meanKmh;
+  state.counters["distance_m"] = d.distance;
+  state.counters["suspect_active"] = d.suspect ? 1 : 0;
+  if (d.traffic == 0) state.SkipWithError("no traffic car was active during the drive");
+  if (d.distance < 50.0) state.SkipWithError("the car did not drive");
 }
 BENCHMARK(BM_OyunSimulation)
     ->Arg(0)
@@ -294,46 +494,89 @@ BENCHMARK(BM_OyunDrawing)
     ->Iterations(120)
     ->Unit(benchmark::kMillisecond);
 
-// Each iteration is a whole new game: its counters are of the last one, the times of all.
+// The garage's mode button up to the end of the first frame that runs "Oyun" (see the top
+// of the file), in a new game with an empty cache; `prebuilt`: the meshes the build made.
+double TimeLoad(bool prebuilt, const std::filesystem::path& cache, int& loadFrames,
+                NavBuildInfo* nav, std::unique_ptr<OpenWorld>* keep) {
+  std::filesystem::remove_all(cache);
+  EngineSystemsConfig config;
+  config.navCacheDirectory = cache;
+  if (prebuilt) config.navPrebuiltDirectories = PrebuiltNavDirectories(ContentDirectory());
+  auto game = std::make_unique<OpenWorld>(config);
+  game->engine.LoadScene("Garage");  // where the mode buttons are
+  game->engine.Frame(kFrame);
+  game->engine.Frame(kFrame);
+  loadFrames = 0;
+  bench::FrameTimes t;
+  t.Time([&] {
+    game->store.SetInt(keys::kStartGO, keys::kModeOpenWorld);
+    std::shared_ptr<SceneLoad> l = game->engine.LoadSceneAsync("Oyun");
+    l->allowSceneActivation = false;
+    while (!l->isDone()) {
+      if (l->progress() >= 0.9f) l->allowSceneActivation = true;
+      game->engine.Frame(kFrame);
+      ++loadFrames;
+    }
+    game->engine.Frame(kFrame);  // the scene's starts and first frame steps
+    ++loadFrames;
+  });
+  if (nav) *nav = game->systems->nav().lastBuild();
+  if (keep) *keep = std::move(game);
+  return t.Quantile(0.5);
+}
+
+// Each iteration is two whole new games (with and without the build's meshes) and the
+// mesh's three ways in; the counters are medians over the iterations.
 void BM_OyunLoad(benchmark::State& state) {
   const std::filesystem::path cache =
       std::filesystem::temp_directory_path() / ("pc_bench_navcache_" + std::to_string(getpid()));
-  bench::FrameTimes load, navCold, navCached;
+  bench::FrameTimes load, unbaked, ratio, navBuild, navPrebuilt, navCached;
   int loadFrames = 0;
+  bool fromPrebuilt = true;
+  NavBuildInfo info;
   for (auto _ : state) {
+    std::unique_ptr<OpenWorld> game;
+    const double withFile = TimeLoad(true, cache, loadFrames, &info, &game);
+    load.Add(withFile);
+    fromPrebuilt = fromPrebuilt && info.prebuilt;
+    int frames = 0;
+    const double without = TimeLoad(false, cache, frames, nullptr, nullptr);
+    unbaked.Add(without);
+    ratio.Add(without > 0 ? withFile / without : 0.0);
+
+    // The mesh alone, from the scene as loaded: a build from nothing by a mesh of its own
+    // (no file read or written), then the build's file, then the player's cache.
+    const NavGeometry geometry = NavGeometry::FromScene(game->engine.activeScene());
+    NavMesh fresh(GameNavSettings());
+    navBuild.Time([&] { fresh.Build(geometry); });
+    if (fresh.lastBuild().fromCache) {
+      state.SkipWithError("the build from nothing read a file");
+      return;
+    }
+    NavMeshSettings shipped = GameNavSettings();
+    shipped.prebuiltDirectories = PrebuiltNavDirectories(ContentDirectory());
+    NavMesh fromFile(shipped);
+    navPrebuilt.Time([&] { fromFile.Build(geometry); });
     std::filesystem::remove_all(cache);
-    EngineSystemsConfig config;
-    config.navCacheDirectory = cache;
-    OpenWorld game(config);
-    game.engine.LoadScene("Garage");  // where the mode buttons are
-    game.engine.Frame(kFrame);
-    game.engine.Frame(kFrame);
-    loadFrames = 0;
-    load.Time([&] {
-      game.store.SetInt(keys::kStartGO, keys::kModeOpenWorld);
-      std::shared_ptr<SceneLoad> l = game.engine.LoadSceneAsync("Oyun");
-      l->allowSceneActivation = false;
-      while (!l->isDone()) {
-        if (l->progress() >= 0.9f) l->allowSceneActivation = true;
-        game.engine.Frame(kFrame);
-        ++loadFrames;
-      }
-      game.engine.Frame(kFrame);  // the scene's starts and first frame steps
-      ++loadFrames;
-    });
-    NavMesh& nav = game.systems->nav();
-    navCold.Time([&] { nav.Build(); });
-    nav.Invalidate();
-    navCached.Time([&] { nav.Build(); });
-    state.counters["nav_from_cache"] = nav.lastBuild().fromCache ? 1 : 0;
-    state.counters["nav_polygons"] = nav.lastBuild().polygons;
-    state.counters["nav_tiles"] = nav.lastBuild().tiles;
+    NavMeshSettings cached = GameNavSettings();
+    cached.cacheDirectory = cache;
+    NavMesh writer(cached);
+    writer.Build(geometry);  // writes the cache
+    NavMesh reader(cached);
+    navCached.Time([&] { reader.Build(geometry); });
+    state.counters["nav_polygons"] = fresh.lastBuild().polygons;
+    state.counters["nav_tiles"] = fresh.lastBuild().tiles;
   }
   std::filesystem::remove_all(cache);
   state.counters["load_ms"] = load.Quantile(0.5);
+  state.counters["load_unbaked_ms"] = unbaked.Quantile(0.5);
+  state.counters["ratio"] = ratio.Quantile(0.5);
   state.counters["load_frames"] = loadFrames;
-  state.counters["nav_build_ms"] = navCold.Quantile(0.5);
+  state.counters["nav_from_prebuilt"] = fromPrebuilt ? 1 : 0;
+  state.counters["nav_build_ms"] = navBuild.Quantile(0.5);
+  state.counters["nav_prebuilt_ms"] = navPrebuilt.Quantile(0.5);
   state.counters["nav_cached_ms"] = navCached.Quantile(0.5);
+  if (!fromPrebuilt) state.SkipWithError("the scene did not load the build's navigation mesh");
 }
 BENCHMARK(BM_OyunLoad)->Iterations(3)->Unit(benchmark::kMillisecond);
 

@@ -12,6 +12,9 @@
 //                       (snapped to the nearest road at both ends), 256 pairs drawn with a
 //                       fixed seed over the city, the motorway and the far bank.
 //
+// Judged by: BM_MinimapFrame's median_ms (a share of the 2 ms gameplay frame) and
+// BM_RouteComputation's time per route; compared between runs.
+//
 // Run: cmake --build <dir> --target bench_minimap && <dir>/bench/bench_minimap
 #include <benchmark/benchmark.h>
 

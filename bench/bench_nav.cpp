@@ -3,6 +3,9 @@
 //
 // The city: 100 m blocks; 12 m roads along every grid line; a 4 m sidewalk ring 15 cm up
 // round each block; a building (an obstacle reaching 0.5 m onto the sidewalk) on each block.
+// Judged by: BM_LoadCity1kmFromCache against BM_BuildCity1km (a load from the file, what a
+// prebuilt mesh costs a start, over a build from nothing), and BM_CrowdTick's time per frame
+// for 400 agents (the budget: 1 ms).
 #include <benchmark/benchmark.h>
 
 #include <filesystem>

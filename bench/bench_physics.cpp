@@ -7,6 +7,8 @@
 // the physics world's sync, the Bullet step, the write-back and the trigger and contact
 // callbacks. Args: whether every body is kept awake (0: they settle and sleep as in play;
 // 1: each gets a fresh shove every step, the worst case of a pile-up everywhere).
+// Judged by: the time per iteration of arg 0 (bodies settling as in play), a share of the
+// 2 ms a whole gameplay frame may take; arg 1 is the worst case, for comparison.
 #include <benchmark/benchmark.h>
 
 #include <cmath>

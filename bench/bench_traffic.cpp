@@ -3,7 +3,8 @@
 //   BM_TrafficCars   2,000 traffic cars, all active, on 500 square loops (71 m a side, four
 //                    cars a loop, as the city's blocks have), each car as the city builds it
 //                    less its look: a kinematic body tagged "BotCar" with its solid box, its
-//                    trigger volume ahead, four wheel objects and Waypoints. One frame is
+//                    trigger volume ahead, four wheel objects and Waypoints, on one static
+//                    road slab under all the loops (as the city's ground). One frame is
 //                    Engine::Frame at 0.02 s with the physics system installed: the cars'
 //                    per-frame and physics steps, one Bullet step over 4,000 moving
 //                    colliders, the trigger pairs' upkeep and their events. In the same run
@@ -101,6 +102,13 @@ struct EngineTraffic {
   EngineSystemSet systems = InstallEngineSystems(engine, {.systems = kPhysicsSystem});
 
   explicit EngineTraffic(const Layout& l) {
+    // The road: one static slab under every loop, its top at y = 0, as the city's ground.
+    float extent = 0.f;
+    for (const auto& loop : l.loops)
+      for (const Vec3& p : loop) extent = std::max({extent, p.x, p.z});
+    SceneObject& ground = engine.CreateObject("Ground");
+    ground.SetPosition({extent * 0.5f, -0.5f, extent * 0.5f});
+    ground.Add<BoxCollider>(Vec3(extent + 100.f, 1.f, extent + 100.f));
     std::vector<std::vector<Ref<SceneObject>>> routes;
     for (std::size_t i = 0; i < l.loops.size(); ++i) {
       SceneObject& r = engine.CreateObject("Route" + std::to_string(i));

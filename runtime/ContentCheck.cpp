@@ -96,6 +96,18 @@ ContentSearch FindContentDirectory(const std::filesystem::path& binaryDirectory)
   return s;
 }
 
+std::vector<std::filesystem::path> PrebuiltNavDirectories(
+    const std::filesystem::path& contentDirectory) {
+  std::vector<std::filesystem::path> dirs;
+  if (contentDirectory.empty()) return dirs;
+  dirs.push_back(contentDirectory / kPrebuiltNavDirectory);
+  std::error_code ec;
+  const std::filesystem::path source = std::filesystem::path(PC_SOURCE_DIR) / "data";
+  if (std::filesystem::equivalent(contentDirectory, source, ec))
+    dirs.push_back(std::filesystem::path(PC_BINARY_DIR) / "data" / kPrebuiltNavDirectory);
+  return dirs;
+}
+
 std::vector<std::filesystem::path> RequiredContentFiles() {
   std::vector<std::filesystem::path> files = {
       "cars/cars.json",      "cars/motorbike.json", "city/city.json",   "dispatch/messages.json",

@@ -24,6 +24,15 @@ struct ContentSearch {
 // `binaryDirectory` is where the running binary lies (SDL_GetBasePath).
 ContentSearch FindContentDirectory(const std::filesystem::path& binaryDirectory);
 
+// The directory, inside the content and inside the build tree's data/, of the navigation
+// meshes made when the game was built (the tool patrolcity-navbake writes them).
+inline constexpr const char* kPrebuiltNavDirectory = "navmesh";
+// Where the game looks for those meshes, given the content directory in use: its navmesh/
+// (an installed game, or an override that ships them), and, when the content is the
+// source tree's, the navmesh/ the build wrote into its own data/.
+std::vector<std::filesystem::path> PrebuiltNavDirectories(
+    const std::filesystem::path& contentDirectory);
+
 // Every file the game cannot run without, relative to the content directory.
 std::vector<std::filesystem::path> RequiredContentFiles();
 // What is wrong with the content in `directory`: a missing, unreadable or malformed

@@ -14,6 +14,13 @@
 
 namespace pc {
 
+NavMeshSettings GameNavSettings() {
+  NavMeshSettings s;
+  // People (the first, every agent's default) and cars, which keep further from walls.
+  s.agentTypes = {NavAgentType::Human(), NavAgentType::Car()};
+  return s;
+}
+
 EngineSystems::EngineSystems(Engine& engine, const EngineSystemsConfig& config)
     : engine_(engine), config_(config) {
   headlessScreen_.size = config_.headlessScreenSize;
@@ -21,9 +28,9 @@ EngineSystems::EngineSystems(Engine& engine, const EngineSystemsConfig& config)
 
   // The frame's order comes from the systems' stages (InstallEngineSystems).
   EngineSystemChoice choice;
+  choice.navSettings = GameNavSettings();
   choice.navSettings.cacheDirectory = config_.navCacheDirectory;
-  // People (the first, every agent's default) and cars, which keep further from walls.
-  choice.navSettings.agentTypes = {NavAgentType::Human(), NavAgentType::Car()};
+  choice.navSettings.prebuiltDirectories = config_.navPrebuiltDirectories;
   choice.audioBackend = config_.audio;
   set_ = InstallEngineSystems(engine_, choice);
   engine_.SetService<ScreenCapture>(this);

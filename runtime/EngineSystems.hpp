@@ -28,9 +28,11 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "engine/audio/AudioOutput.hpp"
 #include "engine/core/Platform.hpp"
+#include "engine/nav/NavSettings.hpp"
 #include "engine/render/Renderer.hpp"
 #include "engine/systems/InstallSystems.hpp"
 
@@ -55,6 +57,9 @@ struct EngineSystemsConfig {
   std::filesystem::path screenshotDirectory;
   // Where the navigation mesh keeps its build cache; empty: no cache file.
   std::filesystem::path navCacheDirectory;
+  // Read-only directories of the meshes made when the game was built, looked in first
+  // (PrebuiltNavDirectories); empty: every first start builds the mesh.
+  std::vector<std::filesystem::path> navPrebuiltDirectories;
   // Headless: the screen size of the run. A ScreenInfo service of this size is set at
   // once, and an off-screen target of the same size is made for the first screenshot.
   Vec2 headlessScreenSize{1920.f, 1080.f};
@@ -65,6 +70,11 @@ struct EngineSystemsConfig {
   // its first screenshot, before that frame is drawn): the player's render quality.
   std::function<void(Engine&, Renderer&)> onRendererStarted;
 };
+
+// The navigation settings the game runs with (its agent types), less the directories: the
+// game and the tool that makes its meshes at build time must agree on them, or the meshes
+// made then would not match the game's key.
+NavMeshSettings GameNavSettings();
 
 class EngineSystems final : public ScreenCapture {
  public:

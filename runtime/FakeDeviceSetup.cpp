@@ -15,6 +15,10 @@ std::string ApplyFakeDeviceEnvironment(HeadlessDevice& device, const EnvLookup& 
     if (!device.language.Set(lang))
       fail("PATROLCITY_FAKE_LANGUAGE='" + lang +
            "' is not a language or locale (\"tr\", \"tr-TR\")");
+  // After the language, which takes the numbers with it.
+  if (const std::string numbers = value("PATROLCITY_FAKE_NUMBERS"); !numbers.empty())
+    if (!device.language.SetNumbers(numbers))
+      fail("PATROLCITY_FAKE_NUMBERS='" + numbers + "' is not a locale (\"de-CH\", \"fr-FR\")");
   if (const std::string clock = value("PATROLCITY_FAKE_CLOCK"); !clock.empty()) {
     if (const auto t = ParseUtcTime(clock))
       device.clock.Set(*t);

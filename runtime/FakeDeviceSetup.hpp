@@ -3,6 +3,8 @@
 // test can begin a run already in Turkish, offline or on a given day:
 //
 //   PATROLCITY_FAKE_LANGUAGE  a language or locale: "tr", "tr-TR", "zh-Hant-TW" (default "en")
+//   PATROLCITY_FAKE_NUMBERS   the locale numbers are written in, if not the language's:
+//                             "de-CH", "fr-FR"
 //   PATROLCITY_FAKE_CLOCK     a UTC time, "2026-12-25T10:00:00Z" (default
 //                             HeadlessDevice::kDefaultClockStart); the clock runs on with the run
 //   PATROLCITY_FAKE_NETWORK   "on" or "off" (default on)

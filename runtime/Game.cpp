@@ -26,6 +26,7 @@
 #include "engine/ui/ScreenNotice.hpp"
 #include "engine/ui/Text.hpp"
 #include "engine/ui/UiImage.hpp"
+#include "engine/ui/UiRenderer.hpp"
 #include "game/consent/LocalConsentService.hpp"
 #include "game/menu/SettingsManager.hpp"
 #include "runtime/ConfigApplier.hpp"
@@ -78,6 +79,12 @@ namespace {
 // A windowed run's log notes its frame rate this often (seconds of real time): what a
 // player's log says about how the game ran, at six lines a minute.
 constexpr double kFrameRateLogSeconds = 10.0;
+
+// Taken while the program's statics are made, before main: the start a player waits from.
+const std::chrono::steady_clock::time_point kProcessStart = std::chrono::steady_clock::now();
+std::chrono::steady_clock::time_point ProcessStart() {
+  return kProcessStart;
+}
 
 // A set-up failure the player must see: the log, standard error (even with --quiet), and
 // in a window a message box (not for scripted runs, which nobody is there to close).
@@ -205,6 +212,8 @@ Game::Game(Options options) : options_(std::move(options)), parts_(std::make_uni
       std::cerr << "patrolcity: the last run crashed; its report is " << report->string() << "\n";
   }
   if (!SetUpContent(options_)) return;
+  // A window will draw the UI: its font atlas bakes on a worker while the window opens.
+  if (!options_.headless) UiRenderer::PrepareFonts();
 
   p.config = LoadPlayerConfig(p.paths, p.configWritable);
   if (!options_.headless) FillWindowOptions(options_, p.config.window);
@@ -270,6 +279,7 @@ Game::Game(Options options) : options_(std::move(options)), parts_(std::make_uni
   sc.audio = p.window ? AudioBackend::OpenAl : AudioBackend::Silent;
   sc.screenshotDirectory = p.paths.data;
   sc.navCacheDirectory = p.paths.navCache();
+  sc.navPrebuiltDirectories = PrebuiltNavDirectories(ContentDirectory());
   sc.headlessScreenSize = kHeadlessScreenSize;
   if (options_.headless && options_.sizeGiven)
     sc.headlessScreenSize =
@@ -394,12 +404,27 @@ int Game::RunWindowed() {
     if (options_.quiet) std::cerr << "patrolcity: " << why << "\n";
     return 2;
   }
-  if (p.window && !p.systems->StartDrawing(std::move(p.window))) return 2;
+  // The first scene is built (in a frame of its own, before anything draws), so that the
+  // first frame the window shows is of it and not of an empty scene. The renderer picks up
+  // the scene's cameras, lights and meshes when it joins.
   e.LoadScene(first);
+  e.Frame(e.time().fixedDeltaTime);
+  if (p.window && !p.systems->StartDrawing(std::move(p.window))) return 2;
   if (options_.crashTest) CrashOnPurpose();
   RunLoopOptions loop;
   if (options_.frames > 0) loop.maxFrames = options_.frames;
   loop.frameRateLogSeconds = kFrameRateLogSeconds;
+  // How long the player looked at an empty window: the first presented frame, which draws
+  // the first scene.
+  bool drawnLogged = false;
+  loop.afterPresent = [&](int64_t) {
+    if (drawnLogged || e.activeSceneName() != first) return;
+    drawnLogged = true;
+    log::Infof(
+        "First frame of '{}' drawn {:.0f} ms after the start", first,
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - ProcessStart())
+            .count());
+  };
   const RunLoopResult run = pc::RunWindowed(e, *p.systems->window(), loop);
   log::Infof("window closed after {} frames", run.frames);
 

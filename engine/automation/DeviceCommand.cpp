@@ -18,7 +18,8 @@ using nlohmann::json;
 namespace {
 
 constexpr const char* kUsage =
-    "usage: device [language [<locale>] | clock [set <YYYY-MM-DDTHH:MM:SSZ> | advance <seconds>] | "
+    "usage: device [language [<locale>] | numbers [<locale>] | clock [set <YYYY-MM-DDTHH:MM:SSZ> | "
+    "advance <seconds>] | "
     "network [on|off] | links | consent [required|not-required] | ads]";
 
 // Whether `t` plus `seconds` stays within the clock's years; worked in seconds, so that a
@@ -38,6 +39,7 @@ json State(HeadlessDevice& d) {
   json j = Ok();
   j["language"] = d.language.IsoLanguage();
   j["locale"] = d.language.LocaleName();
+  j["numbers"] = d.language.NumbersLocale();
   j["culture"] = CurrentCulture().Name();
   j["clock"] = FormatUtcTime(d.clock.Now());
   j["network"] = d.network.Reachable();
@@ -66,6 +68,19 @@ json FixtureCommands::Device(const Args& a) {
     json j = Ok();
     j["language"] = d->language.IsoLanguage();
     j["locale"] = d->language.LocaleName();
+    j["numbers"] = d->language.NumbersLocale();
+    j["culture"] = CurrentCulture().Name();
+    return j;
+  }
+
+  if (what == "numbers" && a.size() <= 3) {
+    if (a.size() == 3) {
+      if (!d->language.SetNumbers(a[2]))
+        return Fail("'" + a[2] + "' is not a locale (\"de-CH\", \"fr-FR\")");
+      SetCurrentCulture(DeviceCulture(d->language));
+    }
+    json j = Ok();
+    j["numbers"] = d->language.NumbersLocale();
     j["culture"] = CurrentCulture().Name();
     return j;
   }

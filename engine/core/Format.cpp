@@ -53,13 +53,21 @@ std::string FixedPattern(int decimals) {
 
 std::unique_ptr<icu::DecimalFormat> MakeFormat(const std::string& cultureName,
                                                const std::string& pattern) {
-  const icu::Locale locale(cultureName.c_str());
+  icu::Locale locale(cultureName.c_str());
   if (locale.isBogus() || cultureName.empty()) {
     log::Errorf("Number format: '{}' is not a usable culture name; using plain digits",
                 cultureName);
     return nullptr;
   }
   UErrorCode status = U_ZERO_ERROR;
+  // The culture's separators with the digits 0-9, whatever digits the locale writes by
+  // default (Arabic-Indic, Devanagari ...): the game's font and texts are Latin.
+  locale.setKeywordValue("numbers", "latn", status);
+  if (U_FAILURE(status)) {
+    log::Errorf("Number format: culture '{}' takes no digit setting: {}", cultureName,
+                u_errorName(status));
+    return nullptr;
+  }
   auto symbols = std::make_unique<icu::DecimalFormatSymbols>(locale, status);
   if (U_FAILURE(status)) {
     log::Errorf("Number format: no symbols for culture '{}': {}", cultureName, u_errorName(status));
@@ -92,7 +100,12 @@ std::string WithFormat(const Culture& culture, int decimals, Use use) {
   return use(slot.format.get());
 }
 
-std::string ToUtf8(const icu::UnicodeString& text) {
+// Every character a culture's separators bring is one the UI font draws (UiGlyphRanges),
+// but for Adlam's grouping sign, REVERSED COMMA, which the font lacks: it shows as the
+// comma it mirrors, so no number of any locale shows a '?'.
+std::string ToUtf8(icu::UnicodeString text) {
+  constexpr UChar kReversedComma = 0x2E41;
+  text.findAndReplace(icu::UnicodeString(kReversedComma), icu::UnicodeString(u','));
   std::string out;
   text.toUTF8String(out);
   return out;

@@ -1,10 +1,12 @@
 #pragma once
 // Number texts for the player, in the player's culture (ICU), plus culture-free helpers.
 //
-// A Culture names an ICU locale ("en_US", "tr_TR", or just "tr"). The game sets the
-// current culture once at start from the device language (SetCurrentCulture); until then
-// it is en_US. The culture-aware functions keep one ICU formatter per culture and pattern,
-// so per-frame calls create no formatter. They are safe from any thread; the current
+// A Culture names an ICU locale ("en_US", "tr_TR", "de_CH", or just "tr"); its whole name
+// reaches ICU, region included, so de_CH groups with ’ where de groups with '.'. Digits
+// are always 0-9 (the culture's separators, Latin digits). The game sets the current
+// culture once at start from the device's numbers locale (SetCurrentCulture, DeviceCulture);
+// until then it is en_US. The culture-aware functions keep one ICU formatter per culture and
+// pattern, so per-frame calls create no formatter. They are safe from any thread; the current
 // culture itself is set and read on the main thread.
 // When ICU cannot format (an unusable culture name, an ICU error) the error is logged and
 // plain digits are returned ("12500", "59.8").

@@ -105,6 +105,20 @@ std::string LocaleFromEnvironment(const EnvLookup& env) {
       ChosenLocaleName(env, [](std::string_view n) { return !LocaleFromName(n).empty(); }));
 }
 
+std::string NumbersLocaleFromEnvironment(const EnvLookup& env) {
+  for (const char* name : {"LC_ALL", "LC_NUMERIC", "LANG"}) {
+    const char* value = env(name);
+    if (value == nullptr || *value == '\0') continue;
+    return LocaleFromName(value);  // the first set decides, even "C"
+  }
+  return {};
+}
+
+std::string LinuxSystemLanguage::NumbersLocale() const {
+  std::string locale = NumbersLocaleFromEnvironment([](const char* n) { return std::getenv(n); });
+  return locale.empty() ? LocaleName() : locale;
+}
+
 std::string LinuxSystemLanguage::LocaleName() const {
   std::string locale = LocaleFromEnvironment([](const char* n) { return std::getenv(n); });
   if (locale.empty()) {
@@ -126,6 +140,14 @@ bool FakeSystemLanguage::Set(std::string_view locale) {
   std::string parsed = LocaleFromName(locale, /*strict=*/true);
   if (parsed.empty()) return false;
   locale_ = std::move(parsed);
+  numbersLocale_.clear();
+  return true;
+}
+
+bool FakeSystemLanguage::SetNumbers(std::string_view locale) {
+  std::string parsed = LocaleFromName(locale, /*strict=*/true);
+  if (parsed.empty()) return false;
+  numbersLocale_ = std::move(parsed);
   return true;
 }
 

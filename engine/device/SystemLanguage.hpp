@@ -1,8 +1,9 @@
 #pragma once
 // The language the player's desktop is set to: an ISO 639 code ("tr", "en") and the whole
 // locale in ICU's form ("tr_TR", "zh_Hant_TW"), whose script and region tell apart what
-// the language alone does not (simplified and traditional Chinese, the grouping of
-// numbers). Read once at start to pick the game's culture and texts. Main thread.
+// the language alone does not (simplified and traditional Chinese), and the locale its
+// numbers are written in ("de_CH": 1’250’000), which a desktop may set apart from the
+// language. Read once at start to pick the game's culture and texts. Main thread.
 #include <functional>
 #include <string>
 #include <string_view>
@@ -19,11 +20,15 @@ class SystemLanguage {
   virtual std::string IsoLanguage() const = 0;
   // "language[_Script][_REGION]" (ICU's form), starting with IsoLanguage(); never empty.
   virtual std::string LocaleName() const = 0;
+  // The whole locale numbers are written in, in the same form; never empty. The texts'
+  // locale unless the device sets the numbers' apart.
+  virtual std::string NumbersLocale() const { return LocaleName(); }
 };
 
-// The culture the game formats numbers in on this device: its locale.
+// The culture the game formats numbers in on this device: its numbers' whole locale, region
+// included (Swiss German groups with ’, German with .).
 inline Culture DeviceCulture(const SystemLanguage& language) {
-  return Culture(language.LocaleName());
+  return Culture(language.NumbersLocale());
 }
 
 // "tr_TR.UTF-8@euro" -> "tr", "en-GB" -> "en"; "" for "C", "POSIX" or anything that does
@@ -47,15 +52,22 @@ using EnvLookup = std::function<const char*(const char* name)>;
 std::string IsoLanguageFromEnvironment(const EnvLookup& env);
 // The locale (LocaleFromName) chosen by the same rule as IsoLanguageFromEnvironment.
 std::string LocaleFromEnvironment(const EnvLookup& env);
+// The locale numbers are written in, by the C library's rule for LC_NUMERIC: the first of
+// LC_ALL, LC_NUMERIC, LANG that is set decides (LANGUAGE names the texts' languages only,
+// often without a region). "" when it names none ("C", unset).
+std::string NumbersLocaleFromEnvironment(const EnvLookup& env);
 
-// Reads the process environment, then ICU's default locale; "en" when neither says.
+// Reads the process environment, then ICU's default locale; "en" when neither says. The
+// numbers' locale is LC_NUMERIC's (NumbersLocaleFromEnvironment), else the texts'.
 class LinuxSystemLanguage final : public SystemLanguage {
  public:
   std::string IsoLanguage() const override;
   std::string LocaleName() const override;
+  std::string NumbersLocale() const override;
 };
 
-// Reports the locale it is set to; "en" until set.
+// Reports the locale it is set to; "en" until set. Its numbers follow that locale unless
+// SetNumbers gave them one of their own.
 class FakeSystemLanguage final : public SystemLanguage {
  public:
   FakeSystemLanguage() = default;
@@ -63,12 +75,20 @@ class FakeSystemLanguage final : public SystemLanguage {
   explicit FakeSystemLanguage(std::string_view locale) { Set(locale); }
   // A language code or a whole locale ("tr", "tr-TR", "zh_Hant_TW"), read strictly by
   // LocaleFromName. False, and nothing changes, when it is not one.
+  // Numbers then follow it again.
   bool Set(std::string_view locale);
+  // The numbers' locale alone, read as Set reads; false, and nothing changes, when it is
+  // not one.
+  bool SetNumbers(std::string_view locale);
   std::string IsoLanguage() const override;
   std::string LocaleName() const override { return locale_; }
+  std::string NumbersLocale() const override {
+    return numbersLocale_.empty() ? locale_ : numbersLocale_;
+  }
 
  private:
   std::string locale_ = "en";
+  std::string numbersLocale_;  // "" while the numbers follow locale_
 };
 
 }  // namespace pc

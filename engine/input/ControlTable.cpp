@@ -81,6 +81,8 @@ renderScaleDown key  1     Down
 renderScaleUp key    1     Up
 privacyPolicy key    1     P
 privacyOptions key   1     I
+# The no-connection banner's OK: keys of its own, as the banner never holds the game's input.
+dismissWarning key   1     Delete
 
 steer       axis     1     leftx
 aimUp       axis    -1     lefty
@@ -136,6 +138,7 @@ renderScaleDown button 1   dpdown
 renderScaleUp button 1     dpup
 privacyPolicy button 1     x
 privacyOptions button 1    b
+dismissWarning button 1    guide
 # Held left shoulder: the equipment's second row (the plain buttons keep their first use).
 siren3      button   1     leftshoulder+x
 buzzer      button   1     leftshoulder+b

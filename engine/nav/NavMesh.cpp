@@ -110,9 +110,13 @@ int NavMesh::AgentTypeIndex(std::string_view name) const {
   return -1;
 }
 
+std::string NavMesh::FileNameFor(uint64_t key) {
+  return fmt::format("navmesh-{:016x}.bin", key);
+}
+
 std::filesystem::path NavMesh::CacheFileFor(uint64_t key) const {
   if (settings_.cacheDirectory.empty()) return {};
-  return settings_.cacheDirectory / fmt::format("navmesh-{:016x}.bin", key);
+  return settings_.cacheDirectory / FileNameFor(key);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -191,6 +195,30 @@ bool MakeLayers(const std::vector<nav::LayerBlob>& blobs, const NavMeshSettings&
 
 }  // namespace
 
+bool NavMesh::LoadFile(const std::filesystem::path& file, const char* what) {
+  std::vector<nav::LayerBlob> blobs;
+  std::string reason;
+  switch (nav::ReadCache(file, info_.key, settings_.agentTypes.size(), blobs, reason)) {
+    case nav::CacheRead::Loaded:
+      if (MakeLayers(blobs, settings_, layers_, info_.tiles, info_.polygons)) {
+        info_.fromCache = true;
+        info_.loadedFrom = file;
+        return true;
+      }
+      log::Warningf("Navigation {} {} was rejected: Detour could not take its tiles; rebuilding",
+                    what, file.string());
+      return false;
+    case nav::CacheRead::Damaged:
+      log::Warningf("Navigation {} {} was rejected: {}; rebuilding", what, file.string(), reason);
+      return false;
+    case nav::CacheRead::Stale:
+      log::Infof("Navigation {} {} is out of date ({}); rebuilding", what, file.string(), reason);
+      return false;
+    case nav::CacheRead::Missing: return false;
+  }
+  return false;
+}
+
 const NavBuildInfo& NavMesh::Build(const NavGeometry& geometry) {
   const double start = Now();
   DropLayers();
@@ -198,31 +226,23 @@ const NavBuildInfo& NavMesh::Build(const NavGeometry& geometry) {
   info_.key = nav::CacheKey(geometry, settings_);
   info_.cacheFile = CacheFileFor(info_.key);
 
-  std::vector<nav::LayerBlob> blobs;
-  if (!info_.cacheFile.empty()) {
-    std::string reason;
-    switch (
-        nav::ReadCache(info_.cacheFile, info_.key, settings_.agentTypes.size(), blobs, reason)) {
-      case nav::CacheRead::Loaded:
-        if (MakeLayers(blobs, settings_, layers_, info_.tiles, info_.polygons)) {
-          info_.fromCache = true;
-        } else {
-          log::Warningf(
-              "Navigation cache {} was rejected: Detour could not take its tiles; rebuilding",
-              info_.cacheFile.string());
-        }
-        break;
-      case nav::CacheRead::Damaged:
-        log::Warningf("Navigation cache {} was rejected: {}; rebuilding", info_.cacheFile.string(),
-                      reason);
-        break;
-      case nav::CacheRead::Stale:
-        log::Infof("Navigation cache {} is out of date ({}); rebuilding", info_.cacheFile.string(),
-                   reason);
-        break;
-      case nav::CacheRead::Missing: break;
+  for (const std::filesystem::path& dir : settings_.prebuiltDirectories) {
+    if (LoadFile(dir / FileNameFor(info_.key), "mesh")) {
+      info_.prebuilt = true;
+      break;
     }
   }
+  if (!info_.fromCache && !settings_.prebuiltDirectories.empty()) {
+    // The game ships the city's mesh: missing it means the geometry or the build settings
+    // changed since the game was built (or the install lacks the file).
+    std::string dirs;
+    for (const std::filesystem::path& dir : settings_.prebuiltDirectories)
+      dirs += (dirs.empty() ? "" : ", ") + dir.string();
+    log::Infof("No prebuilt navigation mesh matches this geometry (key {:016x}) in {}", info_.key,
+               dirs);
+  }
+  if (!info_.fromCache && !info_.cacheFile.empty()) LoadFile(info_.cacheFile, "cache");
+  std::vector<nav::LayerBlob> blobs;
   if (!info_.fromCache) {
     nav::BuildStats stats;
     const bool complete = nav::BuildLayers(geometry, settings_, blobs, stats);
@@ -238,8 +258,12 @@ const NavBuildInfo& NavMesh::Build(const NavGeometry& geometry) {
   }
   info_.built = true;
   info_.seconds = Now() - start;
-  log::Infof("Navigation mesh {}: {} tiles, {} polygons, {:.3f} s",
-             info_.fromCache ? "loaded" : "built", info_.tiles, info_.polygons, info_.seconds);
+  if (info_.fromCache)
+    log::Infof("Navigation mesh loaded from {}: {} tiles, {} polygons, {:.3f} s",
+               info_.loadedFrom.string(), info_.tiles, info_.polygons, info_.seconds);
+  else
+    log::Infof("Navigation mesh built: {} tiles, {} polygons, {:.3f} s", info_.tiles,
+               info_.polygons, info_.seconds);
 
   // Agents already enabled go onto the new mesh, destinations and all.
   for (NavAgent* a : agents_) PlaceAgent(*a);

@@ -4,8 +4,10 @@
 // Built from the scene's NavSurface and NavObstacle components, tiled, once per agent
 // type (see NavSettings.hpp). The build happens on first need (an agent being enabled, a
 // query) or on an explicit Build() once the scene's content is in place; a scene switch
-// drops the mesh and the next need builds the new scene's. With a cache directory set, a
-// build first looks for a cache file made from the same geometry and settings.
+// drops the mesh and the next need builds the new scene's. A build first looks for a file
+// made from the same geometry and settings: in the prebuilt directories (the meshes made
+// when the game was built), then in the cache directory. A file that does not match or is
+// damaged is logged and passed over; a mesh built here is written to the cache directory.
 //
 // An EngineSystem: its Frame hook steps every crowd by the frame time and writes each
 // agent's position (and, when asked, its heading) to its object. Install() registers it
@@ -14,6 +16,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -28,12 +31,14 @@ class NavAgent;
 
 struct NavBuildInfo {
   bool built = false;      // a mesh exists (it may be empty: no walkable surfaces)
-  bool fromCache = false;  // tiles came from the cache file, nothing was built
+  bool fromCache = false;  // tiles came from a file (prebuilt or cache), nothing was built
+  bool prebuilt = false;   // that file was one of the prebuilt directories'
   uint64_t key = 0;        // hash of the geometry and build settings
   int tiles = 0;           // non-empty tiles, all agent types
   int polygons = 0;
-  double seconds = 0.0;             // wall time of Build, cache included
-  std::filesystem::path cacheFile;  // empty without a cache directory
+  double seconds = 0.0;              // wall time of Build, cache included
+  std::filesystem::path cacheFile;   // empty without a cache directory
+  std::filesystem::path loadedFrom;  // the file the tiles came from; empty when built
 };
 
 enum class NavPathStatus : uint8_t {
@@ -74,6 +79,8 @@ class NavMesh final : public EngineSystem {
   const NavBuildInfo& lastBuild() const { return info_; }
   // The cache file for a key under the cache directory.
   std::filesystem::path CacheFileFor(uint64_t key) const;
+  // The name of the file of a key, in the cache and in the prebuilt directories.
+  static std::string FileNameFor(uint64_t key);
 
   // --- Queries (they build on first need) ---
   // The nearest point of the mesh (any area) within `maxDistance` of `p`, measured in 3D.
@@ -100,6 +107,8 @@ class NavMesh final : public EngineSystem {
   friend class NavAgent;
 
   bool EnsureBuilt();
+  // Reads `file` into the layers; false (with a log line unless it is missing) otherwise.
+  bool LoadFile(const std::filesystem::path& file, const char* what);
   Layer* LayerFor(int agentType) const;
   void DropLayers();
   void PlaceAgent(NavAgent& a);

@@ -75,6 +75,10 @@ struct NavMeshSettings {
   // --- Build (not in the key: the result does not depend on them) ---
   int threads = 0;                       // 0: one per hardware thread, at most 16
   std::filesystem::path cacheDirectory;  // empty: no cache file is read or written
+  // Read-only directories of meshes made when the game was built (a file per key, named
+  // as in the cache directory), searched in order before the cache directory. A file
+  // found there is checked like a cache file; nothing is ever written into them.
+  std::vector<std::filesystem::path> prebuiltDirectories;
 
   // --- Runtime ---
   int maxAgents = 512;  // per agent type

@@ -17,8 +17,10 @@ enum ObjectTag : int { kTagNone = 0, kTagBody = 1, kTagCollider = 2 };
 // Broadphase groups. Only pairs that can matter are ever tested:
 //   dynamic  - with everything
 //   kinematic (kinematic bodies, static colliders that have moved) - dynamic, triggers
-//   static   - dynamic, triggers that follow a body
-//   trigger on a body - everything
+//   static   - dynamic
+//   trigger on a body - dynamic, kinematic, triggers: never static geometry, which no
+//            component listens for and which a car's volume would otherwise touch all the
+//            way round its loop (the road slab, kerbs, walls beside the lane)
 //   trigger without a body - dynamic, kinematic, triggers on a body
 namespace group {
 inline constexpr int kDynamic = 1 << 0;
@@ -32,8 +34,8 @@ inline constexpr int MaskOf(int g) {
   switch (g) {
     case kDynamic: return kAll;
     case kKinematic: return kDynamic | kBodyTrigger | kFreeTrigger;
-    case kStatic: return kDynamic | kBodyTrigger;
-    case kBodyTrigger: return kAll;
+    case kStatic: return kDynamic;
+    case kBodyTrigger: return kAll & ~kStatic;
     case kFreeTrigger: return kDynamic | kKinematic | kBodyTrigger;
     default: return 0;
   }

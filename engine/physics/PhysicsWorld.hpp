@@ -13,7 +13,8 @@
 //   4. dynamic bodies' poses are written to their objects, parents before children;
 //   5. the pairs of touching colliders are diffed against the last step and the events
 //      are delivered, on the main thread, with copied data:
-//      - trigger enter/exit for a pair with at least one trigger, to both colliders'
+//      - trigger enter/exit for a pair with at least one trigger (never a trigger and
+//        static geometry: a static solid collider that has never moved), to both colliders'
 //        objects and to their bodies' objects. `other` is the other collider's object.
 //        An overlap that exists when a trigger is enabled or created is an entry at the
 //        next step. An overlap cut off because either collider was disabled (itself, or

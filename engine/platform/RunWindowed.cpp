@@ -110,6 +110,7 @@ RunLoopResult RunWindowed(Engine& engine, Window& window, const RunLoopOptions& 
         spanCpu = cpu;
       }
     }
+    if (options.afterPresent) options.afterPresent(result.frames);
     SleepSeconds(limiter.Delay(Seconds(Clock::now() - start), engine.time().targetFrameRate));
   }
   window.RemoveEventListener(listener);

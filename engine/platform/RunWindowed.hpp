@@ -5,6 +5,7 @@
 // window's screenshot directory. Main thread only.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 namespace pc {
@@ -18,6 +19,8 @@ struct RunLoopOptions {
   // over that span and the process's CPU time per frame, every thread's (the software
   // rasteriser's included); paused spans are left out; 0: none.
   double frameRateLogSeconds = 0.0;
+  // Called after each frame has been presented, with the number of frames run so far.
+  std::function<void(int64_t frames)> afterPresent;
 };
 
 struct RunLoopResult {

@@ -40,8 +40,9 @@ int Database::Open(const std::filesystem::path& file, Mode mode, std::unique_ptr
   sqlite3* db = nullptr;
   int rc = sqlite3_open_v2(name.c_str(), &db, flags | SQLITE_OPEN_NOMUTEX, nullptr);
   if (rc == SQLITE_OK) rc = sqlite3_extended_result_codes(db, 1);
-  // The store lives on the main thread; a second game instance holding the file is the only
-  // contender, and a frame should not wait long for it.
+  // A frame should not wait long for the file: the contenders are a second game instance and
+  // the store's checkpoint thread (whose one commit, starting the log over, is brief; the
+  // store waits for it in finer steps than this timeout's, see SqliteStore).
   if (rc == SQLITE_OK) rc = sqlite3_busy_timeout(db, 100);
   if (rc != SQLITE_OK) {
     *why = fmt::format("{} ({})", db ? sqlite3_errmsg(db) : "out of memory", CodeName(rc));

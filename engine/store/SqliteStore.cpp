@@ -3,15 +3,19 @@
 #include <sqlite3.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 #include <system_error>
+#include <thread>
 #include <type_traits>
 #include <utility>
 
 #include <fmt/format.h>
 
 #include "engine/core/Log.hpp"
+#include "engine/store/Checkpointer.hpp"
 #include "engine/store/SaveFile.hpp"
 #include "engine/store/Sqlite.hpp"
 
@@ -23,6 +27,70 @@ struct SqliteStore::Connection {
   // Declared first so that it closes after every statement below is finalized.
   std::unique_ptr<sqlite::Database> db;
   sqlite::Statement begin, commit, rollback, upsert, erase;
+  bool wal = false;   // the file is in WAL mode
+  int logFrames = 0;  // pages in the log after the last commit (SQLite's WAL hook)
+  int askedAt = 0;    // logFrames when a round was last asked for
+  // Declared last so that its thread ends, and its connection closes, before the main
+  // connection does: the last connection to close folds the log into the file.
+  std::unique_ptr<Checkpointer> checkpointer;
+
+  static int OnCommit(void* self, sqlite3* /*db*/, const char* /*schema*/, int frames) {
+    static_cast<Connection*>(self)->logFrames = frames;
+    return SQLITE_OK;
+  }
+
+  // While the checkpoint thread starts the log over (one small commit and a sync) a save
+  // waits for it. SQLite's own busy wait sleeps 1, 2, 5, 10 ms ... between tries; this one
+  // tries every 100 us, so the save waits no longer than the thread's commit. It gives up
+  // after 100 ms, as the connection's busy timeout did.
+  static int WaitBriefly(void* /*unused*/, int tries) {
+    constexpr int kTries = 1000;
+    if (tries >= kTries) return 0;
+    std::this_thread::sleep_for(std::chrono::microseconds(100));
+    return 1;
+  }
+
+  // Moves checkpoints to their own thread: installing a WAL hook replaces SQLite's automatic
+  // checkpoint, which would otherwise run inside every commit that takes the log past 1000
+  // pages, on the main thread.
+  void StartCheckpointer(const fs::path& file) {
+    if (!wal || sqlite3_threadsafe() == 0) return;
+    try {
+      checkpointer = std::make_unique<Checkpointer>(file);
+    } catch (const std::system_error& e) {
+      log::Warningf("save store: no thread for checkpoints ({}); saves run them", e.what());
+      return;
+    }
+    sqlite3_wal_hook(db->get(), &Connection::OnCommit, this);
+    sqlite3_busy_handler(db->get(), &Connection::WaitBriefly, nullptr);
+  }
+
+  // After a commit: asks for a checkpoint once the log is long, waits for one past its bound,
+  // and writes what the thread has to report.
+  void KeepLogShort() {
+    if (!checkpointer) return;
+    // A round that a save overtook left that save's pages behind, and the log only starts
+    // over once a round has copied all of them, so saves ask again, but only every
+    // kCheckpointRetryFrames pages: each round syncs the disk twice, and a sync holds up the
+    // saves' writes to the same file system, so saves that keep overtaking the rounds (a
+    // loaded disk) must not keep the thread syncing under every one of them.
+    if (logFrames < askedAt) askedAt = 0;  // the log has started over
+    if (logFrames >= kLogFramesBound) {
+      checkpointer->RequestAndWait();
+      askedAt = logFrames;
+    } else if (logFrames >= kCheckpointFrames &&
+               (askedAt == 0 || logFrames >= askedAt + kCheckpointRetryFrames)) {
+      checkpointer->Request();
+      askedAt = logFrames;
+    }
+    Report();
+  }
+
+  void Report() {
+    if (!checkpointer) return;
+    if (std::optional<LogLine> line = checkpointer->TakeReport())
+      log::Write(line->level, line->text);
+  }
 
   int Prepare() {
     int rc = begin.Prepare(*db, "BEGIN IMMEDIATE");
@@ -46,11 +114,20 @@ struct SqliteStore::Connection {
     int rc = mode.Prepare(*db, "PRAGMA journal_mode = WAL");
     if (rc == SQLITE_OK) rc = mode.Step();
     if (rc != SQLITE_ROW) return rc;
-    if (const std::string_view m = mode.ColumnBytes(0); m != "wal") {
-      log::Warningf("save store: the file system refused WAL journaling; using {}", m);
+    wal = mode.ColumnBytes(0) == "wal";
+    if (!wal) {
+      log::Warningf("save store: the file system refused WAL journaling; using {}",
+                    mode.ColumnBytes(0));
     }
     mode.Finalize();
-    return db->Exec("PRAGMA synchronous = NORMAL");
+    rc = db->Exec("PRAGMA synchronous = NORMAL");
+    if (rc != SQLITE_OK) return rc;
+    sqlite::Statement limit;
+    const std::string sql =
+        fmt::format("PRAGMA journal_size_limit = {}", Checkpointer::kLogFileKeptBytes);
+    rc = limit.Prepare(*db, sql.c_str());
+    if (rc == SQLITE_OK) rc = limit.Step();
+    return rc == SQLITE_ROW ? SQLITE_OK : rc;
   }
 
   static int Run(sqlite::Statement& st) {
@@ -60,17 +137,24 @@ struct SqliteStore::Connection {
   }
 };
 
-std::unique_ptr<SqliteStore> SqliteStore::Open(const fs::path& file) {
-  std::unique_ptr<SqliteStore> store(new SqliteStore(file));
+std::unique_ptr<SqliteStore> SqliteStore::Open(const fs::path& file, Checkpoints checkpoints) {
+  std::unique_ptr<SqliteStore> store(new SqliteStore(file, checkpoints));
   store->Attach();
   return store;
 }
 
-SqliteStore::SqliteStore(fs::path file) : path_(std::move(file)) {}
+SqliteStore::SqliteStore(fs::path file, Checkpoints checkpoints)
+    : path_(std::move(file)), checkpoints_(checkpoints) {}
 
 SqliteStore::~SqliteStore() {
   try {
     Save();
+    // The thread's last round copies the log into the file; the main connection then closes
+    // last, and SQLite deletes the log.
+    if (db_ && db_->checkpointer) {
+      db_->checkpointer->Finish();
+      db_->Report();
+    }
   } catch (...) {
     // Only running out of memory can throw here; say so without allocating.
     std::fputs("save store: saving at close failed: out of memory\n", stderr);
@@ -197,6 +281,7 @@ bool SqliteStore::Attach() {
     return fail(CauseOf(rc, conn->db->SystemErrno()), false,
                 fmt::format("cannot set up {}: {}", where, conn->db->Error(rc)));
   }
+  if (checkpoints_ == Checkpoints::InBackground) conn->StartCheckpointer(path_);
   db_ = std::move(conn);
   status_ = {};
   return true;
@@ -315,6 +400,7 @@ bool SqliteStore::Save() {
   }
   values_.ClearPending();
   status_ = {};
+  db_->KeepLogShort();
   return true;
 }
 
@@ -339,6 +425,19 @@ void SqliteStore::SetString(std::string_view key, std::string_view v) {
 bool SqliteStore::HasKey(std::string_view key) const {
   return values_.Find(key) != nullptr;
 }
+int SqliteStore::logFrames() const {
+  return db_ ? db_->logFrames : 0;
+}
+int64_t SqliteStore::checkpointRounds() const {
+  return db_ && db_->checkpointer ? db_->checkpointer->rounds() : 0;
+}
+int64_t SqliteStore::checkpointFailures() const {
+  return db_ && db_->checkpointer ? db_->checkpointer->failures() : 0;
+}
+bool SqliteStore::checkpointsInBackground() const {
+  return db_ && db_->checkpointer;
+}
+
 void SqliteStore::DeleteKey(std::string_view key) {
   values_.Erase(key);
   // The file can hold a key that memory lacks (an entry skipped as unreadable, or a file

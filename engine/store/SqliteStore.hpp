@@ -1,6 +1,8 @@
 #pragma once
 // The store the game runs on: values live in memory and Save writes the changed keys to one
-// SQLite file in a single transaction. Main thread only.
+// SQLite file in a single transaction. Main thread only: the store's one helper thread (see
+// Checkpointer) touches nothing of it but the file.
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -12,8 +14,32 @@
 
 namespace pc {
 
+// Where the log is copied back into the database file (SQLite's checkpoint).
+enum class Checkpoints {
+  // On the store's own thread, so that no Save waits for one (the game's way).
+  InBackground,
+  // SQLite's automatic checkpoint inside the commit of the Save that takes the log past
+  // 1000 pages: what the store did before it had a thread, kept as the benchmarks' baseline
+  // and for an SQLite built without threads (the store falls back to it by itself there).
+  OnSave,
+};
+
 class SqliteStore final : public PersistentStore {
  public:
+  // Log length (in pages of 4 KiB, about one per save) at which a save asks the checkpoint
+  // thread to copy the log into the file: SQLite's own default, about 4 MiB. Each time the
+  // log starts over its new header is synced (by the thread, see Checkpointer), and a save
+  // that comes during that sync waits for it, so the log starts over no more often than it
+  // did before the thread.
+  static constexpr int kCheckpointFrames = 1000;
+  // While the log is longer, a save asks again once the log has grown by this many pages.
+  static constexpr int kCheckpointRetryFrames = 64;
+  // Log length past which a save waits for the checkpoint thread to copy the whole log
+  // (about 16 MiB). Only saves that come faster than the thread can copy (thousands without
+  // a pause, never the game's few a minute) get there; the wait keeps the log, and with it
+  // the time the next start spends reading it, bounded.
+  static constexpr int kLogFramesBound = 4000;
+
   // Opens or creates the database file, creating its directory when needed. Never fails
   // and never throws: a damaged, unreadable or foreign file is moved aside (see
   // movedAside) and the store starts empty; when no file can be used the store logs why,
@@ -24,8 +50,10 @@ class SqliteStore final : public PersistentStore {
   // writes nothing and tries to read it again. Once it reads, its values replace the ones
   // in memory, which were not built on it; those are kept beside it (see keptAside) so that
   // nothing of the session is thrown away either.
-  static std::unique_ptr<SqliteStore> Open(const std::filesystem::path& file);
-  // An orderly close saves.
+  static std::unique_ptr<SqliteStore> Open(const std::filesystem::path& file,
+                                           Checkpoints checkpoints = Checkpoints::InBackground);
+  // An orderly close saves, then the checkpoint thread copies the log into the file and ends
+  // before the file is closed.
   ~SqliteStore() override;
   SqliteStore(const SqliteStore&) = delete;
   SqliteStore& operator=(const SqliteStore&) = delete;
@@ -55,10 +83,17 @@ class SqliteStore final : public PersistentStore {
   const std::filesystem::path& keptAside() const { return keptAside_; }
   // False while the store runs in memory only because the file could not be used.
   bool onDisk() const { return db_ != nullptr; }
+  // Pages in the log after the last commit (0 before any, or without WAL).
+  int logFrames() const;
+  // Checkpoint rounds the thread has ended and how many failed (0 without the thread).
+  int64_t checkpointRounds() const;
+  int64_t checkpointFailures() const;
+  // True while the store's checkpoints run on its thread.
+  bool checkpointsInBackground() const;
 
  private:
   struct Connection;
-  explicit SqliteStore(std::filesystem::path file);
+  SqliteStore(std::filesystem::path file, Checkpoints checkpoints);
   // Inspects the file, moves it aside when damaged, loads its values and opens it for
   // writing. Logs, sets status_ and returns false when that is not possible now.
   bool Attach();
@@ -70,6 +105,7 @@ class SqliteStore final : public PersistentStore {
   std::filesystem::path movedAside_;
   std::filesystem::path keptAside_;
   ValueCache values_;
+  Checkpoints checkpoints_;
   std::unique_ptr<Connection> db_;
   bool read_ = false;       // the file has been read (or found missing, empty or damaged)
   bool attempted_ = false;  // Attach has run at least once

@@ -3,8 +3,10 @@
 // font reference (fonts/fonts.json: "ui" names the file and the package that ships it), so
 // the game ships no copy of it. The baked glyphs cover ASCII,
 // Latin-1 (ç ö ü Ç Ö Ü), Latin Extended-A (ğ Ğ ı İ ş Ş) and the punctuation the game's
-// texts use: typographic quotes ‘ ’ “ ”, dashes, the ellipsis, the bullet, € and ₺. A
-// code point outside them draws as '?'.
+// texts use: typographic quotes ‘ ’ “ ”, dashes, the ellipsis, the bullet, € and ₺, and
+// every character the number formats write in any ICU locale (the no-break spaces U+00A0
+// and U+202F, ’, the Arabic separators, the direction marks, −). A code point outside them
+// draws as '?'.
 #include <imgui.h>
 
 #include <string>

@@ -8,6 +8,8 @@
 #include <cfloat>
 #include <cstdint>
 #include <cstring>
+#include <future>
+#include <memory>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -134,10 +136,39 @@ class ImGuiPainter final : public UiPainter {
   std::vector<ImVec2> points_;  // reused: shapes are drawn every frame
 };
 
+// The atlas with the UI font at every baked size, and its pixels made: what a context takes.
+struct BakedFonts {
+  std::unique_ptr<ImFontAtlas> atlas;
+  std::vector<ImFont*> fonts;  // one per kBakedSizes entry; null where the font is missing
+};
+
+BakedFonts BakeFonts() {
+  BakedFonts b;
+  b.atlas = std::make_unique<ImFontAtlas>();
+  for (float size : kBakedSizes) b.fonts.push_back(AddUiFont(*b.atlas, size));
+  if (std::any_of(b.fonts.begin(), b.fonts.end(), [](ImFont* f) { return f != nullptr; })) {
+    unsigned char* pixels = nullptr;
+    int width = 0, height = 0;
+    b.atlas->GetTexDataAsRGBA32(&pixels, &width, &height);  // what the backend uploads
+  }
+  return b;
+}
+
+// The atlas PrepareFonts started, until a renderer takes it.
+std::future<BakedFonts>& PreparedFonts() {
+  static std::future<BakedFonts> prepared;
+  return prepared;
+}
+
 }  // namespace
+
+void UiRenderer::PrepareFonts() {
+  if (!PreparedFonts().valid()) PreparedFonts() = std::async(std::launch::async, BakeFonts);
+}
 
 struct UiRenderer::Gpu {
   ImGuiContext* context = nullptr;
+  std::unique_ptr<ImFontAtlas> atlas;  // the context's, freed after it
   std::vector<ImFont*> fonts;
   bool backend = false;
 };
@@ -161,12 +192,14 @@ void UiRenderer::Detach() {
 
 bool UiRenderer::Init() {
   gpu_ = std::make_unique<Gpu>();
-  gpu_->context = ImGui::CreateContext();
+  BakedFonts baked = PreparedFonts().valid() ? PreparedFonts().get() : BakeFonts();
+  gpu_->atlas = std::move(baked.atlas);
+  gpu_->fonts = std::move(baked.fonts);
+  gpu_->context = ImGui::CreateContext(gpu_->atlas.get());
   ImGui::SetCurrentContext(gpu_->context);
   ImGuiIO& io = ImGui::GetIO();
   io.IniFilename = nullptr;  // no imgui.ini next to the game
   io.LogFilename = nullptr;
-  for (float size : kBakedSizes) gpu_->fonts.push_back(AddUiFont(*io.Fonts, size));
   if (std::none_of(gpu_->fonts.begin(), gpu_->fonts.end(),
                    [](ImFont* f) { return f != nullptr; })) {
     log::Error("UI: no font could be loaded; the UI will not be drawn");

@@ -46,6 +46,13 @@ class UiRenderer {
   }
   void Detach();
 
+  // Starts baking the font atlas on a worker thread (it needs no GL), so that the first
+  // frame that draws the UI finds it made: a windowed start calls this before it opens the
+  // window, which takes about as long. The next renderer to set up takes that atlas; a
+  // renderer that finds none bakes its own at its first Draw. Call after the content
+  // directory is set (the font reference is read from it).
+  static void PrepareFonts();
+
   // Every active graphic in draw order, to any painter.
   void Paint(UiPainter& painter) const;
 

@@ -40,6 +40,9 @@ TrafficSettings TrafficSettingsFromJson(const nlohmann::json& doc,
     f.Float(*cars, "cars", "DonusHizi", 0.1f, 50.f, s.DonusHizi);
     f.Float(*cars, "cars", "lookAhead", 0.5f, 30.f, s.lookAhead);
     f.Float(*cars, "cars", "beklemeSuresi", 0.f, 600.f, s.hornGap);
+    f.Float(*cars, "cars", "knockMass", 1.f, 100000.f, s.knockMass, true);
+    f.Float(*cars, "cars", "knockSpeed", 0.f, 50.f, s.knockSpeed, true);
+    f.Float(*cars, "cars", "knockRestTime", 0.1f, 60.f, s.knockRestTime, true);
     if (s.minSpeed > s.maxSpeed) f.Fail("cars", "'minSpeed' is above 'maxSpeed'");
   }
   if (const nlohmann::json* list = f.List(doc, "", "kinds", 1, 16)) {
@@ -54,6 +57,7 @@ TrafficSettings TrafficSettingsFromJson(const nlohmann::json& doc,
       f.Float(e, entry, "share", 0.f, 100.f, k.share);
       f.Vec(e, entry, "size", 0.5f, 20.f, k.size);
       f.Float(e, entry, "speedFactor", 0.1f, 1.f, k.speedFactor);
+      f.Float(e, entry, "mass", 50.f, 100000.f, k.mass, true);
       if (const nlohmann::json* paints = f.List(e, entry, "paints", 1, 32)) {
         k.paints.clear();
         for (std::size_t p = 0; p < paints->size(); ++p) {

@@ -21,6 +21,7 @@ struct TrafficKindLook {
   float share = 1.f;             // relative weight in the mix
   Vec3 size{1.8f, 1.45f, 4.3f};  // m: width, height, length
   float speedFactor = 1.f;       // of the drawn top speed: heavy vehicles keep slower
+  float mass = 1200.f;           // kg, once it is knocked aside (see TrafficKnock)
   std::vector<Color> paints{{0.6f, 0.6f, 0.62f, 1.f}};
 };
 
@@ -32,6 +33,11 @@ struct TrafficSettings {
   float DonusHizi = 3.f;                  // share of the remaining turn per second
   float lookAhead = 4.5f;                 // m of trigger volume ahead of the front bumper
   float hornGap = 20.f;                   // s between two horns of one car, at least
+  // A car becomes a dynamic body when a body of at least this mass runs into it at this
+  // closing speed or more, and drives on after standing still for restTime.
+  float knockMass = 250.f;    // kg
+  float knockSpeed = 1.f;     // m/s
+  float knockRestTime = 1.f;  // s
   std::vector<TrafficKindLook> kinds{TrafficKindLook{}};
   // Activation: cars whose proxy lies farther than this from the player's car (or the
   // motorbike) are switched off.

@@ -60,10 +60,21 @@ void Waypoints::TekeriHareketEt() {
   tekerYeni = false;
 }
 
+void Waypoints::Hold() {
+  held_ = true;
+  speed = 0.f;
+}
+
+void Waypoints::Release() {
+  held_ = false;
+  speed = 0.f;
+}
+
 void Waypoints::OnEnable() {
   // Switched on again (not the first time): the stop it held may have gone away while it
   // was off, unheard. Whatever still overlaps its volume enters again at the next step.
   if (started_) Drive();
+  carsAhead_.clear();
 }
 
 void Waypoints::OnStart() {
@@ -90,6 +101,10 @@ void Waypoints::CheckContent() {
 }
 
 void Waypoints::OnFrame() {
+  if (held_) {
+    hiz = hizEvet;
+    return;
+  }
   const float dt = engine().time().deltaTime;
   // 1. Speed. A lowered maxSpeed caps it at once.
   if (hiz)
@@ -119,7 +134,7 @@ void Waypoints::OnFrame() {
 }
 
 void Waypoints::OnFixedStep() {
-  if (tekerYeni) return;
+  if (tekerYeni || held_) return;
   const float degrees = kWheelSpin * engine().time().fixedDeltaTime;
   SpinWheels({&teker1, &teker2, &teker3, &teker4}, degrees, tekerSec == 0.f ? Right() : Up());
 }
@@ -134,8 +149,24 @@ void Waypoints::Drive() {
   tekerYeni = false;
 }
 
+bool Waypoints::Ahead(const SceneObject& other) const {
+  // How far each lies ahead of the other along its own heading: of two cars that overlap
+  // or face each other, the one that has the other further ahead is the one that waits.
+  const SceneObject& self = object();
+  const Vec3 d = other.position() - self.position();
+  const float mine = glm::dot(self.forward(), d);
+  const float theirs = glm::dot(other.forward(), -d);
+  return mine > 0.f && mine > theirs;
+}
+
 void Waypoints::OnTriggerEnter(const TriggerEvent& e) {
   const std::string& tag = e.otherTag;
+  if (tag == tags::kBotCar) {
+    const SceneObject* other = e.other.get();
+    if (other && !Ahead(*other)) return;  // it waits for this one, not this one for it
+    if (std::find(carsAhead_.begin(), carsAhead_.end(), e.other) == carsAhead_.end())
+      carsAhead_.push_back(e.other);
+  }
   // The patrol car's own solid body, not a trigger of its (nor the officer's).
   if (tag == tags::kPlayer && !e.otherIsTrigger &&
       engine().time().time - sonCalmaZamani_ >= static_cast<double>(beklemeSuresi)) {
@@ -144,14 +175,21 @@ void Waypoints::OnTriggerEnter(const TriggerEvent& e) {
   }
   if (IsStopBody(tag))
     Stop();
-  else if (tag == tags::kTrafikGec)
+  else if (tag == tags::kTrafikGec && !CarAhead())
     Drive();
   else if (tag == tags::kTrafikDur)
     Stop();
 }
 
 void Waypoints::OnTriggerExit(const TriggerEvent& e) {
-  if (IsStopBody(e.otherTag)) Drive();
+  if (e.otherTag == tags::kBotCar)
+    std::erase_if(carsAhead_, [&](const Ref<SceneObject>& r) { return r.id() == e.other.id(); });
+  if (IsStopBody(e.otherTag) && !CarAhead()) Drive();
+}
+
+bool Waypoints::CarAhead() {
+  std::erase_if(carsAhead_, [](const Ref<SceneObject>& r) { return !r; });
+  return !carsAhead_.empty();
 }
 
 void Waypoints::CalSes() {
@@ -169,6 +207,7 @@ void Waypoints::Inspect(Inspection& out) const {
   out.Add("hiz", hiz);
   out.Add("hizEvet", hizEvet);
   out.Add("tekerYeni", tekerYeni);
+  out.Add("held", held_);
   out.Add("secilenSes", secilenSes_ ? secilenSes_->name() : std::string());
   out.Add("sonCalmaZamani", sonCalmaZamani_);
   out.Add("hornsSounded", static_cast<int64_t>(hornsSounded_));

@@ -30,6 +30,20 @@
 // in its volume raises its entry again at the next physics step and stops it again, and a
 // cause that went away while it was off no longer holds it for ever.
 //
+// Two traffic cars never hold each other for good, nor drive into each other: a traffic
+// car ("BotCar") stops this one only if it lies ahead of this one's centre (along its
+// heading) by more than this one lies ahead of its centre; cars of one loop drive the same
+// way, so of two that overlap (one switched on where the other stood) the front one drives
+// off and the one behind waits until it is clear, and of two that face each other one
+// goes first. While such a car is still in the volume, a go volume or another body
+// leaving does not drive it on (it would drive into the car ahead): only the last of the
+// cars ahead leaving does.
+//
+// Hold() freezes the rule (no speed, no move, no turn, no wheel spin) while something
+// else owns the car's pose: a traffic car knocked aside is a dynamic body until it comes
+// to rest (TrafficKnock). Release() lets it ramp up from a standstill again; the stop and
+// drive events heard meanwhile still count.
+//
 // The horn is chosen once, at the start, from `sesler` by a random stream of the run's seed
 // and the car's path (not the game's shared stream, whose later draws it would shift).
 //
@@ -80,6 +94,10 @@ class Waypoints final : public Component {
   void TekeriDurdur();     // tekerYeni = true
   void TekeriHareketEt();  // tekerYeni = false
 
+  void Hold();
+  void Release();
+  bool held() const { return held_; }
+
   const ClipPtr& secilenSes() const { return secilenSes_; }
   double sonCalmaZamani() const { return sonCalmaZamani_; }
   int hornsSounded() const { return hornsSounded_; }
@@ -97,6 +115,8 @@ class Waypoints final : public Component {
  private:
   void Stop();
   void Drive();
+  bool Ahead(const SceneObject& other) const;
+  bool CarAhead();  // a traffic car that holds this one is still in its volume
   void CalSes();
   void CheckContent();
 
@@ -105,6 +125,8 @@ class Waypoints final : public Component {
   double sonCalmaZamani_ = 0.0;  // game time of the last horn
   int hornsSounded_ = 0;
   bool started_ = false;
+  bool held_ = false;
+  std::vector<Ref<SceneObject>> carsAhead_;  // traffic cars in the volume that hold this one
   bool warnedRoute_ = false;
 };
 

@@ -16,6 +16,7 @@
 #include "game/city/BotArabaEnable.hpp"
 #include "game/city/BotCarEnable.hpp"
 #include "game/city/FollowTarget.hpp"
+#include "game/city/TrafficKnock.hpp"
 #include "game/city/Waypoints.hpp"
 #include "game/core/Tags.hpp"
 #include "scenes/city/TrafficLook.hpp"
@@ -32,6 +33,8 @@ constexpr float kProxyHeight = 2.f;
 // Cars of one loop keep at least this much road between their starts (m), beyond their
 // own length and look-ahead.
 constexpr float kStartGap = 6.f;
+// The longest vehicle of the mix (a bus), m.
+constexpr float kLongestVehicle = 11.f;
 // No car starts this close to an activator (the player's car, the motorbike), m.
 constexpr float kClearOfPlayer = 30.f;
 
@@ -78,13 +81,18 @@ struct Builder {
     car.SetTag(tags::kBotCar);
     car.SetPositionAndRotation(at.position, LookRotation(Flatten(at.heading)));
     const Vec3 size = look.size;
-    Rigidbody& rb = car.Add<Rigidbody>(1200.f);
+    Rigidbody& rb = car.Add<Rigidbody>(look.mass);
     rb.SetKinematic(true);
     // It touches the patrol car (contacts, the crash sound) but never shoves it: a car set
     // on its pose each frame would otherwise push with infinite mass, pinning the player's
     // car against a kerb or a building, or flinging it, where the player meets traffic
-    // from the side or from behind, which its volume ahead does not see.
+    // from the side or from behind, which its volume ahead does not see. The first touch
+    // of a heavy body makes it a dynamic body instead, solid to the player's car.
     rb.SetKinematicPushes(false);
+    TrafficKnock& knock = car.Add<TrafficKnock>();
+    knock.minOtherMass = t.knockMass;
+    knock.minClosingSpeed = t.knockSpeed;
+    knock.restTime = t.knockRestTime;
     car.Add<BoxCollider>(size, Vec3(0.f, size.y * 0.5f, 0.f));
     // The volume ahead: a little narrower than the car, so that the oncoming lane's cars and
     // the neighbouring loop's cars at a crossing pass it by.
@@ -141,6 +149,33 @@ std::vector<Vec3> PointsOf(const SceneObject& route) {
 
 }  // namespace
 
+std::vector<TrafficStart> PlaceOnLoop(float loopLength, int carsPerLoop, float room, Random& rng,
+                                      const std::function<bool(float along)>& clear) {
+  std::vector<TrafficStart> out;
+  if (!(loopLength > 0.f) || carsPerLoop <= 0 || !(room > 0.f)) return out;
+  const int cars = std::min(carsPerLoop, static_cast<int>(std::floor(loopLength / room)));
+  if (cars <= 0) return out;
+  const float slot = loopLength / static_cast<float>(cars);
+  // A car's start moves within the first `spare` m of its slot: the next car's start lies
+  // a slot on, so the two stay at least `room` apart whatever each one's move.
+  const float spare = std::max(0.f, slot - room);
+  const float shift = std::min(slot * 0.25f, spare);
+  const float first = rng.Range(0.f, slot);
+  for (int k = 0; k < cars; ++k) {
+    const float base = first + slot * static_cast<float>(k);
+    const float shifted = rng.Range(0.f, shift);
+    const float kindDraw = rng.Value();
+    for (float moved = shifted; moved <= spare; moved += 5.f) {
+      const float along = std::fmod(base + moved, loopLength);
+      if (clear(along)) {
+        out.push_back({along, kindDraw});
+        break;
+      }
+    }
+  }
+  return out;
+}
+
 TrafficHandles BuildTraffic(Scene& scene, const CityInfo& city, const TrafficSettings& settings,
                             std::initializer_list<SceneObject*> activators) {
   Builder b{scene, settings};
@@ -149,31 +184,23 @@ TrafficHandles BuildTraffic(Scene& scene, const CityInfo& city, const TrafficSet
   b.proxies = &scene.CreateObject("Proxies", b.out.root);
   int n = 0;
   SceneObject* standCar = nullptr;
+  // Room between two cars' starts: a long vehicle, its look-ahead and a gap.
+  const float room = kLongestVehicle + settings.lookAhead + kStartGap;
   for (std::size_t r = 0; r < city.carRoutes.size(); ++r) {
     SceneObject& route = *city.carRoutes[r];
     const std::vector<Vec3> points = PointsOf(route);
     if (points.size() < 2 || settings.carsPerLoop <= 0) continue;
     const float loop = LoopLength(points);
-    const float slot = loop / static_cast<float>(settings.carsPerLoop);
-    // Evenly spaced with a shift of up to a quarter of a slot each, never closer than a
-    // long vehicle, its look-ahead and a gap.
-    const float room = 11.f + settings.lookAhead + kStartGap;
-    const float shift = std::max(0.f, std::min(slot * 0.25f, slot - room));
-    const float first = b.rng.Range(0.f, slot);
-    for (int k = 0; k < settings.carsPerLoop; ++k) {
-      float along = std::fmod(first + slot * static_cast<float>(k) + b.rng.Range(0.f, shift), loop);
-      const TrafficKindLook& look = settings.KindAt(b.rng.Value());
-      // Moved on along the loop, within its slot, until clear of where the player starts;
-      // a car that cannot be is left out.
-      bool clear = false;
-      for (float moved = 0.f; moved <= std::max(0.f, slot - room) && !clear; moved += 5.f) {
-        const Vec3 p = AlongLoop(points, std::fmod(along + moved, loop)).position;
-        clear = true;
-        for (SceneObject* a : activators)
-          if (a && glm::length(Flatten(a->position() - p)) < kClearOfPlayer) clear = false;
-        if (clear) along = std::fmod(along + moved, loop);
-      }
-      if (!clear) continue;
+    const auto clearOfPlayer = [&](float along) {
+      const Vec3 p = AlongLoop(points, along).position;
+      for (SceneObject* a : activators)
+        if (a && glm::length(Flatten(a->position() - p)) < kClearOfPlayer) return false;
+      return true;
+    };
+    for (const TrafficStart& start :
+         PlaceOnLoop(loop, settings.carsPerLoop, room, b.rng, clearOfPlayer)) {
+      const float along = start.along;
+      const TrafficKindLook& look = settings.KindAt(start.kindDraw);
       // The station's loop carries the taxi as its first car.
       const bool taxi = r == 0 && !b.out.taxi;
       const std::string name = taxi ? settings.taxiName : fmt::format("BotCar{}", n);

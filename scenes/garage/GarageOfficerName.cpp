@@ -82,9 +82,12 @@ OfficerNameUi BuildOfficerName(Scene& s, AudioSource* click, const OfficerNameTe
   PanelSwitch& sw = switchObject.Add<PanelSwitch>();
   sw.panel = &panel;
   sw.click = click;
-  ui.save = &PushButton(s, panel, "Save", tx.save, Vec2(0.5f, 0.f), Vec2(0.f, 72.f),
+  ui.save = &PushButton(s, panel, "Save", tx.save, Vec2(0.5f, 0.f), Vec2(-170.f, 72.f),
                         Vec2(300.f, 96.f), &saveObject, "SaveThis", colors::kButtonGreen);
   ui.save->AddHandler(switchObject, "Hide");
+  // A player who would rather not give a name closes the panel with nothing stored.
+  ui.close = &PushButton(s, panel, "Close", tx.close, Vec2(0.5f, 0.f), Vec2(170.f, 72.f),
+                         Vec2(300.f, 96.f), &switchObject, "Hide", colors::kButtonGrey);
   // However the edit ends (Enter, a tap elsewhere, Escape with the text put back), what the
   // field holds is the name, and the panel goes.
   field.endEditHandlers.Add(saveObject, "SaveThis");

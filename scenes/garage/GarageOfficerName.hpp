@@ -28,6 +28,7 @@ struct OfficerNameTexts {
   std::string title = "WHAT IS YOUR NAME, OFFICER?";
   std::string placeholder = "Type your name";
   std::string save = "SAVE";
+  std::string close = "CLOSE";
 };
 
 struct OfficerNameUi {
@@ -36,6 +37,7 @@ struct OfficerNameUi {
   SceneObject* panel = nullptr;  // the SaveField's `own`
   InputField* field = nullptr;
   Button* save = nullptr;
+  Button* close = nullptr;  // leaves the name as it was
 };
 
 OfficerNameUi BuildOfficerName(Scene& scene, AudioSource* click,

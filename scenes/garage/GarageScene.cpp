@@ -9,6 +9,7 @@
 #include "game/garage/Showroom.hpp"
 #include "scenes/garage/GarageCredits.hpp"
 #include "scenes/garage/GarageDailyReward.hpp"
+#include "scenes/garage/GarageEffects.hpp"
 #include "scenes/garage/GarageFreeCoins.hpp"
 #include "scenes/garage/GarageMenus.hpp"
 #include "scenes/garage/GarageOfficerName.hpp"
@@ -46,13 +47,15 @@ void BuildGarageScene(Scene& s) {
   Showroom& showroom = showroomObject.Add<Showroom>();
 
   const GarageUi ui = BuildGarageUi(s, {&garageObject, &showroomObject, &click});
+  // The settings' button is one of the garage's own; the panels built after it draw over it.
+  BuildGarageMenus(s, *ui.canvas);
   BuildCreditsPanel(s, *ui.canvas, ui.loading);
   BuildGarageDailyReward(s, {ui.canvas, ui.coinText, &click});
   BuildGarageFreeCoins(s, {ui.canvas, ui.coinText, &click});
   BuildGarageStats(s, *ui.canvas,
                    {&garageObject, &showroomObject, &click, &buySound, &badClick, ui.coinText});
-  BuildGarageMenus(s, *ui.canvas);
   BuildOfficerName(s, &click);
+  BuildGarageEffects(s, ui);
 
   garage.click = &click;
   garage.BuySound = &buySound;

@@ -23,7 +23,7 @@ InternetChecker& BuildConnectivityWarning(Scene& s, std::string canvasName, int 
   kit::Label(s, banner, "Body", tx.body, Vec2(0.f, 0.f), Vec2(245.f, 30.f), Vec2(470.f, 40.f), 24.f,
              TextAlign::MiddleLeft);
   kit::PushButton(s, banner, "Ok", tx.ok, Vec2(1.f, 0.5f), Vec2(-70.f, 0.f), Vec2(110.f, 76.f),
-                  &root, "Dismiss", c::kButtonGrey);
+                  &root, "Dismiss", c::kButtonGrey, "dismissWarning");
   banner.SetActive(false);
   checker.warningPanel = &banner;
   return checker;

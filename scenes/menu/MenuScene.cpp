@@ -9,6 +9,7 @@
 #include "game/gameplay/flow/Fps.hpp"
 #include "game/menu/LevelSetMenu.hpp"
 #include "scenes/kit/Ui.hpp"
+#include "scenes/menu/MenuEffects.hpp"
 
 namespace pc {
 namespace {
@@ -85,6 +86,8 @@ void BuildMenuScene(Scene& s) {
   AudioSource& a = music.Add<AudioSource>(ClipLibrary::Get("music"));
   a.loop = true;
   a.volume = 0.3f;
+
+  BuildMenuEffects(s);
 }
 
 }  // namespace pc

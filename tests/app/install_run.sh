@@ -14,6 +14,8 @@ for f in bin/patrolcity share/patrolcity/cars/cars.json share/patrolcity/city/ci
          share/icons/hicolor/16x16/apps/patrolcity.png share/icons/hicolor/256x256/apps/patrolcity.png; do
   [ -f "$prefix/$f" ] || { echo "not installed: $f"; exit 1; }
 done
+# The city's navigation meshes, made by the build, are installed beside the content.
+ls "$prefix"/share/patrolcity/navmesh/navmesh-*.bin >/dev/null || { echo "not installed: the navigation meshes"; exit 1; }
 grep -q '^Exec=patrolcity$' "$prefix/share/applications/patrolcity.desktop"
 grep -q '^Icon=patrolcity$' "$prefix/share/applications/patrolcity.desktop"
 
@@ -33,6 +35,14 @@ grep -q "Content: $prefix/share/patrolcity (installed)" "$data/patrolcity.log"
 ! grep -q '"text":"Car 1"' <<<"$out"                 # the cars came from the installed content
 grep -q 'Janis Lukss' <<<"$out"                       # and the credits too
 [ -f "$data/save.db" ] && [ -f "$data/patrolcity.log" ]
+
+# The city's first start on a fresh data directory reads the installed navigation mesh and
+# builds none.
+fresh="$prefix/fresh"
+printf '%s\n' 'load Oyun' 'step 2' 'quit' |
+  env -u PATROLCITY_CONTENT_DIR "$bin" --headless --seed 1 --frame-time 0.02 --data-dir "$fresh" --script - --quiet >/dev/null
+grep -q "Navigation mesh loaded from $prefix/share/patrolcity/navmesh/navmesh-" "$fresh/patrolcity.log"
+! grep -q "Navigation mesh built" "$fresh/patrolcity.log"
 
 # Content missing: a clear error naming the file, exit code 2, nothing started.
 rm "$prefix/share/patrolcity/city/city.json"

@@ -42,6 +42,15 @@ TEST_F(FakeDeviceSetupTest, TheVariablesSetTheStartValues) {
   EXPECT_FALSE(device.network.Reachable());
 }
 
+TEST_F(FakeDeviceSetupTest, TheNumbersLocaleMaySitApartFromTheLanguage) {
+  EXPECT_EQ(Apply({{"PATROLCITY_FAKE_LANGUAGE", "en-US"}, {"PATROLCITY_FAKE_NUMBERS", "de-CH"}}),
+            "");
+  EXPECT_EQ(device.language.LocaleName(), "en_US");
+  EXPECT_EQ(device.language.NumbersLocale(), "de_CH");
+  EXPECT_NE(Apply({{"PATROLCITY_FAKE_NUMBERS", "Swiss"}}).find("PATROLCITY_FAKE_NUMBERS"),
+            std::string::npos);
+}
+
 TEST_F(FakeDeviceSetupTest, AnUnusableValueIsNamedAndNotApplied) {
   struct Case {
     Env env;

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "engine/core/Engine.hpp"
+#include "engine/core/Format.hpp"
 #include "engine/core/SceneObject.hpp"
 #include "engine/platform/Window.hpp"
 #include "engine/render/Camera.hpp"
@@ -175,6 +176,46 @@ TEST_F(SceneDrawingTest, TurkishLettersAndTheApostropheDrawTheirOwnGlyphs) {
     const Image img = Shot("letter.png");
     EXPECT_GT(InkPixels(img, middle), 100) << "the glyph has ink";
     EXPECT_GT(DifferingPixels(img, fallback, middle), 200) << "not the fallback glyph";
+  }
+}
+
+TEST_F(SceneDrawingTest, FrenchAndAustrianCoinsDrawTheirSpacesAsSpaces) {
+  // A missing separator would draw as the fallback '?': ink where the space should be.
+  Text& t = Label("?", Vec2(960.f, 540.f), Vec2(1900.f, 400.f), 200.f);
+  const Region line{0, 60, 480, 210};
+  const int question = InkPixels(Shot("question.png"), line);
+  ASSERT_GT(question, 100) << "the '?' itself draws";
+  t.SetText("1250000");
+  const int digits = InkPixels(Shot("digits.png"), line);
+  for (const char* culture : {"fr_FR", "de_AT"}) {
+    SCOPED_TRACE(culture);
+    const std::string coins = FormatGrouped(1250000, Culture(culture));
+    ASSERT_EQ(coins.find('?'), std::string::npos) << coins;
+    ASSERT_NE(coins, "1250000") << "grouped";
+    t.SetText(coins);
+    const int shown = InkPixels(Shot("coins.png"), line);
+    EXPECT_NEAR(shown, digits, question / 2) << coins << ": the digits' ink and no more";
+  }
+  t.SetText("1?250?000");
+  EXPECT_GT(InkPixels(Shot("boxed.png"), line), digits + question) << "what a missing one shows";
+}
+
+TEST_F(SceneDrawingTest, EveryTurkishCapitalAndTheArabicSeparatorsDrawTheirOwnGlyphs) {
+  Text& t = Label("?", Vec2(960.f, 540.f), Vec2(800.f, 800.f), 600.f);
+  const Region middle{140, 10, 340, 260};
+  const Image fallback = Shot("fallback.png");
+  ASSERT_GT(InkPixels(fallback, middle), 200);
+  for (const char* letter : {"Ç", "Ğ", "Ö", "Ş", "Ü", "\u066B", "\u066C", "\u2212"}) {
+    SCOPED_TRACE(letter);
+    t.SetText(letter);
+    const Image img = Shot("letter.png");
+    EXPECT_GT(InkPixels(img, middle), 30) << "the glyph has ink";
+    EXPECT_GT(DifferingPixels(img, fallback, middle), 200) << "not the fallback glyph";
+  }
+  for (const char* space : {"\u00A0", "\u202F"}) {
+    SCOPED_TRACE(space);
+    t.SetText(space);
+    EXPECT_EQ(InkPixels(Shot("space.png"), middle), 0) << "a space, not the fallback";
   }
 }
 

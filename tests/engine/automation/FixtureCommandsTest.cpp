@@ -311,6 +311,23 @@ TEST_F(DeviceCommandTest, LanguageSetsTheDeviceLocaleAndTheGamesCulture) {
   EXPECT_EQ(FormatGrouped(12500), "12,500");
 }
 
+TEST_F(DeviceCommandTest, NumbersSetTheWholeLocaleOfTheGamesCulture) {
+  json j = Run("device language de-CH");
+  ASSERT_TRUE(j["ok"]) << j.dump();
+  EXPECT_EQ(j["culture"], "de_CH");
+  EXPECT_EQ(FormatGrouped(1250000), "1\u2019250\u2019000") << "Swiss, not German, grouping";
+  j = Run("device language en-US");
+  j = Run("device numbers fr-FR");
+  ASSERT_TRUE(j["ok"]) << j.dump();
+  EXPECT_EQ(j["numbers"], "fr_FR");
+  EXPECT_EQ(j["culture"], "fr_FR");
+  EXPECT_EQ(device.language.IsoLanguage(), "en") << "the texts' language stays";
+  EXPECT_EQ(FormatFixed(59.8, 1), "59,8");
+  EXPECT_EQ(Run("device")["numbers"], "fr_FR");
+  EXPECT_FALSE(Run("device numbers French")["ok"]);
+  EXPECT_EQ(CurrentCulture(), Culture("fr_FR")) << "a refused locale changes nothing";
+}
+
 TEST_F(DeviceCommandTest, TheClockIsSetAdvancedAndRunsWithTheFrames) {
   const json set = Run("device clock set 2026-12-25T10:00:00Z");
   ASSERT_TRUE(set["ok"]) << set.dump();

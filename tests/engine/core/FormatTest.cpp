@@ -43,6 +43,33 @@ TEST(FormatGrouped, LanguageOnlyCultureWorks) {
   EXPECT_EQ(FormatGrouped(12500, Culture("en")), "12,500");
 }
 
+// The whole locale reaches ICU: the region decides the separators where the language alone
+// would not (Swiss German against German), and the digits are 0-9 wherever the locale
+// writes others by default.
+TEST(FormatCulture, TheWholeLocaleChoosesTheSeparators) {
+  struct Case {
+    const char* culture;
+    const char* coins;  // 1250000, "#,##0"
+    const char* fps;    // 59.8 with one decimal
+  };
+  const Case cases[] = {
+      {"en_US", "1,250,000", "59.8"},
+      {"de_DE", "1.250.000", "59,8"},
+      {"de_CH", "1\u2019250\u2019000", "59.8"},  // RIGHT SINGLE QUOTATION MARK, a decimal point
+      {"de_AT", "1\u00a0250\u00a0000", "59,8"},  // NO-BREAK SPACE
+      {"fr_FR", "1\u202f250\u202f000", "59,8"},  // NARROW NO-BREAK SPACE
+      {"tr_TR", "1.250.000", "59,8"},
+      {"ar_EG", "1,250,000", "59.8"},       // Arabic-Indic digits by default
+      {"fa_IR", "1,250,000", "59.8"},       // Extended Arabic-Indic digits by default
+      {"mr_IN", "1,250,000", "59.8"},       // Devanagari digits by default
+      {"ff_Adlm_GN", "1,250,000", "59.8"},  // its REVERSED COMMA, which the font lacks
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(FormatGrouped(1250000, Culture(c.culture)), c.coins) << c.culture;
+    EXPECT_EQ(FormatFixed(59.8, 1, Culture(c.culture)), c.fps) << c.culture;
+  }
+}
+
 TEST(FormatFixed, UsesTheCulturesDecimalSeparatorWithoutGrouping) {
   struct Case {
     double value;

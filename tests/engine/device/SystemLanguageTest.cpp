@@ -100,6 +100,32 @@ TEST(SystemLanguage, EnvironmentLocaleFollowsTheLanguagesRule) {
   }
 }
 
+TEST(SystemLanguage, NumbersFollowLcNumericNotTheLanguageList) {
+  using Env = std::map<std::string, std::string>;
+  struct Case {
+    Env env;
+    const char* locale;
+  };
+  const Case cases[] = {
+      {{}, ""},
+      {{{"LANG", "de_CH.UTF-8"}}, "de_CH"},
+      // A desktop's language list often names the language alone: the numbers keep the region.
+      {{{"LANG", "de_CH.UTF-8"}, {"LANGUAGE", "de"}}, "de_CH"},
+      {{{"LANG", "en_US.UTF-8"}, {"LC_NUMERIC", "fr_FR.UTF-8"}}, "fr_FR"},
+      {{{"LANG", "en_US"}, {"LC_NUMERIC", "fr_FR"}, {"LC_ALL", "tr_TR.UTF-8"}}, "tr_TR"},
+      {{{"LANG", "de_CH"}, {"LC_MESSAGES", "en_US"}}, "de_CH"},  // texts' locale only
+      {{{"LANG", "de_CH"}, {"LC_NUMERIC", ""}}, "de_CH"},        // set but empty counts as unset
+      {{{"LANG", "de_CH"}, {"LC_NUMERIC", "C"}}, ""},            // C: the texts' locale decides
+  };
+  for (const Case& c : cases) {
+    const std::string locale = NumbersLocaleFromEnvironment([&](const char* name) -> const char* {
+      auto it = c.env.find(name);
+      return it == c.env.end() ? nullptr : it->second.c_str();
+    });
+    EXPECT_EQ(locale, c.locale) << testing::PrintToString(c.env);
+  }
+}
+
 TEST(SystemLanguage, LinuxServiceAlwaysNamesALanguage) {
   const LinuxSystemLanguage real;
   const std::string iso = real.IsoLanguage();
@@ -128,6 +154,32 @@ TEST(SystemLanguage, TheDeviceCultureIsItsLocale) {
   EXPECT_EQ(FormatGrouped(12500, DeviceCulture(fake)), "12.500");
   fake.Set("en-US");
   EXPECT_EQ(FormatGrouped(12500, DeviceCulture(fake)), "12,500");
+}
+
+TEST(SystemLanguage, TheDeviceCultureIsTheNumbersWholeLocale) {
+  struct Case {
+    const char* locale;
+    const char* coins;
+  };
+  const Case cases[] = {{"en-US", "1,250,000"},
+                        {"de-DE", "1.250.000"},
+                        {"de-CH", "1\u2019250\u2019000"},
+                        {"fr-FR", "1\u202f250\u202f000"},
+                        {"tr-TR", "1.250.000"}};
+  for (const Case& c : cases) {
+    FakeSystemLanguage fake(c.locale);
+    EXPECT_EQ(FormatGrouped(1250000, DeviceCulture(fake)), c.coins) << c.locale;
+  }
+  // Numbers set apart from the texts: an English desktop writing Swiss numbers.
+  FakeSystemLanguage fake("en-US");
+  EXPECT_TRUE(fake.SetNumbers("de-CH"));
+  EXPECT_EQ(fake.IsoLanguage(), "en");
+  EXPECT_EQ(fake.NumbersLocale(), "de_CH");
+  EXPECT_EQ(DeviceCulture(fake), Culture("de_CH"));
+  EXPECT_FALSE(fake.SetNumbers("Swiss"));
+  EXPECT_EQ(fake.NumbersLocale(), "de_CH") << "a refused locale changes nothing";
+  fake.Set("tr");
+  EXPECT_EQ(fake.NumbersLocale(), "tr") << "a new language takes the numbers with it";
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -179,6 +180,76 @@ TEST_F(NavCache, ATileWithBadCountsIsRejectedEvenWithAMatchingChecksum) {
   NavMesh again(Cached());
   EXPECT_FALSE(again.Build(geometry).fromCache);
   EXPECT_TRUE(test::Mentions(log, "a tile is malformed"));
+}
+
+// A mesh made at build time, in a read-only directory searched before the cache: a match is
+// taken from it with nothing built or written; a file of other geometry, a damaged or a
+// cut file is passed over with a log line, and the mesh is built and cached as without it.
+TEST_F(NavCache, APrebuiltMeshIsLoadedWhenItsKeyMatchesAndRebuiltOtherwise) {
+  const fs::path shipped = dir / "shipped";
+  std::vector<char> good;
+  std::vector<float> expected;
+  std::string name;
+  {
+    NavMeshSettings s = Cached();
+    s.cacheDirectory = shipped;  // what the build's tool does
+    NavMesh nav(s);
+    const NavBuildInfo& info = nav.Build(geometry);
+    name = info.cacheFile.filename().string();
+    good = ReadAll(info.cacheFile);
+    expected = Answers(nav);
+  }
+  ASSERT_GT(good.size(), 200u);
+  NavMeshSettings withShipped = Cached();
+  withShipped.cacheDirectory = dir / "cache";
+  withShipped.prebuiltDirectories = {dir / "missing", shipped};
+
+  {
+    LogCapture log;
+    NavMesh nav(withShipped);
+    const NavBuildInfo& info = nav.Build(geometry);
+    EXPECT_TRUE(info.fromCache);
+    EXPECT_TRUE(info.prebuilt);
+    EXPECT_EQ(info.loadedFrom, shipped / name);
+    EXPECT_FALSE(fs::exists(dir / "cache")) << "nothing is written when the prebuilt mesh fits";
+    EXPECT_FALSE(test::Mentions(log, "No prebuilt"));
+    EXPECT_EQ(Answers(nav), expected);
+  }
+
+  struct Case {
+    const char* what;
+    std::function<void(std::vector<char>&)> damage;  // null: the file is of other geometry
+    const char* logged;
+  };
+  const Case cases[] = {
+      {"other geometry", nullptr, "No prebuilt navigation mesh matches"},
+      {"cut short", [](std::vector<char>& b) { b.resize(b.size() - 100); }, "was rejected"},
+      {"only its header", [](std::vector<char>& b) { b.resize(40); }, "was rejected"},
+      {"a byte flipped", [](std::vector<char>& b) { b[b.size() - 7] ^= 0x11; }, "was rejected"},
+      {"zeroed", [](std::vector<char>& b) { std::fill(b.begin(), b.end(), '\0'); }, "was rejected"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(shipped);
+    fs::remove_all(dir / "cache");
+    fs::create_directories(shipped);
+    std::vector<char> bad = good;
+    if (c.damage) c.damage(bad);
+    // Of other geometry: a file under another key's name, so this geometry's is missing.
+    const fs::path file = shipped / (c.damage ? name : "navmesh-0000000000000001.bin");
+    WriteAll(file, bad);
+    LogCapture log;
+    NavMesh nav(withShipped);
+    const NavBuildInfo& info = nav.Build(geometry);
+    EXPECT_TRUE(info.built);
+    EXPECT_FALSE(info.fromCache);
+    EXPECT_FALSE(info.prebuilt);
+    EXPECT_TRUE(test::Mentions(log, c.logged));
+    EXPECT_TRUE(test::Mentions(log, "No prebuilt navigation mesh matches"));
+    EXPECT_EQ(Answers(nav), expected);
+    EXPECT_EQ(ReadAll(file), bad) << "a prebuilt directory is never written";
+    EXPECT_EQ(ReadAll(info.cacheFile), good) << "the rebuilt mesh is cached as without it";
+  }
 }
 
 TEST_F(NavCache, AnUnwritableCacheDirectoryOnlyWarns) {

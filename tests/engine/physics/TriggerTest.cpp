@@ -314,7 +314,11 @@ TEST_P(CutOffTest, TheSurvivorHearsOneExitAndTheCutSideNone) {
   ASSERT_NE(exit, nullptr);
   EXPECT_EQ(exit->trigger.otherName, k.cutTheVolume ? "Volume" : "Ahead");
   EXPECT_EQ(exit->trigger.otherTag, k.cutTheVolume ? "" : "BotCar");
-  EXPECT_EQ(cut.Count("exit"), 0) << "a switched-off side hears nothing";
+  // A destroyed car takes its own log with it; any other cut side is still there to ask.
+  const bool cutLogGone = k.cut == Cut::Destroyed && !k.cutTheVolume;
+  if (!cutLogGone) {
+    EXPECT_EQ(cut.Count("exit"), 0) << "a switched-off side hears nothing";
+  }
   Step(20);
   EXPECT_EQ(survivor.Count("exit"), 1) << "nothing more afterwards";
 }
@@ -354,6 +358,30 @@ TEST_F(TriggerTest, StaticGeometryInsideAStaticTriggerRaisesNothing) {
   TriggerBox("OtherZone", {0.5f, 1.f, 0.f}, {2.f, 2.f, 2.f});
   Step(10);
   EXPECT_EQ(zoneLog.TriggerSummary(), "");
+}
+
+// A car's volume that reaches down into the road and across a kerb: the static geometry it
+// sweeps raises nothing (and costs no contacts), while a moving body it meets still does.
+TEST_F(TriggerTest, ATriggerOnAMovingBodySeesNoStaticGeometryButStillSeesBodies) {
+  Ground();
+  SceneObject& kerb = engine.CreateObject("Kerb");
+  kerb.SetPosition({0.f, 0.1f, 6.f});
+  kerb.Add<BoxCollider>(Vec3(4.f, 0.2f, 0.3f));
+  SceneObject& car = engine.CreateObject("Car");
+  car.Add<Rigidbody>(1200.f).SetKinematic(true);
+  SceneObject& volume = engine.CreateObject("Volume", &car);
+  volume.SetLocalPosition({0.f, 0.5f, 3.f});
+  volume.Add<BoxCollider>(Vec3(1.5f, 1.2f, 4.f)).SetTrigger(true);
+  auto& log = car.Add<PhysicsLog>();
+  SceneObject& ball = engine.CreateObject("Ball");
+  ball.SetPosition({0.f, 0.5f, 14.f});
+  ball.Add<Rigidbody>().SetUseGravity(false);
+  ball.Add<SphereCollider>(0.5f);
+  for (int i = 0; i < 50; ++i) {  // 10 m north in 1 s, over the kerb and into the ball
+    car.SetPosition({0.f, 0.f, 0.2f * static_cast<float>(i + 1)});
+    Step();
+  }
+  EXPECT_EQ(log.TriggerSummary(), "enter:Ball");
 }
 
 }  // namespace

@@ -2,22 +2,30 @@
 
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <thread>
 
 namespace pc::test {
 namespace {
 
+// Atomic where SQLite's threads read or change them; the rest is set while no connection is
+// open.
 struct State {
   sqlite3_vfs vfs{};
   sqlite3_vfs* real = nullptr;
   sqlite3_io_methods methods{};
-  long ops = 0;
-  long armedAt = 0;
-  FaultVfs::Fault fault = FaultVfs::Fault::None;
-  FaultVfs::Error error = FaultVfs::Error::Io;
-  long failures = 0;
+  std::thread::id owner;
+  std::atomic<long> ops = 0;
+  std::atomic<long> armedAt = 0;
+  std::atomic<FaultVfs::Fault> fault = FaultVfs::Fault::None;
+  std::atomic<FaultVfs::Error> error = FaultVfs::Error::Io;
+  std::atomic<FaultVfs::Threads> threads = FaultVfs::Threads::All;
+  std::atomic<long> failures = 0;
+  std::atomic<long> databaseSyncsHere = 0;
+  std::atomic<long> databaseSyncsElsewhere = 0;
 };
 State g;
 
@@ -25,6 +33,7 @@ State g;
 struct File {
   sqlite3_file base;
   sqlite3_file* real;
+  bool mainDatabase;
 };
 
 sqlite3_file* Real(sqlite3_file* f) {
@@ -34,11 +43,14 @@ sqlite3_file* Real(sqlite3_file* f) {
 // Counts one changing operation. 0: go ahead; otherwise the code to return, with errno set.
 // `ioerr` is the operation's own I/O error code.
 int Tick(int ioerr) {
-  ++g.ops;
+  if (g.threads == FaultVfs::Threads::Others && std::this_thread::get_id() == g.owner) return 0;
+  const long op = ++g.ops;
   using F = FaultVfs::Fault;
-  if (g.fault == F::None || g.armedAt <= 0 || g.ops < g.armedAt) return 0;
-  if (g.fault == F::Once && g.ops != g.armedAt) return 0;
-  if (g.fault == F::Exit) _exit(FaultVfs::kExitCode);
+  const F fault = g.fault;
+  const long armedAt = g.armedAt;
+  if (fault == F::None || armedAt <= 0 || op < armedAt) return 0;
+  if (fault == F::Once && op != armedAt) return 0;
+  if (fault == F::Exit) _exit(FaultVfs::kExitCode);
   ++g.failures;
   if (g.error == FaultVfs::Error::Full) {
     errno = ENOSPC;
@@ -63,6 +75,9 @@ int Truncate(sqlite3_file* f, sqlite3_int64 size) {
   return Real(f)->pMethods->xTruncate(Real(f), size);
 }
 int Sync(sqlite3_file* f, int flags) {
+  if (reinterpret_cast<File*>(f)->mainDatabase) {
+    ++(std::this_thread::get_id() == g.owner ? g.databaseSyncsHere : g.databaseSyncsElsewhere);
+  }
   if (int rc = Tick(SQLITE_IOERR_FSYNC)) return rc;
   return Real(f)->pMethods->xSync(Real(f), flags);
 }
@@ -113,6 +128,7 @@ int Open(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, int* o
   auto* file = reinterpret_cast<File*>(f);
   file->base.pMethods = nullptr;  // SQLite closes nothing after a failed open
   file->real = reinterpret_cast<sqlite3_file*>(file + 1);
+  file->mainDatabase = (flags & SQLITE_OPEN_MAIN_DB) != 0;
   if (flags & SQLITE_OPEN_CREATE) {
     if (int rc = Tick(SQLITE_CANTOPEN)) return rc;
   }
@@ -163,7 +179,10 @@ int CurrentTimeInt64(sqlite3_vfs*, sqlite3_int64* out) {
 
 FaultVfs::FaultVfs() {
   sqlite3_initialize();
-  g = State{};
+  g.vfs = {};
+  g.methods = {};
+  g.owner = std::this_thread::get_id();
+  Reset();
   g.real = sqlite3_vfs_find("unix");
   if (!g.real) std::abort();
   sqlite3_vfs& v = g.vfs;
@@ -213,16 +232,21 @@ FaultVfs::~FaultVfs() {
   sqlite3_vfs_register(g.real, 1);
 }
 
-void FaultVfs::Arm(long n, Fault fault, Error error) {
+void FaultVfs::Arm(long n, Fault fault, Error error, Threads threads) {
+  // The fault goes last: a thread that sees it armed sees where and how.
+  g.fault = Fault::None;
   g.armedAt = n;
-  g.fault = fault;
   g.error = error;
+  g.threads = threads;
+  g.fault = fault;
 }
 
 void FaultVfs::Reset() {
+  Disarm();
   g.ops = 0;
   g.failures = 0;
-  Disarm();
+  g.databaseSyncsHere = 0;
+  g.databaseSyncsElsewhere = 0;
 }
 
 long FaultVfs::operations() const {
@@ -230,6 +254,12 @@ long FaultVfs::operations() const {
 }
 long FaultVfs::failures() const {
   return g.failures;
+}
+long FaultVfs::databaseSyncsHere() const {
+  return g.databaseSyncsHere;
+}
+long FaultVfs::databaseSyncsElsewhere() const {
+  return g.databaseSyncsElsewhere;
 }
 
 }  // namespace pc::test

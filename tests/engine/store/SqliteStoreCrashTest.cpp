@@ -1,13 +1,16 @@
 // Killing the game while it saves loses nothing that Save reported as saved, and leaves a file
 // that passes SQLite's integrity check and that the next start uses as it is. Every fifth kill
 // lands during the very first start (no file yet). PC_CRASH_KILLS sets the number of kills
-// (scripts/crash-consistency.sh runs thousands).
+// (scripts/crash-consistency.sh runs thousands). A second run kills later, once the child has
+// saved hundreds of times, so that kills land while the store's checkpoint thread copies the
+// log into the file and starts it over.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdint>
@@ -56,15 +59,21 @@ int Kills() {
   return n > 0 ? n : 300;
 }
 
-TEST(SqliteStoreCrash, KillAtARandomMomentLosesNoReportedSave) {
+struct KillPlan {
+  int rounds;
+  int delayUsMin, delayUsMax;  // when a kill lands after the child starts on an existing save
+  uint32_t seed;
+};
+
+void KillWhileSavingLosesNoReportedSave(const KillPlan& plan) {
   test::TempDir dir;
   const fs::path file = dir / "save.db";
   const char* seedEnv = std::getenv("PC_CRASH_SEED");
-  std::mt19937 rng(seedEnv ? static_cast<uint32_t>(std::atoll(seedEnv)) : 20261222u);
-  std::uniform_int_distribution<int> delayUs(200, 20000);
+  std::mt19937 rng(seedEnv ? static_cast<uint32_t>(std::atoll(seedEnv)) : plan.seed);
+  std::uniform_int_distribution<int> delayUs(plan.delayUsMin, plan.delayUsMax);
   // Opening a new file takes about a millisecond: kills within it hit every step of it.
   std::uniform_int_distribution<int> firstStartDelayUs(0, 1500);
-  const int kRounds = Kills();
+  const int kRounds = plan.rounds;
 
   int32_t durable = 0;  // Lowest value the file may hold: the last one known saved.
   std::size_t reportedTotal = 0;
@@ -120,6 +129,17 @@ TEST(SqliteStoreCrash, KillAtARandomMomentLosesNoReportedSave) {
   EXPECT_GT(firstStarts, 0);
   std::printf("%d kills (%d during the first start), %zu saves acknowledged, none lost\n", kRounds,
               firstStarts, reportedTotal);
+}
+
+TEST(SqliteStoreCrash, KillAtARandomMomentLosesNoReportedSave) {
+  KillWhileSavingLosesNoReportedSave({Kills(), 200, 20000, 20261222u});
+}
+
+// Kills after 30 to 300 ms: by then the child has saved hundreds or thousands of times, past
+// the log length at which the checkpoint thread copies the log (SqliteStore::kCheckpointFrames)
+// and, in the longer runs, past the bound at which a save waits for it.
+TEST(SqliteStoreCrash, KillWhileTheCheckpointThreadWorksLosesNoReportedSave) {
+  KillWhileSavingLosesNoReportedSave({std::max(Kills() / 10, 30), 30000, 300000, 20261225u});
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "engine/physics/PhysicsWorld.hpp"
 #include "engine/physics/Rigidbody.hpp"
 #include "engine/systems/InstallSystems.hpp"
+#include "game/city/TrafficKnock.hpp"
 #include "game/city/Waypoints.hpp"
 
 namespace pc::test {
@@ -98,6 +99,17 @@ struct TrafficWorld {
     o.Add<BoxCollider>(Vec3(2.f, 1.5f, 4.5f), Vec3(0.f, 0.75f, 0.f));
     return o;
   }
+
+  // The road: a static slab whose top is at y = 0, 400 m square round the origin.
+  SceneObject& Ground() {
+    SceneObject& o = engine.CreateObject("Ground");
+    o.SetPosition({0.f, -0.5f, 0.f});
+    o.Add<BoxCollider>(Vec3(400.f, 1.f, 400.f));
+    return o;
+  }
+
+  // Makes a car one that heavy bodies knock aside, as the city's cars are.
+  TrafficKnock& Knockable(const TrafficCar& t) { return t.car->Add<TrafficKnock>(); }
 
   // A light's stop or go volume across the lane.
   SceneObject& Volume(const std::string& tag, const Vec3& at, const Vec3& size = {4.f, 2.f, 1.5f}) {

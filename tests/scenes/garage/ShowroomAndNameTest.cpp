@@ -283,5 +283,41 @@ TEST(OfficerNameTest, KeysAndAControllerOpenEditAndCloseTheName) {
   EXPECT_FALSE(g.Shown("OfficerCanvas/NamePanel")) << "the name waits behind the modal panel";
 }
 
+// A new player who would rather not give a name closes the first start's panel with
+// nothing stored, and it stays shut at the next start.
+TEST(OfficerNameTest, CloseShutsTheFirstStartsPanelWithNothingStored) {
+  MemoryStore store;
+  {
+    Garage g(store, Vec2(1920.f, 1080.f));
+    ASSERT_TRUE(g.Shown("OfficerCanvas/NamePanel"));
+    g.Tap("OfficerCanvas/NamePanel/Close");
+    EXPECT_FALSE(g.Shown("OfficerCanvas/NamePanel"));
+    EXPECT_EQ(g.Plate(), "");
+    EXPECT_EQ(store.GetString(keys::kTutorialTextKeyName), "");
+  }
+  Garage g(store, Vec2(1920.f, 1080.f));
+  EXPECT_FALSE(g.Shown("OfficerCanvas/NamePanel"));
+}
+
+// The garage's own buttons draw under its panels: SETTINGS comes before the panels that
+// open over it in the canvas.
+TEST(GarageLayoutTest, TheSettingsButtonDrawsUnderThePanels) {
+  MemoryStore store;
+  store.SetInt(keys::kIlkDefaSaveField, 1);
+  Garage g(store, Vec2(1920.f, 1080.f));
+  const SceneObject& canvas = g.At("GarageCanvas");
+  auto index = [&](const char* name) {
+    for (std::size_t i = 0; i < canvas.childCount(); ++i)
+      if (canvas.child(i)->name() == name) return static_cast<int>(i);
+    ADD_FAILURE() << "no " << name << " on the garage's canvas";
+    return -1;
+  };
+  const int settings = index("SettingsButton");
+  for (const char* panel : {"StatsPanel", "DailyReward", "FreeCoins"}) {
+    SCOPED_TRACE(panel);
+    EXPECT_LT(settings, index(panel));
+  }
+}
+
 }  // namespace
 }  // namespace pc
