@@ -444,6 +444,10 @@ void BM_OyunDrawing(benchmark::State& state) {
     state.SkipWithError("the renderer's shaders did not compile");
     return;
   }
+  // The render quality of the args (samples, render scale in percent); (4, 100), the
+  // quality a GPU gets, is the baseline.
+  game.systems->renderer()->SetQuality(
+      {static_cast<int>(state.range(0)), static_cast<int>(state.range(1))});
   Window& window = *game.systems->window();
   auto frame = [&] {
     window.PumpEvents();
@@ -480,7 +484,15 @@ void BM_OyunDrawing(benchmark::State& state) {
   state.counters["visible_window"] = visible ? 1 : 0;
   if (drawCalls > kDrawCallBudget) state.SkipWithError("over the draw-call budget of 200");
 }
-BENCHMARK(BM_OyunDrawing)->Iterations(120)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OyunDrawing)
+    ->ArgNames({"samples", "scale"})
+    ->Args({4, 100})
+    ->Args({2, 100})
+    ->Args({0, 100})
+    ->Args({0, 75})
+    ->Args({0, 50})
+    ->Iterations(120)
+    ->Unit(benchmark::kMillisecond);
 
 // The garage's mode button up to the end of the first frame that runs "Oyun" (see the top
 // of the file), in a new game with an empty cache; `prebuilt`: the meshes the build made.

@@ -6,8 +6,10 @@
 // Draws into a visible window when there is a display (run it under xvfb-run), else
 // off-screen. Reports draw calls and triangles (3D pass plus the UI overlay, and each
 // alone), mesh instances and the median frame time in milliseconds over 200 frames
-// (counters), for no multisampling (arg 0) and 4x (arg 4). The draw-call budget for such
-// a scene is 200, labels included; the run fails when it is exceeded.
+// (counters), for each render quality: args (samples, render scale in percent); (4, 100)
+// is the full quality, the baseline the others are judged against by median_frame_ms. The
+// draw-call budget for such a scene is 200, labels included; the run fails when it is
+// exceeded.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -110,7 +112,8 @@ void BM_RenderCityGrid(benchmark::State& state) {
   pc::EngineSystemSet systems =
       pc::InstallEngineSystems(engine, {.systems = pc::kInputSystem | pc::kEventSystem});
   pc::EventSystem& events = *systems.events;
-  pc::Renderer renderer(*opened.window, {.msaaSamples = static_cast<int>(state.range(0))});
+  pc::Renderer renderer(*opened.window, {.msaaSamples = static_cast<int>(state.range(0)),
+                                         .renderScalePercent = static_cast<int>(state.range(1))});
   renderer.Install(engine);
   pc::UiRenderer ui(events);
   ui.Attach(renderer);
@@ -150,8 +153,13 @@ void BM_RenderCityGrid(benchmark::State& state) {
   if (drawCalls > kDrawCallBudget) state.SkipWithError("over the draw-call budget of 200");
 }
 BENCHMARK(BM_RenderCityGrid)
-    ->Arg(0)
-    ->Arg(4)
+    ->ArgNames({"samples", "scale"})
+    ->Args({4, 100})
+    ->Args({2, 100})
+    ->Args({0, 100})
+    ->Args({0, 75})
+    ->Args({0, 50})
+    ->Args({4, 75})
     ->Iterations(200)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);

@@ -65,6 +65,7 @@ bool EngineSystems::StartDrawing(std::unique_ptr<Window> window) {
   if (!window_->offscreen()) set_.input->StartControllerDevices();
   renderer_ = std::move(renderer);
   renderer_->Install(engine_);
+  if (config_.onRendererStarted) config_.onRendererStarted(engine_, *renderer_);
   ui_ = std::make_unique<UiRenderer>(*set_.events);
   ui_->Attach(*renderer_);
   // The renderer registered itself as the ScreenCapture; screenshots still go through

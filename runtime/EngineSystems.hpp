@@ -26,6 +26,7 @@
 // Destroy the set before the engine (the systems take their services back); the
 // components still alive then simply leave the systems. Main thread only.
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -65,6 +66,9 @@ struct EngineSystemsConfig {
   // The renderer; multisampling is cut to none off-screen, where the software
   // rasteriser pays for every sample.
   RendererConfig renderer;
+  // Called once the renderer has joined the engine (a window's, or a headless run's at
+  // its first screenshot, before that frame is drawn): the player's render quality.
+  std::function<void(Engine&, Renderer&)> onRendererStarted;
 };
 
 // The navigation settings the game runs with (its agent types), less the directories: the

@@ -28,6 +28,7 @@
 #include "engine/ui/UiImage.hpp"
 #include "engine/ui/UiRenderer.hpp"
 #include "game/consent/LocalConsentService.hpp"
+#include "game/menu/SettingsManager.hpp"
 #include "runtime/ConfigApplier.hpp"
 #include "runtime/ContentCheck.hpp"
 #include "runtime/CrashHandler.hpp"
@@ -74,6 +75,10 @@ const char* StartSceneName() {
 }
 
 namespace {
+
+// A windowed run's log notes its frame rate this often (seconds of real time): what a
+// player's log says about how the game ran, at six lines a minute.
+constexpr double kFrameRateLogSeconds = 10.0;
 
 // Taken while the program's statics are made, before main: the start a player waits from.
 const std::chrono::steady_clock::time_point kProcessStart = std::chrono::steady_clock::now();
@@ -279,6 +284,9 @@ Game::Game(Options options) : options_(std::move(options)), parts_(std::make_uni
   if (options_.headless && options_.sizeGiven)
     sc.headlessScreenSize =
         Vec2(static_cast<float>(options_.width), static_cast<float>(options_.height));
+  sc.onRendererStarted = [](Engine& engine, Renderer&) {
+    SettingsManager::ApplyStoredRenderQuality(engine);
+  };
   p.systems = std::make_unique<EngineSystems>(e, sc);
   e.time().vSyncCount = options_.vsync ? 1 : 0;
   ApplyControlSettings(p.config.controls, p.systems->input().controls());
@@ -405,6 +413,7 @@ int Game::RunWindowed() {
   if (options_.crashTest) CrashOnPurpose();
   RunLoopOptions loop;
   if (options_.frames > 0) loop.maxFrames = options_.frames;
+  loop.frameRateLogSeconds = kFrameRateLogSeconds;
   // How long the player looked at an empty window: the first presented frame, which draws
   // the first scene.
   bool drawnLogged = false;

@@ -76,6 +76,9 @@ settings    key      1     O
 volumeDown  key      1     Left
 volumeUp    key      1     Right
 languageNext key     1     L
+multisamplingNext key 1    M
+renderScaleDown key  1     Down
+renderScaleUp key    1     Up
 privacyPolicy key    1     P
 privacyOptions key   1     I
 # The no-connection banner's OK: keys of its own, as the banner never holds the game's input.
@@ -130,6 +133,9 @@ settings    button   1     back
 volumeDown  button   1     dpleft
 volumeUp    button   1     dpright
 languageNext button  1     y
+multisamplingNext button 1 rightshoulder
+renderScaleDown button 1   dpdown
+renderScaleUp button 1     dpup
 privacyPolicy button 1     x
 privacyOptions button 1    b
 dismissWarning button 1    guide

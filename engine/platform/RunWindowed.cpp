@@ -66,6 +66,9 @@ RunLoopResult RunWindowed(Engine& engine, Window& window, const RunLoopOptions& 
   const auto start = Clock::now();
   auto last = start;
   bool first = true;
+  auto spanStart = start;
+  int64_t spanFrames = 0;
+  std::clock_t spanCpu = std::clock();
   while (!engine.quitRequested() && !window.closeRequested()) {
     if (options.maxFrames > 0 && result.frames >= options.maxFrames) break;
     window.PumpEvents();
@@ -80,6 +83,9 @@ RunLoopResult RunWindowed(Engine& engine, Window& window, const RunLoopOptions& 
       SleepSeconds(kPausedPollSeconds);
       last = Clock::now();  // the pause is not game time
       first = true;
+      spanStart = last;
+      spanFrames = 0;
+      spanCpu = std::clock();
       continue;
     }
     const auto now = Clock::now();
@@ -90,6 +96,20 @@ RunLoopResult RunWindowed(Engine& engine, Window& window, const RunLoopOptions& 
     engine.Frame(dt);
     ++result.frames;
     window.Present(engine.time().vSyncCount);
+    ++spanFrames;
+    if (options.frameRateLogSeconds > 0.0) {
+      const double span = Seconds(Clock::now() - spanStart);
+      if (span >= options.frameRateLogSeconds) {
+        const std::clock_t cpu = std::clock();
+        const double cpuMs = 1000.0 * static_cast<double>(cpu - spanCpu) / CLOCKS_PER_SEC;
+        log::Infof("Frame rate: {:.1f} fps over the last {:.1f} s, {:.1f} ms of CPU a frame",
+                   static_cast<double>(spanFrames) / span, span,
+                   cpuMs / static_cast<double>(spanFrames));
+        spanStart = Clock::now();
+        spanFrames = 0;
+        spanCpu = cpu;
+      }
+    }
     if (options.afterPresent) options.afterPresent(result.frames);
     SleepSeconds(limiter.Delay(Seconds(Clock::now() - start), engine.time().targetFrameRate));
   }

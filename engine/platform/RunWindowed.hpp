@@ -15,6 +15,10 @@ class Window;
 
 struct RunLoopOptions {
   int64_t maxFrames = 0;  // stop after this many engine frames; 0: until quit
+  // Every this many seconds of real time, a log line with the frames drawn per second
+  // over that span and the process's CPU time per frame, every thread's (the software
+  // rasteriser's included); paused spans are left out; 0: none.
+  double frameRateLogSeconds = 0.0;
   // Called after each frame has been presented, with the number of frames run so far.
   std::function<void(int64_t frames)> afterPresent;
 };

@@ -24,8 +24,9 @@ void RenderTarget::Release() {
 
 bool RenderTarget::Ensure(glm::ivec2 size, int samples) {
   samples = samples > 1 ? samples : 0;
-  if (drawFbo_ && size == size_ && samples == samples_) return true;
+  if (drawFbo_ && size == size_ && samples == requested_) return true;
   Release();
+  requested_ = samples;
   if (size.x <= 0 || size.y <= 0) return false;
   if (samples) {
     GLint maxSamples = 0;
@@ -46,6 +47,14 @@ bool RenderTarget::Ensure(glm::ivec2 size, int samples) {
   glGenRenderbuffers(1, &color_);
   glGenRenderbuffers(1, &depth_);
   storage(color_, GL_RGBA8, samples_);
+  if (samples_) {  // the driver may give more samples than asked for
+    GLint given = 0;
+    glGetRenderbufferParameteriv(GL_RENDERBUFFER, GL_RENDERBUFFER_SAMPLES, &given);
+    if (given > 1 && given != samples_) {
+      log::Infof("Renderer: the driver gives {} samples where {} were asked for", given, samples_);
+      samples_ = given;
+    }
+  }
   storage(depth_, GL_DEPTH_COMPONENT24, samples_);
   glBindFramebuffer(GL_FRAMEBUFFER, drawFbo_);
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color_);
@@ -77,6 +86,17 @@ void RenderTarget::Resolve() {
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFbo_);
   glBlitFramebuffer(0, 0, size_.x, size_.y, 0, 0, size_.x, size_.y, GL_COLOR_BUFFER_BIT,
                     GL_NEAREST);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void RenderTarget::BlitTo(unsigned fbo, glm::ivec2 size) {
+  if (!drawFbo_) return;
+  const bool sameSize = size == size_;
+  if (!(sameSize && samples_)) Resolve();
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, sameSize ? drawFbo_ : readFramebuffer());
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, fbo);
+  glBlitFramebuffer(0, 0, size_.x, size_.y, 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT,
+                    sameSize ? GL_NEAREST : GL_LINEAR);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 

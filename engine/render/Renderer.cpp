@@ -105,7 +105,9 @@ Vec3 Rgb(const Color& c) {
 struct Renderer::Impl {
   ShaderProgram lit, unlit, sky;
   GpuCache cache;
-  RenderTarget target;
+  RenderTarget frame;     // window-sized, single-sample: the overlays, screenshots
+  RenderTarget scene;     // the cameras' target when it differs from the frame's
+  bool sceneOwn = false;  // the last frame drew its cameras into `scene`
   unsigned instanceBuffer = 0;
   std::size_t instanceCapacity = 0;  // bytes
   unsigned emptyVao = 0;             // the sky draws from gl_VertexID alone
@@ -153,6 +155,9 @@ void Renderer::ForgetAll(std::vector<T*>& list) {
 Renderer::Renderer(Window& window, RendererConfig config)
     : impl_(std::make_unique<Impl>()), window_(window), config_(config) {
   config_.maxLightsPerDraw = std::clamp(config_.maxLightsPerDraw, 0, kMaxLightsPerDraw);
+  quality_ = RenderQuality{config_.msaaSamples, config_.renderScalePercent}.Normalised();
+  if (const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER)))
+    glRenderer_ = name;
   impl_->lit = ShaderProgram::Build("lit", shaders::kSurfaceVertex, shaders::kSurfaceFragment);
   impl_->unlit = ShaderProgram::Build("unlit", shaders::kSurfaceVertex, shaders::kSurfaceFragment,
                                       "#define UNLIT 1\n");
@@ -201,6 +206,23 @@ bool Renderer::shadersReady() const {
   return impl_->lit.valid() && impl_->unlit.valid() && impl_->sky.valid();
 }
 
+void Renderer::SetQuality(RenderQuality quality) {
+  quality = quality.Normalised();
+  if (quality == quality_) return;
+  quality_ = quality;
+  log::Infof("Renderer: multisampling {}, render scale {} %",
+             quality_.msaaSamples ? fmt::format("{}x", quality_.msaaSamples) : "off",
+             quality_.scalePercent);
+}
+
+glm::ivec2 Renderer::sceneSize() const {
+  return impl_->sceneOwn ? impl_->scene.size() : impl_->frame.size();
+}
+
+int Renderer::sceneSamples() const {
+  return impl_->sceneOwn ? impl_->scene.samples() : 0;
+}
+
 void Renderer::Add(MeshRenderer& r) {
   RegisterIn(meshRenderers_, r);
 }
@@ -238,8 +260,12 @@ void Renderer::Inspect(Inspection& out) const {
   out.Add("cameras", static_cast<int64_t>(stats_.cameras));
   out.Add("lights", static_cast<int64_t>(stats_.lights));
   out.Add("cpuMilliseconds", stats_.cpuMilliseconds);
-  out.Add("width", static_cast<int64_t>(impl_->target.size().x));
-  out.Add("height", static_cast<int64_t>(impl_->target.size().y));
+  out.Add("width", static_cast<int64_t>(impl_->frame.size().x));
+  out.Add("height", static_cast<int64_t>(impl_->frame.size().y));
+  out.Add("sceneWidth", static_cast<int64_t>(sceneSize().x));
+  out.Add("sceneHeight", static_cast<int64_t>(sceneSize().y));
+  out.Add("msaaSamples", static_cast<int64_t>(sceneSamples()));
+  out.Add("renderScale", static_cast<int64_t>(quality_.scalePercent));
 }
 
 void Renderer::Render(Engine&) {
@@ -252,14 +278,21 @@ void Renderer::DrawFrame() {
   stats_ = {};
   if (++m.frames % kCollectEveryFrames == 0) m.cache.Collect();
 
-  const glm::ivec2 size = window_.drawableSize();
-  if (!m.target.Ensure(size, config_.msaaSamples)) {
-    if (!m.targetFailed) log::Errorf("Renderer: nothing is drawn at {}x{}", size.x, size.y);
+  const glm::ivec2 frameSize = window_.drawableSize();
+  const glm::ivec2 size = quality_.SceneSize(frameSize);  // what the cameras draw
+  m.sceneOwn = size != frameSize || quality_.msaaSamples > 0;
+  if (!m.frame.Ensure(frameSize, 0) ||
+      (m.sceneOwn && !m.scene.Ensure(size, quality_.msaaSamples))) {
+    if (!m.targetFailed)
+      log::Errorf("Renderer: nothing is drawn at {}x{} (scene {}x{})", frameSize.x, frameSize.y,
+                  size.x, size.y);
     m.targetFailed = true;
     frameDrawn_ = false;
     return;
   }
+  if (!m.sceneOwn) m.scene.Release();
   m.targetFailed = false;
+  const unsigned sceneFbo = m.sceneOwn ? m.scene.drawFramebuffer() : m.frame.drawFramebuffer();
 
   // Batches of this frame, by (mesh, material).
   for (std::size_t i = 0; i < m.batchesUsed; ++i) {
@@ -292,7 +325,7 @@ void Renderer::DrawFrame() {
   std::stable_sort(cams.begin(), cams.end(),
                    [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
 
-  glBindFramebuffer(GL_FRAMEBUFFER, m.target.drawFramebuffer());
+  glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
   glEnable(GL_SCISSOR_TEST);
   glScissor(0, 0, size.x, size.y);
   glViewport(0, 0, size.x, size.y);
@@ -517,23 +550,26 @@ void Renderer::DrawFrame() {
   glBindVertexArray(0);
   glUseProgram(0);
 
-  // Overlays: the whole frame, plain state.
+  // The scene, resolved and stretched to the window's size.
   glDisable(GL_SCISSOR_TEST);
+  if (m.sceneOwn) m.scene.BlitTo(m.frame.drawFramebuffer(), frameSize);
+
+  // Overlays: the whole frame at the window's size, plain state.
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
   glDisable(GL_BLEND);
-  glViewport(0, 0, size.x, size.y);
+  glViewport(0, 0, frameSize.x, frameSize.y);
   for (const Overlay& o : std::vector<Overlay>(overlays_)) {
-    glBindFramebuffer(GL_FRAMEBUFFER, m.target.drawFramebuffer());
-    o.draw(size.x, size.y);
+    glBindFramebuffer(GL_FRAMEBUFFER, m.frame.drawFramebuffer());
+    o.draw(frameSize.x, frameSize.y);
   }
 
-  m.target.Resolve();
   if (window_.hasDefaultFramebuffer()) {
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, m.target.readFramebuffer());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, m.frame.readFramebuffer());
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glDisable(GL_SCISSOR_TEST);
-    glBlitFramebuffer(0, 0, size.x, size.y, 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBlitFramebuffer(0, 0, frameSize.x, frameSize.y, 0, 0, frameSize.x, frameSize.y,
+                      GL_COLOR_BUFFER_BIT, GL_NEAREST);
   }
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   frameDrawn_ = true;
@@ -543,13 +579,13 @@ void Renderer::DrawFrame() {
 
 Image Renderer::ReadFrame() {
   Image img;
-  if (!frameDrawn_ || !impl_->target.ready()) return img;
-  const glm::ivec2 size = impl_->target.size();
+  if (!frameDrawn_ || !impl_->frame.ready()) return img;
+  const glm::ivec2 size = impl_->frame.size();
   img.width = size.x;
   img.height = size.y;
   img.rgba.resize(static_cast<std::size_t>(size.x) * size.y * 4);
   std::vector<uint8_t> raw(img.rgba.size());
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, impl_->target.readFramebuffer());
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, impl_->frame.readFramebuffer());
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glReadPixels(0, 0, size.x, size.y, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
   glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);

@@ -4,6 +4,12 @@
 // finally copies the frame to the window. Keeping the frame in its own framebuffer is
 // what lets ScreenCapture read the last frame back at any time, overlay included.
 //
+// Quality (RenderQuality): with multisampling or a render scale under 100 % the cameras
+// draw into a scene framebuffer of the scaled size, which is resolved and stretched into
+// the frame's window-sized framebuffer before the overlays; at full scale without
+// multisampling they draw into the frame's own. Overlays and screenshots are always at
+// the window's size.
+//
 // Lighting: Lambert diffuse and Blinn-Phong highlights from one sun, the ambient colour,
 // and up to `maxLightsPerDraw` spot and point lights per draw: those whose range reaches
 // the draw's bounds, nearest to the camera first. Then distance fog.
@@ -23,6 +29,7 @@
 #include "engine/core/Engine.hpp"
 #include "engine/core/Inspect.hpp"
 #include "engine/core/Platform.hpp"
+#include "engine/render/RenderQuality.hpp"
 #include "engine/render/RenderSettings.hpp"
 #include "engine/render/RenderStats.hpp"
 #include "engine/render/Texture.hpp"
@@ -35,9 +42,12 @@ class MeshRenderer;
 class Window;
 
 struct RendererConfig {
-  // Multisampling of the scene framebuffer (0 or 1: none). 4 looks clean on a GPU; the
-  // software rasteriser used off-screen pays for every sample.
+  // The quality the renderer starts with (SetQuality changes it): multisampling of the
+  // scene framebuffer (0 or 1: none, up to 4) and the render scale in percent (50 to 100).
+  // 4 samples look clean on a GPU; the software rasteriser used off-screen pays for every
+  // sample.
   int msaaSamples = 4;
+  int renderScalePercent = 100;
   int maxLightsPerDraw = 8;  // at most kMaxLightsPerDraw
 };
 
@@ -62,6 +72,15 @@ class Renderer final : public EngineSystem, public ScreenCapture {
   // The stats as named values, for automation queries.
   void Inspect(Inspection& out) const;
   bool shadersReady() const;  // every shader compiled
+
+  // From the next frame on, the scene is drawn at `quality` (normalised first).
+  void SetQuality(RenderQuality quality);
+  RenderQuality quality() const { return quality_; }
+  // The driver's GL_RENDERER, read once when the renderer was made.
+  const std::string& glRenderer() const { return glRenderer_; }
+  // The last frame's 3D framebuffer: its pixel size and the samples the driver gave.
+  glm::ivec2 sceneSize() const;
+  int sceneSamples() const;
 
   // Called after the 3D pass of every frame with the frame's framebuffer bound, the full
   // viewport set and the GL context current; `width` x `height` in pixels. Overlays run in
@@ -100,6 +119,8 @@ class Renderer final : public EngineSystem, public ScreenCapture {
   std::unique_ptr<Impl> impl_;
   Window& window_;
   RendererConfig config_;
+  RenderQuality quality_;
+  std::string glRenderer_;
   RenderSettings settings_;
   RenderStats stats_;
   Engine* engine_ = nullptr;

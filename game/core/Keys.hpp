@@ -37,6 +37,9 @@ inline constexpr const char* kGameVolume = "GameVolume";  // float, 1.0 when abs
 inline constexpr const char* kLanguage = "Language";      // 0 English, 1 Turkish
 inline constexpr const char* kLanguageFirst = "LanguageFirst";
 inline constexpr const char* kDilSec = "dilSec";  // older menus: 1 Turkish, 2 English
+// Render quality (integers; absent: the automatic pick for the machine's renderer).
+inline constexpr const char* kRenderSamples = "RenderSamples";  // multisampling 0 off, 2, 4
+inline constexpr const char* kRenderScale = "RenderScale";      // percent of the window, 50..100
 
 // Privacy consent (integer): the player's answer on the consent form; absent or 0 not
 // asked yet. Written by the consent form and saved at once.

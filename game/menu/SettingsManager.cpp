@@ -3,19 +3,32 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "engine/audio/AudioListener.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/core/Format.hpp"
 #include "engine/core/Log.hpp"
+#include "engine/render/Renderer.hpp"
 #include "engine/store/PersistentStore.hpp"
 #include "engine/ui/Dropdown.hpp"
 #include "engine/ui/Slider.hpp"
+#include "engine/ui/Text.hpp"
 #include "game/core/Keys.hpp"
 #include "game/core/Links.hpp"
 #include "game/menu/LanguageTexts.hpp"
 
 namespace pc {
+namespace {
+
+// `pattern` with its "{}" replaced by `number` (the pattern as it is without one).
+std::string WithNumber(std::string pattern, int number) {
+  if (const auto at = pattern.find("{}"); at != std::string::npos)
+    pattern.replace(at, 2, std::to_string(number));
+  return pattern;
+}
+
+}  // namespace
 
 SettingsManager::SettingsManager() {
   Handler("SetVolume", [this](const HandlerArg& a) {
@@ -30,6 +43,9 @@ SettingsManager::SettingsManager() {
   Handler("VolumeDown", [this] { StepVolume(-1); });
   Handler("VolumeUp", [this] { StepVolume(1); });
   Handler("NextLanguage", [this] { NextLanguage(); });
+  Handler("NextMultisampling", [this] { NextMultisampling(); });
+  Handler("RenderScaleDown", [this] { StepRenderScale(-1); });
+  Handler("RenderScaleUp", [this] { StepRenderScale(1); });
 }
 
 void SettingsManager::OnStart() {
@@ -99,6 +115,108 @@ void SettingsManager::LoadSettings() {
     });
   }
   SetLanguage(language);
+
+  // What the renderer runs at now (ApplyStoredRenderQuality gave it the stored quality
+  // when drawing started); without one, what it will get.
+  if (const Renderer* r = e.service<Renderer>())
+    ShowRenderQuality(r->quality());
+  else
+    ShowRenderQuality(StoredRenderQuality(store, {}));
+}
+
+RenderQuality SettingsManager::StoredRenderQuality(PersistentStore* store,
+                                                   std::string_view glRenderer) {
+  RenderQuality q = RenderQuality::AutomaticFor(glRenderer);
+  if (!store) return q;
+  struct Field {
+    const char* key;
+    int RenderQuality::*value;
+  };
+  constexpr Field kFields[] = {{keys::kRenderSamples, &RenderQuality::msaaSamples},
+                               {keys::kRenderScale, &RenderQuality::scalePercent}};
+  // A value of another type than an integer reads as this and stands for the automatic pick.
+  constexpr int32_t kUnreadable = std::numeric_limits<int32_t>::min();
+  int32_t stored[2] = {kUnreadable, kUnreadable};
+  for (std::size_t i = 0; i < 2; ++i) {
+    if (!store->HasKey(kFields[i].key)) continue;
+    stored[i] = store->GetInt(kFields[i].key, kUnreadable);
+    if (stored[i] != kUnreadable) q.*kFields[i].value = stored[i];
+  }
+  q = q.Normalised();
+  bool repaired = false;
+  for (std::size_t i = 0; i < 2; ++i) {
+    if (!store->HasKey(kFields[i].key) || stored[i] == q.*kFields[i].value) continue;
+    log::Warningf("The stored {} is not one of the settings' values; {} is used and stored",
+                  kFields[i].key, q.*kFields[i].value);
+    store->SetInt(kFields[i].key, q.*kFields[i].value);
+    repaired = true;
+  }
+  if (repaired) store->Save();
+  return q;
+}
+
+void SettingsManager::ApplyStoredRenderQuality(Engine& engine) {
+  Renderer* renderer = engine.service<Renderer>();
+  if (!renderer) return;
+  const RenderQuality q = StoredRenderQuality(engine.store(), renderer->glRenderer());
+  renderer->SetQuality(q);
+  for (SettingsManager* m : engine.FindAll<SettingsManager>(true)) m->ShowRenderQuality(q);
+}
+
+RenderQuality SettingsManager::renderQuality() const {
+  if (const Renderer* r = engine().service<Renderer>()) return r->quality();
+  return shownQuality_;
+}
+
+void SettingsManager::SetRenderQuality(RenderQuality quality) {
+  quality = quality.Normalised();
+  Engine& e = engine();
+  if (PersistentStore* store = e.store()) {
+    store->SetInt(keys::kRenderSamples, quality.msaaSamples);
+    store->SetInt(keys::kRenderScale, quality.scalePercent);
+    store->Save();
+  }
+  if (Renderer* r = e.service<Renderer>()) r->SetQuality(quality);
+  ShowRenderQuality(quality);
+}
+
+void SettingsManager::ShowRenderQuality(RenderQuality quality) {
+  shownQuality_ = quality;
+  if (Text* t = samplesLabel.get())
+    t->SetText(quality.msaaSamples ? WithNumber(samplesOnText, quality.msaaSamples)
+                                   : samplesOffText);
+  if (Text* t = scaleLabel.get()) t->SetText(WithNumber(scaleText, quality.scalePercent));
+}
+
+void SettingsManager::SetRenderQualityTexts(std::string off, std::string on, std::string scale) {
+  samplesOffText = std::move(off);
+  samplesOnText = std::move(on);
+  scaleText = std::move(scale);
+  ShowRenderQuality(renderQuality());
+}
+
+void SettingsManager::SetMultisampling(int samples) {
+  RenderQuality q = renderQuality();
+  q.msaaSamples = samples;
+  SetRenderQuality(q);
+}
+
+void SettingsManager::SetRenderScale(int percent) {
+  RenderQuality q = renderQuality();
+  q.scalePercent = percent;
+  SetRenderQuality(q);
+}
+
+void SettingsManager::NextMultisampling() {
+  SetMultisampling(RenderQuality::NextSamples(renderQuality().msaaSamples));
+}
+
+void SettingsManager::StepRenderScale(int steps) {
+  constexpr int kStep = RenderQuality::kScaleStepPercent;
+  // Whole steps, so that presses of + from any stored value end at 100 %.
+  const int current = renderQuality().scalePercent;
+  const int onStep = (current + kStep / 2) / kStep * kStep;
+  SetRenderScale(onStep + steps * kStep);
 }
 
 void SettingsManager::SetVolume(float volume) {
@@ -181,6 +299,9 @@ void SettingsManager::Inspect(Inspection& out) const {
                                               : kDefaultVolume));
   out.Add("masterVolume", static_cast<double>(AudioListener::volume(engine())));
   out.Add("language", static_cast<int64_t>(store ? store->GetInt(keys::kLanguage, 0) : 0));
+  const RenderQuality q = renderQuality();
+  out.Add("msaaSamples", static_cast<int64_t>(q.msaaSamples));
+  out.Add("renderScale", static_cast<int64_t>(q.scalePercent));
 }
 
 }  // namespace pc

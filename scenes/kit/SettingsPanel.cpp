@@ -15,7 +15,11 @@ using namespace kit;
 namespace c = kit::colors;
 
 constexpr Vec2 kCentre{0.5f, 0.5f}, kTop{0.5f, 1.f}, kBottom{0.5f, 0.f};
-constexpr Vec2 kWindow{1100.f, 800.f};  // fits the 980 units of a phone-shaped screen
+constexpr Vec2 kWindow{1100.f, 920.f};  // fits the 980 units of a phone-shaped screen
+constexpr float kRowHeight = 110.f;
+// The quality rows' columns: a wider caption, then the value between its buttons.
+constexpr float kQualityCaptionX = -290.f, kQualityCaptionWidth = 380.f;
+constexpr float kQualityDownX = -40.f, kQualityValueX = 140.f, kQualityUpX = 330.f;
 
 Slider& VolumeSlider(Scene& s, SceneObject& row) {
   SceneObject& track =
@@ -52,7 +56,7 @@ SettingsPanelUi BuildSettingsPanel(Scene& s, SceneObject& canvas, SceneObject* o
         TextAlign::MiddleCenter, c::kGold);
 
   SceneObject& sound = s.CreateObject("Sound", &window);
-  sound.Add<UiRect>().Place(kCentre, {0.f, 190.f}, {1000.f, 110.f});
+  sound.Add<UiRect>().Place(kCentre, {0.f, 270.f}, {1000.f, kRowHeight});
   Label(s, sound, "Caption", tx.sound, kCentre, {-350.f, 0.f}, {260.f, 90.f}, 44.f,
         TextAlign::MiddleLeft);
   PushButton(s, sound, "Down", "-", kCentre, {-230.f, 0.f}, {100.f, 90.f}, &settingsObject,
@@ -62,7 +66,7 @@ SettingsPanelUi BuildSettingsPanel(Scene& s, SceneObject& canvas, SceneObject* o
              c::kButtonGrey, "volumeUp");
 
   SceneObject& language = s.CreateObject("Language", &window);
-  language.Add<UiRect>().Place(kCentre, {0.f, 60.f}, {1000.f, 110.f});
+  language.Add<UiRect>().Place(kCentre, {0.f, 155.f}, {1000.f, kRowHeight});
   Label(s, language, "Caption", tx.language, kCentre, {-350.f, 0.f}, {260.f, 90.f}, 44.f,
         TextAlign::MiddleLeft);
   SceneObject& box =
@@ -76,7 +80,34 @@ SettingsPanelUi BuildSettingsPanel(Scene& s, SceneObject& canvas, SceneObject* o
   PushButton(s, language, "Next", ">", kCentre, {400.f, 0.f}, {100.f, 90.f}, &settingsObject,
              "NextLanguage", c::kButtonGrey, "languageNext");
 
-  const float linksY = -80.f;
+  // Render quality: how the renderer draws the 3D scene.
+  SceneObject& samples = s.CreateObject("Multisampling", &window);
+  samples.Add<UiRect>().Place(kCentre, {0.f, 40.f}, {1000.f, kRowHeight});
+  Label(s, samples, "Caption", tx.multisampling, kCentre, {kQualityCaptionX, 0.f},
+        {kQualityCaptionWidth, 90.f}, 44.f, TextAlign::MiddleLeft);
+  SceneObject& samplesBox =
+      Panel(s, samples, "Value", kCentre, {kQualityValueX, 0.f}, {240.f, 90.f}, c::kButtonGrey);
+  settings.samplesLabel =
+      &Label(s, samplesBox, "Text", "", kCentre, {0.f, 0.f}, {220.f, 80.f}, 42.f);
+  PushButton(s, samples, "Next", ">", kCentre, {kQualityUpX, 0.f}, {100.f, 90.f}, &settingsObject,
+             "NextMultisampling", c::kButtonGrey, "multisamplingNext");
+
+  SceneObject& scale = s.CreateObject("RenderScale", &window);
+  scale.Add<UiRect>().Place(kCentre, {0.f, -75.f}, {1000.f, kRowHeight});
+  Label(s, scale, "Caption", tx.renderScale, kCentre, {kQualityCaptionX, 0.f},
+        {kQualityCaptionWidth, 90.f}, 44.f, TextAlign::MiddleLeft);
+  PushButton(s, scale, "Down", "-", kCentre, {kQualityDownX, 0.f}, {100.f, 90.f}, &settingsObject,
+             "RenderScaleDown", c::kButtonGrey, "renderScaleDown");
+  SceneObject& scaleBox =
+      Panel(s, scale, "Value", kCentre, {kQualityValueX, 0.f}, {240.f, 90.f}, c::kButtonGrey);
+  settings.scaleLabel = &Label(s, scaleBox, "Text", "", kCentre, {0.f, 0.f}, {220.f, 80.f}, 42.f);
+  PushButton(s, scale, "Up", "+", kCentre, {kQualityUpX, 0.f}, {100.f, 90.f}, &settingsObject,
+             "RenderScaleUp", c::kButtonGrey, "renderScaleUp");
+  settings.samplesOffText = tx.multisamplingOff;
+  settings.samplesOnText = tx.multisamplingOn;
+  settings.scaleText = tx.renderScalePercent;
+
+  const float linksY = -195.f;
   if (withPrivacyOptions) {
     PushButton(s, window, "PolicyPrivacy", tx.privacyPolicy, kCentre, {-250.f, linksY},
                {460.f, 100.f}, &settingsObject, "PolicyPrivacy", c::kButton, "privacyPolicy");
@@ -87,7 +118,7 @@ SettingsPanelUi BuildSettingsPanel(Scene& s, SceneObject& canvas, SceneObject* o
     PushButton(s, window, "PolicyPrivacy", tx.privacyPolicy, kCentre, {0.f, linksY}, {520.f, 100.f},
                &settingsObject, "PolicyPrivacy", c::kButton, "privacyPolicy");
   }
-  PushButton(s, window, "Save", tx.save, kBottom, {0.f, 90.f}, {400.f, 110.f}, &settingsObject,
+  PushButton(s, window, "Save", tx.save, kBottom, {0.f, 80.f}, {400.f, 110.f}, &settingsObject,
              "Close", c::kButtonGreen, "pause");
 
   settings.panel = &panel;
