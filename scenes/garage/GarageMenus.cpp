@@ -46,11 +46,16 @@ ConsentForm& BuildConsentForm(Scene& s, SceneObject& canvas) {
 
 }  // namespace
 
-void BuildGarageMenus(Scene& s, SceneObject& canvas) {
-  const SettingsPanelUi settings = BuildSettingsPanel(s, canvas, nullptr, true);
+Button& BuildSettingsButton(Scene& s, SceneObject& canvas) {
   // Under RATE US, beside CREDITS.
-  PushButton(s, canvas, "SettingsButton", "SETTINGS", {0.f, 1.f}, {30.f + 215.f + 100.f, -160.f},
-             {200.f, 76.f}, &settings.settings->object(), "Open", c::kButtonGrey, "settings");
+  return PushButton(s, canvas, "SettingsButton", "SETTINGS", {0.f, 1.f},
+                    {30.f + 215.f + 100.f, -160.f}, {200.f, 76.f}, nullptr, "", c::kButtonGrey,
+                    "settings");
+}
+
+void BuildGarageMenus(Scene& s, SceneObject& canvas, Button& settingsButton) {
+  const SettingsPanelUi settings = BuildSettingsPanel(s, canvas, nullptr, true);
+  settingsButton.AddHandler(settings.settings->object(), "Open");
 
   SceneObject& flow = s.CreateObject("ConsentFlow", &canvas);
   ConsentZavo& consent = flow.Add<ConsentZavo>();

@@ -8,7 +8,14 @@
 
 namespace pc {
 
-// `canvas`: "GarageCanvas", with every other widget of the garage already on it.
-void BuildGarageMenus(Scene& s, SceneObject& canvas);
+class Button;
+
+// The SETTINGS button on `canvas` ("GarageCanvas"): one of the garage's own buttons, built
+// with them, under every panel that opens over it.
+Button& BuildSettingsButton(Scene& s, SceneObject& canvas);
+
+// The rest, over every other widget of the garage, which must already be on `canvas`;
+// `settingsButton` opens the settings panel.
+void BuildGarageMenus(Scene& s, SceneObject& canvas, Button& settingsButton);
 
 }  // namespace pc

@@ -49,12 +49,15 @@ void BuildGarageScene(Scene& s) {
 
   const GarageUi ui = BuildGarageUi(s, {&garageObject, &showroomObject, &click});
   // The settings' button is one of the garage's own; the panels built after it draw over it.
-  BuildGarageMenus(s, *ui.canvas);
+  Button& settingsButton = BuildSettingsButton(s, *ui.canvas);
+  const GarageStatsTargets statsTargets{&garageObject, &showroomObject, &click,
+                                        &buySound,     &badClick,       ui.coinText};
+  PanelSwitch& upgrades = BuildUpgradesButton(s, *ui.canvas, statsTargets);
   BuildCreditsPanel(s, *ui.canvas, ui.loading);
   BuildGarageDailyReward(s, {ui.canvas, ui.coinText, &click});
   BuildGarageFreeCoins(s, {ui.canvas, ui.coinText, &click});
-  BuildGarageStats(s, *ui.canvas,
-                   {&garageObject, &showroomObject, &click, &buySound, &badClick, ui.coinText});
+  BuildGarageStats(s, *ui.canvas, upgrades, statsTargets);
+  BuildGarageMenus(s, *ui.canvas, settingsButton);
   BuildOfficerName(s, &click);
   BuildGarageEffects(s, ui);
 

@@ -96,15 +96,20 @@ SceneObject& NoMoneyNotice(Scene& s, SceneObject& panel, AudioSource* click,
 
 }  // namespace
 
-SceneObject& BuildGarageStats(Scene& s, SceneObject& canvas, const GarageStatsTargets& t,
-                              const GarageStatsTexts& tx) {
-  // The button first, so the panel is drawn over it: bottom left, level with BUY and LEVEL
-  // SET, clear of the back arrow above and FREE DRIVE beside.
+PanelSwitch& BuildUpgradesButton(Scene& s, SceneObject& canvas, const GarageStatsTargets& t,
+                                 const GarageStatsTexts& tx) {
+  // Bottom left, level with BUY and LEVEL SET, clear of the back arrow above and FREE DRIVE
+  // beside.
   SceneObject& switchObject = s.CreateObject("StatsSwitch", &canvas);
   PanelSwitch& sw = switchObject.Add<PanelSwitch>();
   sw.click = t.click;
   PushButton(s, canvas, "Upgrades", tx.open, Vec2(0.f, 0.f), Vec2(30.f + 120.f, 262.f),
              Vec2(240.f, 96.f), &switchObject, "Show", colors::kButton, "upgrades");
+  return sw;
+}
+
+SceneObject& BuildGarageStats(Scene& s, SceneObject& canvas, PanelSwitch& sw,
+                              const GarageStatsTargets& t, const GarageStatsTexts& tx) {
   // The panel: a light shade over the garage (the car stays in sight), the window at the left.
   // It is drawn over everything built before it, the loading screen included; no mode can
   // start while it is open (it is modal).

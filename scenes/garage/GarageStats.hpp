@@ -41,9 +41,18 @@ struct GarageStatsTargets {
   Text* garageCoinText = nullptr;  // the garage screen's balance, kept in step
 };
 
-// Builds the button and the window ("GarageCanvas/StatsPanel", hidden at first) on `canvas`;
-// returns the window.
-SceneObject& BuildGarageStats(Scene& scene, SceneObject& canvas, const GarageStatsTargets& targets,
+class PanelSwitch;
+
+// The UPGRADES button ("GarageCanvas/Upgrades") and the switch it works on: one of the
+// garage's own buttons, built with them, under every panel that opens over it.
+PanelSwitch& BuildUpgradesButton(Scene& scene, SceneObject& canvas,
+                                 const GarageStatsTargets& targets,
+                                 const GarageStatsTexts& texts = {});
+
+// Builds the window ("GarageCanvas/StatsPanel", hidden at first) on `canvas`, opened by
+// `open` (from BuildUpgradesButton); returns the window.
+SceneObject& BuildGarageStats(Scene& scene, SceneObject& canvas, PanelSwitch& open,
+                              const GarageStatsTargets& targets,
                               const GarageStatsTexts& texts = {});
 
 }  // namespace pc

@@ -56,6 +56,7 @@ void BuildGarageTexts(Scene& s) {
   texts.catalogueLabels = CatalogueLabelsOf(s);
 
   // The texts the garage's components write themselves, with what they show now rewritten.
+  AddRenderQualityTexts(s, texts.rewriters, "GarageCanvas/Settings");
   const CatalogueTexts say;
   if (auto* stats = ComponentAt<CarStatsUI>(s, "GarageCanvas/StatsPanel/Stats"))
     AddRewriter(texts.rewriters, *stats, say, [](CarStatsUI& c, auto put) {

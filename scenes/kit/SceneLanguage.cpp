@@ -6,6 +6,7 @@
 #include "engine/core/Log.hpp"
 #include "engine/core/SceneObject.hpp"
 #include "game/menu/ChangeLanguage.hpp"
+#include "game/menu/SettingsManager.hpp"
 #include "game/menu/TextCatalogue.hpp"
 #include "game/vehicle/SpeedReadout.hpp"
 
@@ -74,6 +75,17 @@ void AddSpeedUnits(Scene& s, std::vector<TextRewriter>& rewriters,
         put(unit, "speed.unit");
         c.SetUnit(std::move(unit));
       });
+}
+
+void AddRenderQualityTexts(Scene& s, std::vector<TextRewriter>& rewriters, std::string_view path) {
+  if (auto* settings = ComponentAt<SettingsManager>(s, path))
+    AddRewriter(rewriters, *settings, CatalogueTexts{}, [](SettingsManager& c, auto put) {
+      std::string off = "Off", on = "{}x", scale = "{} %";
+      put(off, "settings.multisamplingOff");
+      put(on, "settings.multisamplingOn");
+      put(scale, "settings.renderScale");
+      c.SetRenderQualityTexts(std::move(off), std::move(on), std::move(scale));
+    });
 }
 
 }  // namespace pc

@@ -76,6 +76,10 @@ SceneTexts& BuildSceneTexts(Scene& s);
 void AddSpeedUnits(Scene& s, std::vector<TextRewriter>& rewriters,
                    std::initializer_list<std::string_view> paths);
 
+// A rewriter for the settings' render-quality values ("Off", "4x", "70 %") of the
+// SettingsManager at `path`.
+void AddRenderQualityTexts(Scene& s, std::vector<TextRewriter>& rewriters, std::string_view path);
+
 // Sets field `n` of a writer's field array to the label at each (n, path).
 template <std::size_t N>
 void BindFields(Scene& s, std::array<Ref<Text>, N>& fields,

@@ -23,6 +23,7 @@ void BuildOyunTexts(Scene& s) {
                  {23, "Screens/SettingsPanel/Window/Save"},
              });
   texts.catalogueLabels = CatalogueLabelsOf(s);
+  AddRenderQualityTexts(s, texts.rewriters, "Screens/Settings");
   AddSpeedUnits(s, texts.rewriters, {"Canvas1/Driving/Speed", "Canvas1/Riding/Speed"});
 }
 

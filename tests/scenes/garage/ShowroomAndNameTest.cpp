@@ -299,9 +299,9 @@ TEST(OfficerNameTest, CloseShutsTheFirstStartsPanelWithNothingStored) {
   EXPECT_FALSE(g.Shown("OfficerCanvas/NamePanel"));
 }
 
-// The garage's own buttons draw under its panels: SETTINGS comes before the panels that
-// open over it in the canvas.
-TEST(GarageLayoutTest, TheSettingsButtonDrawsUnderThePanels) {
+// The garage's own buttons draw under its panels: SETTINGS and UPGRADES come before every
+// panel that opens over them in the canvas.
+TEST(GarageLayoutTest, TheGaragesButtonsDrawUnderItsPanels) {
   MemoryStore store;
   store.SetInt(keys::kIlkDefaSaveField, 1);
   Garage g(store, Vec2(1920.f, 1080.f));
@@ -312,11 +312,11 @@ TEST(GarageLayoutTest, TheSettingsButtonDrawsUnderThePanels) {
     ADD_FAILURE() << "no " << name << " on the garage's canvas";
     return -1;
   };
-  const int settings = index("SettingsButton");
-  for (const char* panel : {"StatsPanel", "DailyReward", "FreeCoins"}) {
-    SCOPED_TRACE(panel);
-    EXPECT_LT(settings, index(panel));
-  }
+  for (const char* button : {"SettingsButton", "Upgrades"})
+    for (const char* panel : {"StatsPanel", "DailyReward", "FreeCoins", "SettingsPanel"}) {
+      SCOPED_TRACE(std::string(button) + " under " + panel);
+      EXPECT_LT(index(button), index(panel));
+    }
 }
 
 }  // namespace
