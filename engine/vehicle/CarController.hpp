@@ -45,6 +45,10 @@ class CarController final : public Component {
   float steerAngleDegrees() const { return steerDegrees_; }
   int wheelsOnGround() const;
   bool reversing() const { return reversing_; }
+  // At rest with no input the body falls asleep and the car casts no suspension rays until
+  // input, a hit, or something moving under or near it wakes it (RestingVehicle.hpp).
+  bool resting() const { return rig_.resting(); }
+  uint64_t groundRaysCast() const { return rig_.raysCast(); }  // since the vehicle was built
 
   void Inspect(Inspection& out) const override;
 
