@@ -18,6 +18,10 @@ namespace {
 
 constexpr int kMaxStraightPath = 256;
 constexpr float kTurnMinSpeed = 0.05f;  // m/s; slower than this the heading is kept
+// Frames between two visibility shortcuts of an agent that steps every frame (Detour's
+// ray cast along the corridor, a tenth of a crowd step): a shortcut found 67 ms later
+// at a walk is 10 cm of path. A far agent takes one at each of its steps.
+constexpr uint64_t kShortcutInterval = 4;
 
 dtCrowdAgentParams ParamsFor(const NavAgent& a, const NavAgentType& type) {
   dtCrowdAgentParams p;
@@ -265,6 +269,8 @@ void NavMesh::Frame(Engine&, float dt) {
     }
     ++steppedLastFrame_;
     dtCrowdAgentParams p = ParamsFor(*a, l->type);
+    if (a->pass_ == 1 && (frames_ + static_cast<uint64_t>(a->crowdIndex_)) % kShortcutInterval != 0)
+      p.updateFlags &= static_cast<unsigned char>(~DT_CROWD_OPTIMIZE_VIS);
     if (a->hasDestination_ && ag->targetState == DT_CROWDAGENT_TARGET_VALID &&
         ag->corridor.getLastPoly() == ag->targetRef) {
       bool reachesEnd = false;

@@ -49,6 +49,8 @@ class CarController final : public Component {
   // input, a hit, or something moving under or near it wakes it (RestingVehicle.hpp).
   bool resting() const { return rig_.resting(); }
   uint64_t groundRaysCast() const { return rig_.raysCast(); }  // since the vehicle was built
+  // False: the car casts its rays every step even asleep (for measuring what resting saves).
+  void SetRestWhenAsleep(bool on) { rig_.SetRestWhenAsleep(on); }
 
   void Inspect(Inspection& out) const override;
 

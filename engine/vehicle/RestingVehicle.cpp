@@ -48,7 +48,7 @@ RestingRaycastVehicle::RestingRaycastVehicle(const btVehicleTuning& tuning, btRi
 
 void RestingRaycastVehicle::updateAction(btCollisionWorld* collisionWorld, btScalar step) {
   btRigidBody* chassis = getRigidBody();
-  if (!chassis->isActive() && collisionWorld) {
+  if (!chassis->isActive() && collisionWorld && restWhenAsleep) {
     if (!resting_) {
       Watch();
       resting_ = true;

@@ -33,6 +33,9 @@ class RestingRaycastVehicle final : public btRaycastVehicle {
   void updateAction(btCollisionWorld* collisionWorld, btScalar step) override;
 
   bool resting() const { return resting_; }
+  // False: the rays are cast every step even while the chassis sleeps, as Bullet's own
+  // vehicle does (the baseline of a benchmark).
+  bool restWhenAsleep = true;
 
  private:
   void Watch();  // takes the space to watch from the chassis and the wheels as they rest

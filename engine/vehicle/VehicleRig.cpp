@@ -41,6 +41,7 @@ bool VehicleRig::Ensure(const CarSettings& settings) {
   // Bullet's chassis frame sits at the centre of mass; wheels are given from the object.
   vehicle_ = BuildRaycastVehicle(settings, chassis, raycaster_.get(), world_, b->centerOfMass(),
                                  glm::length(world_->gravity()));
+  vehicle_->restWhenAsleep = restWhenAsleep_;
   Attach();
   return true;
 }
@@ -69,6 +70,11 @@ btRaycastVehicle* VehicleRig::vehicle() const {
 
 uint64_t VehicleRig::raysCast() const {
   return raycaster_ ? raycaster_->raysCast() : 0;
+}
+
+void VehicleRig::SetRestWhenAsleep(bool on) {
+  restWhenAsleep_ = on;
+  if (vehicle_) vehicle_->restWhenAsleep = on;
 }
 
 bool VehicleRig::resting() const {

@@ -48,6 +48,9 @@ class VehicleRig {
   // rests now: its chassis asleep, its rays not cast.
   uint64_t raysCast() const;
   bool resting() const;
+  // False: the rays are cast every step, asleep or not (for measuring what resting saves);
+  // kept across rebuilds.
+  void SetRestWhenAsleep(bool on);
 
  private:
   bool WorldAlive() const;
@@ -57,6 +60,7 @@ class VehicleRig {
   std::unique_ptr<SolidGroundRaycaster> raycaster_;
   std::unique_ptr<RestingRaycastVehicle> vehicle_;
   bool attached_ = false;
+  bool restWhenAsleep_ = true;
 };
 
 }  // namespace pc
