@@ -1,7 +1,7 @@
 #pragma once
-// Bullet's raycast vehicle that rests with its chassis: while the chassis body sleeps the
-// vehicle casts no suspension rays and applies nothing, so a parked car costs a few
-// comparisons per step instead of four ray casts.
+// Bullet's raycast vehicle that, with restWhenAsleep set, rests with its chassis: while the
+// chassis body sleeps the vehicle casts no suspension rays and applies nothing, so a parked
+// car costs a few comparisons per step instead of four ray casts.
 //
 // A sleeping vehicle wakes its chassis (and casts its rays again in the same step) when
 //   - Bullet wakes the chassis: a body hits it, or its controller asks (input, a teleport);
@@ -33,9 +33,9 @@ class RestingRaycastVehicle final : public btRaycastVehicle {
   void updateAction(btCollisionWorld* collisionWorld, btScalar step) override;
 
   bool resting() const { return resting_; }
-  // False: the rays are cast every step even while the chassis sleeps, as Bullet's own
-  // vehicle does (the baseline of a benchmark).
-  bool restWhenAsleep = true;
+  // True: rests as above. False (the default for now): the rays are cast every step even
+  // while the chassis sleeps, as Bullet's own vehicle does.
+  bool restWhenAsleep = false;
 
  private:
   void Watch();  // takes the space to watch from the chassis and the wheels as they rest

@@ -48,8 +48,8 @@ class VehicleRig {
   // rests now: its chassis asleep, its rays not cast.
   uint64_t raysCast() const;
   bool resting() const;
-  // False: the rays are cast every step, asleep or not (for measuring what resting saves);
-  // kept across rebuilds.
+  // True: the vehicle rests while its chassis sleeps (RestingVehicle.hpp); false, the
+  // default: its rays are cast every step, asleep or not. Kept across rebuilds.
   void SetRestWhenAsleep(bool on);
 
  private:
@@ -60,7 +60,7 @@ class VehicleRig {
   std::unique_ptr<SolidGroundRaycaster> raycaster_;
   std::unique_ptr<RestingRaycastVehicle> vehicle_;
   bool attached_ = false;
-  bool restWhenAsleep_ = true;
+  bool restWhenAsleep_ = false;
 };
 
 }  // namespace pc

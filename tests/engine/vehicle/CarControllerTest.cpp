@@ -291,6 +291,7 @@ struct ParkedCarTest : CarTest {
   Rigidbody* body = nullptr;
   void SetUp() override {
     body = car->Get<Rigidbody>();
+    ctl->SetRestWhenAsleep(true);
     Drive(4.0);
     ASSERT_TRUE(body->IsSleeping()) << "a car at rest with no input falls asleep";
     ASSERT_TRUE(ctl->resting());
