@@ -42,6 +42,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -59,6 +60,7 @@
 #include "engine/nav/NavGeometry.hpp"
 #include "engine/nav/NavMesh.hpp"
 #include "engine/physics/Collider.hpp"
+#include "engine/physics/PhysicsWorld.hpp"
 #include "engine/physics/Rigidbody.hpp"
 #include "engine/platform/Gl.hpp"
 #include "engine/platform/Window.hpp"
@@ -66,6 +68,7 @@
 #include "engine/render/Renderer.hpp"
 #include "engine/store/PersistentStore.hpp"
 #include "engine/ui/UiRenderer.hpp"
+#include "engine/vehicle/CarController.hpp"
 #include "game/core/Keys.hpp"
 #include "game/core/Tags.hpp"
 #include "game/dispatch/calls/Soygun.hpp"
@@ -349,6 +352,39 @@ void BM_OyunSimulation(benchmark::State& state) {
   if (d.traffic == 0) state.SkipWithError("no traffic car was active during the drive");
   if (d.distance < 50.0) state.SkipWithError("the car did not drive");
 }
+// The open-world frame with the player sitting in his parked patrol car, no input, no call
+// yet: 300 frames to settle and fall asleep, then 600 measured. Arg 0 (the baseline): the
+// car casts its four suspension rays every step although its body sleeps, as Bullet's
+// vehicle does; 1: it rests and casts none. Counters as BM_OyunSimulation's, and
+// `rays_per_step`: suspension rays over the measured physics steps.
+void BM_OyunParked(benchmark::State& state) {
+  OpenWorld game;
+  game.LoadOyun();
+  CarController* car = nullptr;
+  for (CarController* c : game.engine.FindAll<CarController>())
+    if (c->enabled() && c->object().activeInHierarchy()) car = c;
+  if (game.engine.activeSceneName() != "Oyun" || !car) {
+    state.SkipWithError("the scene Oyun and its patrol car did not load");
+    return;
+  }
+  car->SetRestWhenAsleep(state.range(0) != 0);
+  game.engine.RunFrames(300, kFrame);
+  const uint64_t rays = car->groundRaysCast();
+  const uint64_t steps = game.systems->physics().stepCount();
+  bench::FrameTimes times;
+  for (auto _ : state) times.Time([&] { game.engine.Frame(kFrame); });
+  times.Report(state);
+  state.counters["rays_per_step"] =
+      static_cast<double>(car->groundRaysCast() - rays) /
+      static_cast<double>(std::max<uint64_t>(1, game.systems->physics().stepCount() - steps));
+  state.counters["resting"] = car->resting() ? 1 : 0;
+}
+BENCHMARK(BM_OyunParked)
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(kMeasuredFrames)
+    ->Unit(benchmark::kMicrosecond);
+
 BENCHMARK(BM_OyunSimulation)
     ->Arg(0)
     ->Arg(1)

@@ -8,6 +8,7 @@
 // for 400 agents (the budget: 1 ms).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "engine/core/Engine.hpp"
@@ -108,7 +109,10 @@ void BM_LoadCity1kmFromCache(benchmark::State& state) {
 BENCHMARK(BM_LoadCity1kmFromCache)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // (a) One 60 Hz engine frame with N agents criss-crossing a 3 x 3 block district, each
-// sent somewhere new on arrival. Args: agents, avoidance quality.
+// sent somewhere new on arrival. Args: agents, avoidance quality, focus: 0 none (every
+// agent steps every frame: the baseline), 1 the player standing at the district's centre
+// (the crowd's level of detail: agents beyond NavMeshSettings::fullRateDistance step every
+// farStepInterval-th frame). Counter `stepped`: agents moved per frame, on average.
 void BM_CrowdTick(benchmark::State& state) {
   log::SetEchoToStderr(false);
   const int count = static_cast<int>(state.range(0));
@@ -135,10 +139,17 @@ void BM_CrowdTick(benchmark::State& state) {
     a.SetDestination(randomPoint());
     agents.push_back(&a);
   }
+  if (state.range(2) != 0) {
+    auto& player = engine.CreateObject("Player");
+    player.SetPosition({size * 0.5f, 0.f, size * 0.5f});
+    nav.SetFocus({Ref<SceneObject>(&player)});
+  }
   engine.RunFrames(120, 1.0 / 60.0);  // paths found, everyone walking
+  int64_t stepped = 0;
   for (auto _ : state) {
     engine.Frame(1.0 / 60.0);
     state.PauseTiming();
+    stepped += nav.agentsSteppedLastFrame();
     for (NavAgent* a : agents) {
       const Vec3 d = a->object().position() - a->destination();
       if (d.x * d.x + d.z * d.z < 1.f) a->SetDestination(randomPoint());
@@ -149,11 +160,14 @@ void BM_CrowdTick(benchmark::State& state) {
       static_cast<double>(count),
       benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert,
       benchmark::Counter::kIs1000);
+  state.counters["stepped"] =
+      static_cast<double>(stepped) / static_cast<double>(std::max<int64_t>(1, state.iterations()));
 }
 BENCHMARK(BM_CrowdTick)
     ->ArgsProduct({{100, 400},
                    {static_cast<int>(NavAvoidance::Low), static_cast<int>(NavAvoidance::Medium),
-                    static_cast<int>(NavAvoidance::Good)}})
+                    static_cast<int>(NavAvoidance::Good)},
+                   {0, 1}})
     ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -136,7 +136,11 @@ std::string SceneObject::Path() const {
 }
 
 void SceneObject::InvalidateWorldBelow() {
+  // A stale object's version has already moved on since its values were last read, and
+  // every change above it reaches it only through a walk that stops at the first stale
+  // object: one bump per valid-to-stale change is enough for transformVersion().
   worldValid_ = false;
+  ++transformVersion_;
   for (const auto& ch : children_) ch->InvalidateWorld();
 }
 

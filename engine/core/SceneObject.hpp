@@ -2,6 +2,7 @@
 // A scene object: a named, tagged node of a scene's hierarchy with a transform and
 // components. Objects own their children and their components. Creation and destruction
 // go through the Engine; destruction takes effect at the end of the frame.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -74,6 +75,10 @@ class SceneObject : public Tracked {
   void SetRotation(const Quat& q);
   void SetPositionAndRotation(const Vec3& p, const Quat& q);
   Mat4 localToWorld() const;
+  // Changes whenever this object's world values may have changed since they were last
+  // read: a reader that reads localToWorld() (or rotation()) and then this number may skip
+  // its work while the number stays the same. It never changes while the world values hold.
+  uint32_t transformVersion() const { return transformVersion_; }
   Vec3 forward() const;
   Vec3 right() const;
   Vec3 up() const;
@@ -172,6 +177,7 @@ class SceneObject : public Tracked {
   mutable Mat4 world_{1.f};
   mutable Quat worldRotation_{1.f, 0.f, 0.f, 0.f};
   mutable bool worldValid_ = false;
+  uint32_t transformVersion_ = 0;  // bumped when kept world values go stale
   bool activeSelf_ = true;
   bool destroyQueued_ = false;
 };

@@ -71,6 +71,9 @@ class NavAgent : public Component {
   int crowdIndex_ = -1;
   bool hasDestination_ = false;
   Vec3 destination_{0.f};
+  // This frame's crowd pass: 0 none, 1 every frame's, 2 the far phase's; and its time (s).
+  uint8_t pass_ = 0;
+  float stepDt_ = 0.f;
 };
 
 }  // namespace pc

@@ -18,6 +18,10 @@ namespace {
 
 constexpr int kMaxStraightPath = 256;
 constexpr float kTurnMinSpeed = 0.05f;  // m/s; slower than this the heading is kept
+// Frames between two visibility shortcuts of an agent that steps every frame (Detour's
+// ray cast along the corridor, a tenth of a crowd step): a shortcut found 67 ms later
+// at a walk is 10 cm of path. A far agent takes one at each of its steps.
+constexpr uint64_t kShortcutInterval = 4;
 
 dtCrowdAgentParams ParamsFor(const NavAgent& a, const NavAgentType& type) {
   dtCrowdAgentParams p;
@@ -211,16 +215,62 @@ Vec3 NavMesh::AgentDesiredVelocity(const NavAgent& a) const {
 // ---------------------------------------------------------------------------------------
 // The frame
 
+void NavMesh::SetFocus(std::vector<Ref<SceneObject>> points) {
+  focus_ = std::move(points);
+}
+
 void NavMesh::Frame(Engine&, float dt) {
+  steppedLastFrame_ = 0;
   if (agents_.empty() || !EnsureBuilt() || !(dt > 0.f)) return;
+
+  // Which agents step this frame, and by how long.
+  focusPoints_.clear();
+  for (const Ref<SceneObject>& f : focus_)
+    if (const SceneObject* o = f.get(); o && o->activeInHierarchy())
+      focusPoints_.push_back(o->position());
+  const int phases = focusPoints_.empty() ? 1 : std::max(1, settings_.farStepInterval);
+  if (static_cast<int>(phaseTime_.size()) != phases) phaseTime_.assign(phases, 0.f);
+  for (float& t : phaseTime_) t += dt;
+  const int due = static_cast<int>(frames_++ % static_cast<uint64_t>(phases));
+  const float farDt = phaseTime_[due];
+  phaseTime_[due] = 0.f;
+  const float nearSq = settings_.fullRateDistance * settings_.fullRateDistance;
 
   // Tuning in, with braking: near the end of a complete path the top speed is what lets
   // the agent stop `stoppingDistance` short of the destination at its acceleration.
+  bool anyFar = false;
   for (NavAgent* a : agents_) {
+    a->pass_ = 0;
     Layer* l = LayerFor(a->layer_);
     if (!l || a->crowdIndex_ < 0) continue;
     const dtCrowdAgent* ag = l->crowd->getAgent(a->crowdIndex_);
+    // Path requests are served and fetched only while the agent steps (Detour forgets an
+    // answer nobody fetches), so an agent waiting for a path steps every frame.
+    bool full = phases == 1 || Waiting(ag->targetState) || ag->state != DT_CROWDAGENT_STATE_WALKING;
+    if (!full) {
+      const Vec3 at = nav::ToVec3(ag->npos);
+      for (const Vec3& f : focusPoints_) {
+        const Vec3 d = at - f;
+        if (glm::dot(d, d) <= nearSq) {
+          full = true;
+          break;
+        }
+      }
+    }
+    if (full) {
+      a->pass_ = 1;
+      a->stepDt_ = dt;
+    } else if (a->crowdIndex_ % phases == due) {
+      a->pass_ = 2;
+      a->stepDt_ = farDt;
+      anyFar = true;
+    } else {
+      continue;
+    }
+    ++steppedLastFrame_;
     dtCrowdAgentParams p = ParamsFor(*a, l->type);
+    if (a->pass_ == 1 && (frames_ + static_cast<uint64_t>(a->crowdIndex_)) % kShortcutInterval != 0)
+      p.updateFlags &= static_cast<unsigned char>(~DT_CROWD_OPTIMIZE_VIS);
     if (a->hasDestination_ && ag->targetState == DT_CROWDAGENT_TARGET_VALID &&
         ag->corridor.getLastPoly() == ag->targetRef) {
       bool reachesEnd = false;
@@ -232,13 +282,36 @@ void NavMesh::Frame(Engine&, float dt) {
     l->crowd->updateAgentParameters(a->crowdIndex_, &p);
   }
 
-  for (const auto& l : layers_)
-    if (l->crowd && l->crowd->getAgentCount() > 0) l->crowd->update(dt, nullptr);
+  for (std::size_t type = 0; type < layers_.size(); ++type) {
+    dtCrowd* crowd = layers_[type]->crowd.get();
+    if (!crowd || crowd->getAgentCount() == 0) continue;
+    if (phases == 1) {
+      crowd->update(dt, nullptr);
+      continue;
+    }
+    // Detour steps the agents marked active: each pass marks its own, and afterwards every
+    // agent of the crowd is active again (removed ones stay out).
+    auto pass = [&](uint8_t which, float passDt) {
+      int n = 0;
+      for (NavAgent* a : agents_) {
+        if (a->layer_ != static_cast<int>(type) || a->crowdIndex_ < 0) continue;
+        const bool on = a->pass_ == which;
+        crowd->getEditableAgent(a->crowdIndex_)->active = on;
+        n += on ? 1 : 0;
+      }
+      if (n > 0) crowd->update(passDt, nullptr);
+    };
+    pass(1, dt);
+    if (anyFar) pass(2, farDt);
+    for (NavAgent* a : agents_)
+      if (a->layer_ == static_cast<int>(type) && a->crowdIndex_ >= 0)
+        crowd->getEditableAgent(a->crowdIndex_)->active = true;
+  }
 
-  // Positions (and headings) out to the objects.
+  // Positions (and headings) out to the objects of the agents that moved.
   for (NavAgent* a : agents_) {
+    if (a->pass_ == 0) continue;
     Layer* l = LayerFor(a->layer_);
-    if (!l || a->crowdIndex_ < 0) continue;
     const dtCrowdAgent* ag = l->crowd->getAgent(a->crowdIndex_);
     SceneObject& o = a->object();
     o.SetPosition(nav::ToVec3(ag->npos));
@@ -246,8 +319,8 @@ void NavMesh::Frame(Engine&, float dt) {
         ag->vel[0] * ag->vel[0] + ag->vel[2] * ag->vel[2] > kTurnMinSpeed * kTurnMinSpeed) {
       const float current = Yaw(o.forward());
       const float target = Yaw(nav::ToVec3(ag->vel));
-      o.SetRotation(
-          AngleAxis(MoveTowardsAngle(current, target, std::max(0.f, a->angularSpeed) * dt), Up()));
+      o.SetRotation(AngleAxis(
+          MoveTowardsAngle(current, target, std::max(0.f, a->angularSpeed) * a->stepDt_), Up()));
     }
   }
 }

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "engine/core/Engine.hpp"
+#include "engine/core/Handle.hpp"
 #include "engine/core/Types.hpp"
 #include "engine/nav/NavGeometry.hpp"
 #include "engine/nav/NavSettings.hpp"
@@ -28,6 +29,7 @@
 namespace pc {
 
 class NavAgent;
+class SceneObject;
 
 struct NavBuildInfo {
   bool built = false;      // a mesh exists (it may be empty: no walkable surfaces)
@@ -96,6 +98,13 @@ class NavMesh final : public EngineSystem {
 
   std::size_t agentCount() const { return agents_.size(); }
 
+  // The points the crowd keeps its full detail round (the player's car, the officer, the
+  // motorbike): see NavMeshSettings::fullRateDistance. Objects that are inactive or gone
+  // do not count; while none counts, every agent steps every frame. Kept across builds.
+  void SetFocus(std::vector<Ref<SceneObject>> points);
+  // Agents moved by the last Frame (all of them without focus points).
+  int agentsSteppedLastFrame() const { return steppedLastFrame_; }
+
   // The Detour objects of one agent type; defined inside engine/nav only.
   struct Layer;
 
@@ -132,6 +141,12 @@ class NavMesh final : public EngineSystem {
   NavBuildInfo info_;
   std::vector<std::unique_ptr<Layer>> layers_;
   std::vector<NavAgent*> agents_;  // every enabled agent; each removes itself when disabled
+  // Level of detail (NavCrowd.cpp).
+  std::vector<Ref<SceneObject>> focus_;
+  std::vector<Vec3> focusPoints_;  // this frame's, kept for its capacity
+  std::vector<float> phaseTime_;   // s of frames since each far phase last stepped
+  uint64_t frames_ = 0;
+  int steppedLastFrame_ = 0;
 };
 
 }  // namespace pc

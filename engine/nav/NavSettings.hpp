@@ -82,6 +82,15 @@ struct NavMeshSettings {
 
   // --- Runtime ---
   int maxAgents = 512;  // per agent type
+  // Level of detail, once focus points are set (NavMesh::SetFocus: the player). An agent
+  // within fullRateDistance of one of them steps every frame; one further away steps every
+  // farStepInterval-th frame, by the time of those frames together, in one of
+  // farStepInterval phases (by its place in the crowd), so that each frame steps a share
+  // of the far crowd. A far agent steers round the agents of its own phase and the walls,
+  // and never leaves the mesh. Beyond 40 m a walker is a few pixels tall on a phone's
+  // screen, and a step of four 60 Hz frames (67 ms) moves him about 10 cm.
+  float fullRateDistance = 40.f;  // m, measured in 3D
+  int farStepInterval = 4;        // frames; 1 steps every agent every frame
   // How far (m) a point may be from the mesh and still count as on it: where an agent is
   // placed when enabled or warped, and where SetDestination looks for the mesh.
   float placementDistance = 2.f;

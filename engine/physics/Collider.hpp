@@ -81,7 +81,8 @@ class Collider : public Component {
   std::unique_ptr<btCollisionShape> shape_;
   // The collider's own Bullet object: every trigger, and solid colliders not in a body.
   std::unique_ptr<btCollisionObject> own_;
-  Mat4 baseline_{0.f};  // object matrix when last synced into Bullet
+  Mat4 baseline_{0.f};            // object matrix when last synced into Bullet
+  uint32_t baselineVersion_ = 0;  // the object's transformVersion() when baseline_ was read
   Vec3 shapeScale_{0.f};
   uint64_t serial_ = 0;  // creation order: stable pair keys and sorting
   bool shapeDirty_ = true;

@@ -322,12 +322,23 @@ void PhysicsWorld::AddOwn(Collider& c) {
     world_->addCollisionObject(&obj, g, group::MaskOf(g));
   c.ownInWorld_ = true;
   c.baseline_ = o.localToWorld();
+  c.baselineVersion_ = o.transformVersion();
   own_.push_back(&c);
+}
+
+void PhysicsWorld::NoteVacated(const btCollisionObject& o) {
+  if (!o.hasContactResponse()) return;  // triggers hold nothing up
+  const btBroadphaseProxy* proxy = o.getBroadphaseHandle();
+  if (!proxy) return;
+  vacated_.push_back({FromBt(proxy->m_aabbMin), FromBt(proxy->m_aabbMax)});
 }
 
 void PhysicsWorld::RemoveOwn(Collider& c) {
   if (!c.own_) return;
-  if (c.ownInWorld_) world_->removeCollisionObject(c.own_.get());
+  if (c.ownInWorld_) {
+    NoteVacated(*c.own_);
+    world_->removeCollisionObject(c.own_.get());
+  }
   c.ownInWorld_ = false;
   c.own_.reset();
   std::erase(own_, &c);
@@ -338,7 +349,10 @@ void PhysicsWorld::RebuildOwn(Collider& c) {
   SceneObject& o = c.object();
   btCollisionObject& obj = *c.own_;
   const int g = OwnGroup(c, c.movedByTransform_);
-  if (c.ownInWorld_) world_->removeCollisionObject(&obj);
+  if (c.ownInWorld_) {
+    NoteVacated(obj);
+    world_->removeCollisionObject(&obj);
+  }
   c.ownInWorld_ = false;
   obj.setCollisionShape(nullptr);
   if (!c.EnsureShape(o.lossyScale())) return;  // stays out until it can be built
@@ -352,6 +366,7 @@ void PhysicsWorld::RebuildOwn(Collider& c) {
     world_->addCollisionObject(&obj, g, group::MaskOf(g));
   c.ownInWorld_ = true;
   c.baseline_ = o.localToWorld();
+  c.baselineVersion_ = o.transformVersion();
 }
 
 void PhysicsWorld::SortBodies() {
@@ -403,11 +418,16 @@ void PhysicsWorld::SyncPoses() {
     b->preStepVelocity_ = FromBt(rb.getLinearVelocity());
     b->preStepAngular_ = FromBt(rb.getAngularVelocity());
   }
+  // Colliders without a body (static ones, triggers): only those whose object's transform
+  // changed since the last sync are compared, so a city of resting colliders costs one
+  // number per collider and step.
   for (std::size_t i = 0; i < own_.size(); ++i) {
     Collider& c = *own_[i];
     if (!c.ownInWorld_) continue;
     SceneObject& o = c.object();
+    if (o.transformVersion() == c.baselineVersion_) continue;
     const Mat4 m = o.localToWorld();
+    c.baselineVersion_ = o.transformVersion();
     if (m == c.baseline_) continue;
     if (o.lossyScale() != c.shapeScale_) {
       c.shapeDirty_ = true;
@@ -424,6 +444,7 @@ void PhysicsWorld::SyncPoses() {
       MakeKinematic(rb);
       world_->addRigidBody(&rb, group::kKinematic, group::MaskOf(group::kKinematic));
     }
+    NoteVacated(obj);
     obj.setWorldTransform(ToBt(c.WorldCenter(), o.rotation()));
     c.baseline_ = m;
   }
@@ -497,6 +518,7 @@ void PhysicsWorld::FixedStep(Engine&, float dt) {
   SyncPoses();
   RestIdleJoints();
   world_->stepSimulation(dt, 0);
+  vacated_.clear();
   ++steps_;
   WriteBack();
   tracker_->Collect(*dispatcher_);

@@ -47,6 +47,7 @@
 #include "engine/physics/PhysicsQuery.hpp"
 
 class btBroadphaseInterface;
+class btCollisionObject;
 class btCollisionDispatcher;
 class btDefaultCollisionConfiguration;
 class btDiscreteDynamicsWorld;
@@ -83,6 +84,14 @@ class PhysicsWorld final : public EngineSystem {
   Vec3 gravity() const;
   void SetGravity(const Vec3& g);
   uint64_t stepCount() const { return steps_; }
+
+  // World bounds of solid things that left the Bullet world, or that their transform moved
+  // away, since the last step: what a resting vehicle that stood on them must hear of, as
+  // Bullet wakes nothing for it. Cleared after each step.
+  struct Bounds {
+    Vec3 min{0.f}, max{0.f};
+  };
+  const std::vector<Bounds>& vacated() const { return vacated_; }
 
   // Nearest hit along the ray within maxDistance (metres); false when nothing is hit or
   // the direction is zero. Queries see the simulation as of the last step plus any
@@ -133,6 +142,7 @@ class PhysicsWorld final : public EngineSystem {
   void RemoveOwn(Collider& c);
   void SyncPoses();
   void RestIdleJoints();  // takes joints that can move nothing out of the Bullet world
+  void NoteVacated(const btCollisionObject& o);  // its broad-phase bounds into vacated_
   void WriteBack();
   void SortBodies();
 
@@ -150,6 +160,7 @@ class PhysicsWorld final : public EngineSystem {
   std::vector<Collider*> own_;        // those with their own Bullet object
   std::vector<Rigidbody*> bodies_;    // by hierarchy depth, then registration
   std::vector<Joint*> joints_;
+  std::vector<Bounds> vacated_;
   float lastDt_ = 0.02f;
   uint64_t steps_ = 0;
   bool structureDirty_ = false;

@@ -154,6 +154,7 @@ void Rigidbody::AddToWorld() {
 
 void Rigidbody::RemoveFromWorld() {
   if (!inWorld_) return;
+  world_->NoteVacated(*body_);
   world_->bulletWorld()->removeRigidBody(body_.get());
   inWorld_ = false;
 }

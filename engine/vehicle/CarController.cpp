@@ -103,7 +103,8 @@ void CarController::OnFixedStep() {
 void CarController::OnLateFrame() {
   const Rigidbody* body = rig_.LiveBody();
   btRaycastVehicle* vehicle = rig_.vehicle();
-  if (!vehicle || !body || wheelVisuals.empty()) return;
+  // A resting car's body and wheels have not moved since they were last posed.
+  if (!vehicle || !body || wheelVisuals.empty() || rig_.resting()) return;
   // Wheels are placed against the body as it is shown, which with interpolation trails the
   // simulation by up to a step: taken in the simulated chassis frame and put back in the
   // shown one, they stay on the body at any speed.
@@ -131,6 +132,7 @@ void CarController::Inspect(Inspection& out) const {
   out.Add("steerDegrees", static_cast<double>(steerDegrees_));
   out.Add("wheelsOnGround", static_cast<int64_t>(wheelsOnGround()));
   out.Add("reversing", reversing_);
+  out.Add("resting", resting());
   out.Add("throttle", static_cast<double>(controls.throttle));
   out.Add("brake", static_cast<double>(controls.brake));
   out.Add("steer", static_cast<double>(controls.steer));

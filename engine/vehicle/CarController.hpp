@@ -45,6 +45,13 @@ class CarController final : public Component {
   float steerAngleDegrees() const { return steerDegrees_; }
   int wheelsOnGround() const;
   bool reversing() const { return reversing_; }
+  // With SetRestWhenAsleep(true): at rest with no input the body falls asleep and the car
+  // casts no suspension rays until input, a hit, or something moving under or near it
+  // wakes it (RestingVehicle.hpp). Off by default: the screen-driven campaign's free drive
+  // plays differently with it, which is not yet understood.
+  bool resting() const { return rig_.resting(); }
+  uint64_t groundRaysCast() const { return rig_.raysCast(); }  // since the vehicle was built
+  void SetRestWhenAsleep(bool on) { rig_.SetRestWhenAsleep(on); }
 
   void Inspect(Inspection& out) const override;
 

@@ -8,11 +8,13 @@
 
 #include "engine/physics/BulletMath.hpp"
 #include "engine/vehicle/CarSettings.hpp"
+#include "engine/vehicle/RestingVehicle.hpp"
 
 namespace pc {
 
 void* SolidGroundRaycaster::castRay(const btVector3& from, const btVector3& to,
                                     btVehicleRaycasterResult& result) {
+  ++rays_;
   struct Callback final : btCollisionWorld::ClosestRayResultCallback {
     const btCollisionObject* self;
     Callback(const btVector3& a, const btVector3& b, const btCollisionObject* s)
@@ -34,10 +36,9 @@ void* SolidGroundRaycaster::castRay(const btVector3& from, const btVector3& to,
   return const_cast<btRigidBody*>(body ? body : &btTypedConstraint::getFixedBody());
 }
 
-std::unique_ptr<btRaycastVehicle> BuildRaycastVehicle(const CarSettings& settings,
-                                                      btRigidBody* chassis,
-                                                      btVehicleRaycaster* rays,
-                                                      const Vec3& centerOfMass, float gravity) {
+std::unique_ptr<RestingRaycastVehicle> BuildRaycastVehicle(
+    const CarSettings& settings, btRigidBody* chassis, btVehicleRaycaster* rays,
+    const PhysicsWorld* world, const Vec3& centerOfMass, float gravity) {
   btRaycastVehicle::btVehicleTuning tuning;
   tuning.m_suspensionStiffness = settings.suspensionStiffness;
   tuning.m_suspensionCompression = settings.suspensionCompression;
@@ -47,7 +48,7 @@ std::unique_ptr<btRaycastVehicle> BuildRaycastVehicle(const CarSettings& setting
   const float weight = settings.mass * gravity;
   const float share = weight / static_cast<float>(std::max<std::size_t>(settings.wheels.size(), 1));
   tuning.m_maxSuspensionForce = settings.suspensionForceLimit * share;
-  auto vehicle = std::make_unique<btRaycastVehicle>(tuning, chassis, rays);
+  auto vehicle = std::make_unique<RestingRaycastVehicle>(tuning, chassis, rays, world);
   vehicle->setCoordinateSystem(0, 1, 2);  // right X, up Y, forward Z
   for (const WheelSettings& w : settings.wheels) {
     btWheelInfo& info = vehicle->addWheel(ToBt(w.connection - centerOfMass), btVector3(0, -1, 0),

@@ -9,6 +9,7 @@
 #include "engine/physics/PhysicsWorld.hpp"
 #include "engine/physics/Rigidbody.hpp"
 #include "engine/vehicle/GroundRaycaster.hpp"
+#include "engine/vehicle/RestingVehicle.hpp"
 
 namespace pc {
 
@@ -38,8 +39,9 @@ bool VehicleRig::Ensure(const CarSettings& settings) {
   btRigidBody* chassis = b->bulletBody();
   raycaster_ = std::make_unique<SolidGroundRaycaster>(world_->bulletWorld(), chassis);
   // Bullet's chassis frame sits at the centre of mass; wheels are given from the object.
-  vehicle_ = BuildRaycastVehicle(settings, chassis, raycaster_.get(), b->centerOfMass(),
+  vehicle_ = BuildRaycastVehicle(settings, chassis, raycaster_.get(), world_, b->centerOfMass(),
                                  glm::length(world_->gravity()));
+  vehicle_->restWhenAsleep = restWhenAsleep_;
   Attach();
   return true;
 }
@@ -60,6 +62,23 @@ void VehicleRig::Drop() {
   Detach();
   vehicle_.reset();
   raycaster_.reset();
+}
+
+btRaycastVehicle* VehicleRig::vehicle() const {
+  return vehicle_.get();
+}
+
+uint64_t VehicleRig::raysCast() const {
+  return raycaster_ ? raycaster_->raysCast() : 0;
+}
+
+void VehicleRig::SetRestWhenAsleep(bool on) {
+  restWhenAsleep_ = on;
+  if (vehicle_) vehicle_->restWhenAsleep = on;
+}
+
+bool VehicleRig::resting() const {
+  return vehicle_ && vehicle_->resting();
 }
 
 int VehicleRig::WheelsOnGround() const {

@@ -5,18 +5,20 @@
 // held as a handle: once it is destroyed (or rebuilt), the vehicle leaves the world at the
 // next LiveBody() or Ensure(), before the world steps it again. Internal to the vehicle
 // kit. Main thread only.
+#include <cstdint>
 #include <memory>
 
 #include "engine/core/Handle.hpp"
 
 class btRaycastVehicle;
-class btVehicleRaycaster;
 
 namespace pc {
 
 class Component;
 class PhysicsWorld;
 class Rigidbody;
+class RestingRaycastVehicle;
+class SolidGroundRaycaster;
 struct CarSettings;
 
 class VehicleRig {
@@ -39,18 +41,26 @@ class VehicleRig {
   // Out of the world and gone; the next Ensure builds it anew (after a settings change).
   void Drop();
 
-  btRaycastVehicle* vehicle() const { return vehicle_.get(); }
+  btRaycastVehicle* vehicle() const;
   bool attached() const { return attached_; }
   int WheelsOnGround() const;
+  // Suspension rays cast since the vehicle was built (none while it rests), and whether it
+  // rests now: its chassis asleep, its rays not cast.
+  uint64_t raysCast() const;
+  bool resting() const;
+  // True: the vehicle rests while its chassis sleeps (RestingVehicle.hpp); false, the
+  // default: its rays are cast every step, asleep or not. Kept across rebuilds.
+  void SetRestWhenAsleep(bool on);
 
  private:
   bool WorldAlive() const;
 
   const Component& owner_;
   PhysicsWorld* world_ = nullptr;
-  std::unique_ptr<btVehicleRaycaster> raycaster_;
-  std::unique_ptr<btRaycastVehicle> vehicle_;
+  std::unique_ptr<SolidGroundRaycaster> raycaster_;
+  std::unique_ptr<RestingRaycastVehicle> vehicle_;
   bool attached_ = false;
+  bool restWhenAsleep_ = false;
 };
 
 }  // namespace pc

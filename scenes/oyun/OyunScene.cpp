@@ -10,6 +10,7 @@
 #include "engine/audio/ClipLibrary.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/core/Math.hpp"
+#include "engine/nav/NavMesh.hpp"
 #include "engine/nav/NavWarmup.hpp"
 #include "engine/particles/ParticleSystem.hpp"
 #include "engine/physics/Rigidbody.hpp"
@@ -252,6 +253,8 @@ void BuildOyunScene(Scene& s) {
   BuildOyunWeather(s, cars, bike, stored.mode,
                    mission ? &table.missions[static_cast<std::size_t>(levelIndex)] : nullptr);
   BuildTraffic(s, city, {&car, &motor});
+  // The crowd keeps its full detail round the player: in the car, on foot or on the bike.
+  if (NavMesh* nav = s.engine().service<NavMesh>()) nav->SetFocus({&car, officer.root, &motor});
 
   // --- Managers and screens ------------------------------------------------------
   SceneObject& manager = s.CreateObject("Manager");

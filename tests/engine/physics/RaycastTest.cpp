@@ -187,6 +187,51 @@ TEST_F(RaycastTest, RaysSeeCollidersMovedSinceTheLastStep) {
   EXPECT_EQ(hit.object->name(), "Ball") << "a destroyed collider is gone";
 }
 
+TEST(StaticColliderSync, AStaticColliderFollowsEveryMoveOfItsObjectOrItsParentsAtTheNextStep) {
+  // A post under two parents. Each case moves one of them; some read the post's world
+  // pose in between, as the renderer does every frame, which must not hide the move.
+  struct Case {
+    const char* name;
+    const char* moved;  // "Post", "Arm" or "Base"
+    bool readBetween;
+  };
+  const Case cases[] = {
+      {"the post itself", "Post", false},
+      {"its parent", "Arm", false},
+      {"its grandparent", "Base", false},
+      {"its grandparent, read in between", "Base", true},
+      {"its parent, read in between", "Arm", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Engine engine;
+    PhysicsWorld world;
+    world.Install(engine);
+    SceneObject& base = engine.CreateObject("Base");
+    SceneObject& arm = engine.CreateObject("Arm", &base);
+    SceneObject& post = engine.CreateObject("Post", &arm);
+    post.Add<BoxCollider>(Vec3(1.f, 4.f, 1.f));
+    engine.RunFrames(3, test::kDt);
+    RaycastHit hit;
+    ASSERT_TRUE(world.Raycast({-5.f, 1.f, 0.f}, Right(), 10.f, hit));
+
+    engine.Find(c.moved)->SetPosition({0.f, 0.f, 8.f});
+    if (c.readBetween) (void)post.localToWorld();
+    engine.RunFrames(1, test::kDt);
+    EXPECT_FALSE(world.Raycast({-5.f, 1.f, 0.f}, Right(), 10.f, hit)) << "gone from its old place";
+    ASSERT_TRUE(world.Raycast({-5.f, 1.f, 8.f}, Right(), 10.f, hit)) << "found at its new one";
+    EXPECT_EQ(hit.object->name(), "Post");
+
+    // A turn of the parent moves it too.
+    arm.SetRotation(AngleAxis(90.f, Right()));
+    const Vec3 tip = post.TransformPoint({0.f, 1.5f, 0.f});  // a read, as a renderer's
+    engine.RunFrames(1, test::kDt);
+    ASSERT_TRUE(world.Raycast(tip - Vec3(5.f, 0.f, 0.f), Right(), 10.f, hit))
+        << "turned with its parent";
+    EXPECT_NEAR(hit.point.x, -0.5f, 1e-3f);
+  }
+}
+
 TEST(MeshColliderQuery, HasMeshColliderTellsWhetherAnObjectCarriesAMeshShape) {
   Engine engine;
   PhysicsWorld world;

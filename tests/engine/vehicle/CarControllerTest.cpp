@@ -286,6 +286,94 @@ TEST_F(CarTest, ACarWhoseBodyIsGoneDoesNothingAndDoesNotCrash) {
   engine.Frame(kDt);
 }
 
+// A parked car: settled, then left alone past Bullet's two seconds of stillness.
+struct ParkedCarTest : CarTest {
+  Rigidbody* body = nullptr;
+  void SetUp() override {
+    body = car->Get<Rigidbody>();
+    ctl->SetRestWhenAsleep(true);
+    Drive(4.0);
+    ASSERT_TRUE(body->IsSleeping()) << "a car at rest with no input falls asleep";
+    ASSERT_TRUE(ctl->resting());
+  }
+};
+
+TEST_F(ParkedCarTest, RestsOnItsWheelsAndCastsNoRays) {
+  const uint64_t rays = ctl->groundRaysCast();
+  const Vec3 at = car->position();
+  Drive(5.0);
+  EXPECT_EQ(ctl->groundRaysCast(), rays) << "no suspension ray in 250 steps";
+  EXPECT_TRUE(body->IsSleeping());
+  EXPECT_EQ(ctl->wheelsOnGround(), 4) << "the wheels keep the ground they rest on";
+  EXPECT_EQ(car->position(), at);
+  EXPECT_NEAR(ctl->speedKmh(), 0.f, 0.5f);
+}
+
+TEST_F(ParkedCarTest, WakesInTheStepOfTheThrottleAndDrivesOff) {
+  const uint64_t rays = ctl->groundRaysCast();
+  ctl->controls.throttle = 1.f;
+  engine.Frame(kDt);
+  EXPECT_FALSE(ctl->resting());
+  EXPECT_EQ(ctl->groundRaysCast(), rays + 4) << "one ray per wheel in the first step";
+  Drive(2.0);
+  EXPECT_GT(car->position().z, 3.f);
+}
+
+TEST_F(ParkedCarTest, ARamWakesItAndShovesItAside) {
+  SceneObject& ram = engine.CreateObject("Ram");
+  ram.SetPosition({6.f, 0.8f, 0.f});
+  ram.Add<BoxCollider>(Vec3(1.5f, 1.f, 3.f));
+  ram.Add<Rigidbody>(1500.f).SetVelocity({-10.f, 0.f, 0.f});
+  bool wokeWhenHit = false;
+  for (int i = 0; i < 50 && !wokeWhenHit; ++i) {
+    engine.Frame(kDt);
+    wokeWhenHit = !body->IsSleeping();
+  }
+  ASSERT_TRUE(wokeWhenHit);
+  Drive(1.0);
+  EXPECT_LT(car->position().x, -0.3f) << "pushed sideways by the ram";
+  Drive(4.0);
+  EXPECT_EQ(ctl->wheelsOnGround(), 4) << "and back on its wheels";
+}
+
+TEST_F(ParkedCarTest, DropsWhenTheGroundUnderItIsRemoved) {
+  const float y = car->position().y;
+  engine.Destroy(engine.Find("Ground"));
+  Drive(1.0);
+  EXPECT_FALSE(ctl->resting());
+  EXPECT_LT(car->position().y, y - 2.f) << "nothing holds it up any more";
+  EXPECT_EQ(ctl->wheelsOnGround(), 0);
+}
+
+TEST_F(ParkedCarTest, WakesForABodyRollingUnderItThatNeverTouchesTheChassis) {
+  // A small box slid along the road, under the car between its wheels, kinematically.
+  SceneObject& cart = engine.CreateObject("Cart");
+  cart.SetPosition({-5.f, 0.1f, 0.f});
+  cart.Add<BoxCollider>(Vec3(0.2f, 0.2f, 0.2f));
+  Rigidbody& rb = cart.Add<Rigidbody>(5.f);
+  rb.SetKinematic(true);
+  bool awake = false;
+  for (int i = 0; i < 100 && !awake; ++i) {
+    rb.MovePosition(cart.position() + Vec3(0.05f, 0.f, 0.f));  // 2.5 m/s
+    engine.Frame(kDt);
+    awake = !ctl->resting();
+  }
+  EXPECT_TRUE(awake);
+  EXPECT_LT(cart.position().x, -0.6f) << "woken before it reached the car's side";
+}
+
+TEST_F(ParkedCarTest, AStillPersonStandingBesideItLetsItRest) {
+  SceneObject& person = engine.CreateObject("Person");
+  person.SetPosition({1.6f, 0.9f, 0.f});
+  person.Add<CapsuleCollider>(0.3f, 1.8f);
+  person.Add<Rigidbody>(80.f).SetConstraints(kFreezeRotation);
+  Drive(4.0);  // the person settles and sleeps; the car wakes at most for a moment
+  const uint64_t rays = ctl->groundRaysCast();
+  Drive(2.0);
+  EXPECT_TRUE(ctl->resting());
+  EXPECT_EQ(ctl->groundRaysCast(), rays);
+}
+
 TEST(CarWithoutBodyTest, LogsAndDoesNothing) {
   Engine engine;
   EngineSystemSet systems = InstallEngineSystems(engine, {.systems = kPhysicsSystem});
