@@ -88,11 +88,18 @@ Quat LookRotationUpright(const Vec3& f) {
   // Along the vertical (the right axis, up x forward, is shorter than 1e-6 of the forward).
   if (hSq < kTinySq * lSq) return FromToRotation(Forward(), f);
   const float h = std::sqrt(hSq);
-  const float l = std::sqrt(lSq);
   // Yaw: cos = z / h, sin = x / h. Past a quarter turn 1 + cos loses its digits to
   // cancellation, and 1 - cos takes over; both keep the half-angle's cosine non-negative.
   float cy = f.z >= 0.f ? h + f.z : std::abs(f.x);
   float sy = f.z >= 0.f ? f.x : (f.x < 0.f ? f.z - h : h - f.z);
+  if (f.y == 0.f) {
+    // Level (a heading on the ground, as traffic turns to): the yaw alone.
+    const float k = 1.f / std::sqrt(cy * cy + sy * sy);
+    cy *= k;
+    sy *= k;
+    return sy * sy > cy * cy && sy < 0.f ? Quat(-cy, 0.f, -sy, 0.f) : Quat(cy, 0.f, sy, 0.f);
+  }
+  const float l = std::sqrt(lSq);
   // Pitch (nose down for a positive angle): cos = h / l >= 0, sin = -y / l.
   const float cp = l + h;
   const float sp = -f.y;
