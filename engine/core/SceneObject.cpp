@@ -213,17 +213,6 @@ void SceneObject::SetRotation(const Quat& q) {
   InvalidateWorld();
 }
 
-void SceneObject::SetPositionAndRotation(const Vec3& p, const Quat& q) {
-  if (parent_) {
-    localPosition_ = parent_->ToLocalPosition(p);
-    localRotation_ = parent_->ToLocalRotation(q);
-  } else {
-    localPosition_ = p;
-    localRotation_ = q;
-  }
-  InvalidateWorld();
-}
-
 Vec3 SceneObject::forward() const {
   return rotation() * Vec3(0.f, 0.f, 1.f);
 }

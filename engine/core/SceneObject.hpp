@@ -67,20 +67,37 @@ class SceneObject : public Tracked {
     localScale_ = s;
     InvalidateWorld();
   }
+  // Under a parent at rest at the origin (as a hierarchy's grouping objects stand) the world
+  // values are the local ones, read and written without a matrix.
   Vec3 position() const {
     if (!parent_) return localPosition_;
-    if (!worldValid_) UpdateWorld();
+    if (!worldValid_) {
+      if (parent_->AtRest()) return localPosition_;
+      UpdateWorld();
+    }
     return Vec3(world_[3]);
   }
   Quat rotation() const {
     if (!parent_) return localRotation_;
-    if (!worldValid_) UpdateWorld();
+    if (!worldValid_) {
+      if (parent_->AtRest()) return localRotation_;
+      UpdateWorld();
+    }
     return worldRotation_;
   }
   Vec3 lossyScale() const;
   void SetPosition(const Vec3& p);
   void SetRotation(const Quat& q);
-  void SetPositionAndRotation(const Vec3& p, const Quat& q);
+  void SetPositionAndRotation(const Vec3& p, const Quat& q) {
+    if (!parent_ || parent_->AtRest()) {
+      localPosition_ = p;
+      localRotation_ = q;
+    } else {
+      localPosition_ = parent_->ToLocalPosition(p);
+      localRotation_ = parent_->ToLocalRotation(q);
+    }
+    InvalidateWorld();
+  }
   Mat4 localToWorld() const;
   Vec3 forward() const;
   Vec3 right() const;
@@ -165,6 +182,8 @@ class SceneObject : public Tracked {
   }
   void InvalidateWorldBelow();
   void UpdateWorld() const;
+  // The kept world matrix is the identity.
+  bool AtRest() const { return worldValid_ && worldIdentity_; }
   // The inverse of the world matrix, kept with it: computed at the first ask after each
   // change of the world values.
   const Mat4& WorldInverse() const;
@@ -181,15 +200,17 @@ class SceneObject : public Tracked {
   // childWorldKept_: some child may keep world values computed from these; without it a
   // change here need not visit the children (a car's look and volume, never read while
   // nothing draws them, cost its moves nothing).
+  // The local values next to the flags: a write (a wheel's spin, a car's move under an
+  // object at rest) touches one or two cache lines of the object, not three.
   mutable bool worldValid_ = false;
   mutable bool inverseValid_ = false;
   mutable bool worldIdentity_ = false;
   mutable bool childWorldKept_ = false;
-  mutable Mat4 world_{1.f};
-  mutable Quat worldRotation_{1.f, 0.f, 0.f, 0.f};
   Vec3 localPosition_{0.f};
   Quat localRotation_{1.f, 0.f, 0.f, 0.f};
   Vec3 localScale_{1.f};
+  mutable Quat worldRotation_{1.f, 0.f, 0.f, 0.f};
+  mutable Mat4 world_{1.f};
   Engine* engine_;
   Scene* scene_;
   std::vector<std::unique_ptr<SceneObject>> children_;
