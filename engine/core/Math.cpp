@@ -73,52 +73,7 @@ Quat FromToRotation(const Vec3& from, const Vec3& to) {
   return glm::normalize(Quat(1.0f + d, glm::cross(f, t)));
 }
 
-namespace {
-
-// LookRotation with the world's up (or any up along +Y), from half-angles alone: the turn
-// is a yaw about Y after a pitch about X, and each half-angle's (cos, sin) pair is a
-// normalised (1 + cos, sin) or (sin, 1 - cos) of the full angle, which the direction gives
-// without a square root of its own. The same rotation as the basis (right, up, forward)
-// turned into a quaternion, with the same sign: the component of largest magnitude is
-// positive, as the matrix-to-quaternion conversion makes it.
-Quat LookRotationUpright(const Vec3& f) {
-  const float hSq = f.x * f.x + f.z * f.z;
-  const float lSq = hSq + f.y * f.y;
-  if (lSq < kTinySq) return QuatIdentity();
-  // Along the vertical (the right axis, up x forward, is shorter than 1e-6 of the forward).
-  if (hSq < kTinySq * lSq) return FromToRotation(Forward(), f);
-  const float h = std::sqrt(hSq);
-  // Yaw: cos = z / h, sin = x / h. Past a quarter turn 1 + cos loses its digits to
-  // cancellation, and 1 - cos takes over; both keep the half-angle's cosine non-negative.
-  float cy = f.z >= 0.f ? h + f.z : std::abs(f.x);
-  float sy = f.z >= 0.f ? f.x : (f.x < 0.f ? f.z - h : h - f.z);
-  if (f.y == 0.f) {
-    // Level (a heading on the ground, as traffic turns to): the yaw alone.
-    const float k = 1.f / std::sqrt(cy * cy + sy * sy);
-    cy *= k;
-    sy *= k;
-    return sy * sy > cy * cy && sy < 0.f ? Quat(-cy, 0.f, -sy, 0.f) : Quat(cy, 0.f, sy, 0.f);
-  }
-  const float l = std::sqrt(lSq);
-  // Pitch (nose down for a positive angle): cos = h / l >= 0, sin = -y / l.
-  const float cp = l + h;
-  const float sp = -f.y;
-  const float k = 1.f / std::sqrt((cy * cy + sy * sy) * (cp * cp + sp * sp));
-  cy *= k;
-  sy *= k;
-  Quat q(cy * cp, cy * sp, sy * cp, -sy * sp);
-  // The matrix conversion's choice of sign: the first component of the largest square.
-  float big = q.w * q.w;
-  float lead = q.w;
-  for (const float c : {q.x, q.y, q.z})
-    if (c * c > big) big = c * c, lead = c;
-  return lead < 0.f ? -q : q;
-}
-
-}  // namespace
-
 Quat LookRotation(const Vec3& forward, const Vec3& up) {
-  if (up.x == 0.f && up.z == 0.f && up.y > 0.f) return LookRotationUpright(forward);
   if (glm::dot(forward, forward) < kTinySq) return QuatIdentity();
   const Vec3 f = glm::normalize(forward);
   Vec3 r = glm::cross(up, f);

@@ -159,13 +159,8 @@ void SceneObject::UpdateWorld() const {
     worldIdentity_ = localPosition_ == Vec3(0.f) && localRotation_ == Quat(1.f, 0.f, 0.f, 0.f) &&
                      localScale_ == Vec3(1.f);
   } else {
-    // The parent's matrix is affine (its last row 0, 0, 0, 1, as every product of
-    // translations, rotations and scales is): its 3x3 part times each column, and the
-    // translation added to the last.
-    const Mat4& p = parent_->world_;
-    const Mat3 a(p);
-    world_ = Mat4(Vec4(a * c0, 0.f), Vec4(a * c1, 0.f), Vec4(a * c2, 0.f),
-                  Vec4(a * localPosition_ + Vec3(p[3]), 1.f));
+    world_ = parent_->world_ *
+             Mat4(Vec4(c0, 0.f), Vec4(c1, 0.f), Vec4(c2, 0.f), Vec4(localPosition_, 1.f));
     worldRotation_ = parent_->worldRotation_ * localRotation_;
     worldIdentity_ = false;
   }
@@ -189,9 +184,8 @@ Vec3 SceneObject::ToLocalPosition(const Vec3& p) const {
 
 Quat SceneObject::ToLocalRotation(const Quat& q) const {
   if (!worldValid_) UpdateWorld();
-  // The conjugate stands for the inverse: the world rotation is a unit quaternion, and the
-  // product is normalised anyway.
-  return worldIdentity_ ? q : glm::normalize(glm::conjugate(worldRotation_) * q);
+  return glm::normalize((worldIdentity_ ? Quat(1.f, 0.f, 0.f, 0.f) : glm::inverse(worldRotation_)) *
+                        q);
 }
 
 Mat4 SceneObject::localToWorld() const {

@@ -68,14 +68,14 @@ class SceneObject : public Tracked {
     InvalidateWorld();
   }
   // Under a parent at rest at the origin (as a hierarchy's grouping objects stand) the world
-  // values are the local ones, read and written without a matrix.
+  // values are the local ones, read and written without a matrix. A child's world position
+  // is its parent's matrix times its local one, the same arithmetic whether or not the
+  // child's own matrix is kept.
   Vec3 position() const {
     if (!parent_) return localPosition_;
-    if (!worldValid_) {
-      if (parent_->AtRest()) return localPosition_;
-      UpdateWorld();
-    }
-    return Vec3(world_[3]);
+    if (parent_->AtRest()) return localPosition_;
+    if (!parent_->worldValid_) parent_->UpdateWorld();
+    return Vec3(parent_->world_ * Vec4(localPosition_, 1.f));
   }
   Quat rotation() const {
     if (!parent_) return localRotation_;
@@ -89,9 +89,12 @@ class SceneObject : public Tracked {
   void SetPosition(const Vec3& p);
   void SetRotation(const Quat& q);
   void SetPositionAndRotation(const Vec3& p, const Quat& q) {
-    if (!parent_ || parent_->AtRest()) {
+    if (!parent_) {
       localPosition_ = p;
       localRotation_ = q;
+    } else if (parent_->AtRest()) {
+      localPosition_ = p;
+      localRotation_ = glm::normalize(q);  // as under any parent
     } else {
       localPosition_ = parent_->ToLocalPosition(p);
       localRotation_ = parent_->ToLocalRotation(q);

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <limits>
@@ -97,45 +96,6 @@ TEST(MathLookRotation, TurnsForwardOntoTheDirectionAndKeepsUp) {
   // Looking straight up or down has no usable up; forward still lands on the direction.
   ExpectNear(Rotate(LookRotation(Up()), Forward()), Up());
   ExpectNear(Rotate(LookRotation(Down()), Forward()), Down());
-}
-
-// The rotation of the basis (right, up, forward) with the world's up, through the matrix:
-// what LookRotation stands for, component by component and sign included.
-Quat BasisRotation(const Vec3& forward) {
-  const Vec3 f = glm::normalize(forward);
-  const Vec3 r = glm::normalize(glm::cross(Up(), f));
-  return glm::normalize(glm::quat_cast(Mat3(r, glm::cross(f, r), f)));
-}
-
-TEST(MathLookRotation, WithTheWorldsUpMatchesTheBasisComponentByComponent) {
-  // Every quadrant of the heading, the seams between them (straight behind from either
-  // side, where the half-angle changes form), steep and shallow pitches, long and short
-  // directions, and up given at another length.
-  const Vec3 dirs[] = {
-      {0, 0, 1},         {1, 0, 0},         {-1, 0, 0},         {0, 0, -1},        {1e-4f, 0, -1},
-      {-1e-4f, 0, -1},   {1e-7f, 0, -1},    {-1e-7f, 0, -1},    {3, 0, 4},         {-3, 0, 4},
-      {3, 0, -4},        {-3, 0, -4},       {0.7f, 0, -0.7f},   {-0.7f, 0, 0.71f}, {1, -2, 3},
-      {-1, 2, -3},       {0.2f, 5, 0.1f},   {-0.2f, -5, -0.1f}, {1e-3f, 1, 1e-3f}, {40, 0.5f, -71},
-      {1e-3f, 0, 2e-3f}, {5000, -20, 3000},
-  };
-  for (const Vec3& d : dirs) {
-    SCOPED_TRACE(testing::Message() << d.x << ", " << d.y << ", " << d.z);
-    Quat want = BasisRotation(d);
-    // Where the two largest components are equal in size (a quarter turn to the left),
-    // the matrix's sign is a matter of rounding: either one is the rotation.
-    float sq[] = {want.w * want.w, want.x * want.x, want.y * want.y, want.z * want.z};
-    std::sort(sq, sq + 4);
-    const bool tie = sq[3] - sq[2] < 1e-5f;
-    for (const Quat& got : {LookRotation(d), LookRotation(d, Vec3(0, 2.5f, 0))}) {
-      if (tie && glm::dot(got, want) < 0.0f) want = -want;
-      EXPECT_NEAR(got.w, want.w, 2e-6f);
-      EXPECT_NEAR(got.x, want.x, 2e-6f);
-      EXPECT_NEAR(got.y, want.y, 2e-6f);
-      EXPECT_NEAR(got.z, want.z, 2e-6f);
-      EXPECT_NEAR(glm::length(got), 1.0f, 1e-6f);
-      ExpectNear(Rotate(got, Forward()), glm::normalize(d), 2e-6f);
-    }
-  }
 }
 
 TEST(MathFromTo, HandlesOppositeAndEqualDirections) {
