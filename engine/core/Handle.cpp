@@ -3,10 +3,7 @@
 namespace pc {
 namespace {
 
-struct Slot {
-  Tracked* ptr = nullptr;
-  uint32_t generation = 0;
-};
+using slots::detail::Slot;
 
 struct SlotTable {
   std::vector<Slot> slots{Slot{}};  // slot 0 is never handed out
@@ -30,6 +27,8 @@ Tracked::Tracked() {
   } else {
     index = static_cast<uint32_t>(t.slots.size());
     t.slots.push_back({});
+    slots::detail::table = t.slots.data();
+    slots::detail::tableSize = t.slots.size();
   }
   Slot& s = t.slots[index];
   s.ptr = this;
@@ -48,12 +47,6 @@ Tracked::~Tracked() {
 }
 
 namespace slots {
-Tracked* Resolve(SlotId id) {
-  const SlotTable& t = Table();
-  if (id.generation == 0 || id.index >= t.slots.size()) return nullptr;
-  const Slot& s = t.slots[id.index];
-  return s.generation == id.generation ? s.ptr : nullptr;
-}
 std::size_t LiveCount() {
   return Table().live;
 }

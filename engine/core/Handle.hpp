@@ -3,6 +3,7 @@
 // process-wide slot table plus a generation count. A handle whose target was destroyed
 // reads as empty; destroying, testing and resolving a stale handle are all safe.
 // Main thread only.
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -30,7 +31,24 @@ class Tracked {
 };
 
 namespace slots {
-Tracked* Resolve(SlotId id);
+namespace detail {
+struct Slot {
+  Tracked* ptr = nullptr;
+  uint32_t generation = 0;
+};
+// The slot table's storage as Handle.cpp last grew it (constant-initialised, so valid before
+// any static constructor runs: no slot, nothing resolves).
+inline const Slot* table = nullptr;
+inline std::size_t tableSize = 0;
+}  // namespace detail
+
+// Inline: every handle read goes through it (a traffic car's route point and wheels, each
+// frame).
+inline Tracked* Resolve(SlotId id) {
+  if (id.generation == 0 || id.index >= detail::tableSize) return nullptr;
+  const detail::Slot& s = detail::table[id.index];
+  return s.generation == id.generation ? s.ptr : nullptr;
+}
 std::size_t LiveCount();
 }  // namespace slots
 

@@ -109,14 +109,6 @@ Quat Slerp(const Quat& a, const Quat& b, float t) {
   return SlerpUnclamped(a, b, Clamp01(t));
 }
 
-Quat Lerp(const Quat& a, const Quat& b, float t) {
-  t = Clamp01(t);
-  const Quat end = glm::dot(a, b) < 0.0f ? -b : b;
-  const Quat mixed(a.w + (end.w - a.w) * t, a.x + (end.x - a.x) * t, a.y + (end.y - a.y) * t,
-                   a.z + (end.z - a.z) * t);
-  return glm::normalize(mixed);
-}
-
 // ---- Scalars and vectors ------------------------------------------------------------
 
 float InverseLerp(float a, float b, float value) {
@@ -127,13 +119,6 @@ float MoveTowards(float current, float target, float maxDelta) {
   const float d = target - current;
   if (std::abs(d) <= maxDelta) return target;
   return current + (d > 0.0f ? maxDelta : -maxDelta);
-}
-
-Vec3 MoveTowards(const Vec3& current, const Vec3& target, float maxDelta) {
-  const Vec3 d = target - current;
-  const float len = glm::length(d);
-  if (len == 0.0f || len <= maxDelta) return target;
-  return current + d / len * maxDelta;
 }
 
 float Repeat(float t, float length) {

@@ -78,8 +78,6 @@ float Angle(const Quat& a, const Quat& b);
 // Spherical interpolation along the shorter arc; t is clamped to [0, 1].
 Quat Slerp(const Quat& a, const Quat& b, float t);
 Quat SlerpUnclamped(const Quat& a, const Quat& b, float t);
-// Normalised linear interpolation along the shorter arc; t is clamped to [0, 1].
-Quat Lerp(const Quat& a, const Quat& b, float t);
 
 // ---- Scalars and vectors ------------------------------------------------------------
 inline float Clamp(float v, float lo, float hi) {
@@ -125,7 +123,12 @@ float InverseLerp(float a, float b, float value);
 
 // Steps `current` towards `target` by at most maxDelta (a negative maxDelta moves away).
 float MoveTowards(float current, float target, float maxDelta);
-Vec3 MoveTowards(const Vec3& current, const Vec3& target, float maxDelta);
+inline Vec3 MoveTowards(const Vec3& current, const Vec3& target, float maxDelta) {
+  const Vec3 d = target - current;
+  const float len = glm::length(d);
+  if (len == 0.0f || len <= maxDelta) return target;
+  return current + d / len * maxDelta;
+}
 
 // t wrapped into [0, length) for a positive length.
 float Repeat(float t, float length);
@@ -149,6 +152,17 @@ Vec3 SmoothDamp(const Vec3& current, const Vec3& target, Vec3& velocity, float s
 // SmoothDamp for angles in degrees, following the shorter turn. The result is not wrapped.
 float SmoothDampAngle(float currentDeg, float targetDeg, float& velocity, float smoothTime,
                       float dt, float maxSpeed = kInfinity);
+
+// ---- Quaternion blend ----------------------------------------------------------------
+// Normalised linear interpolation along the shorter arc; t is clamped to [0, 1]. Inline:
+// a traffic car blends its heading each frame.
+inline Quat Lerp(const Quat& a, const Quat& b, float t) {
+  t = Clamp01(t);
+  const Quat end = glm::dot(a, b) < 0.0f ? -b : b;
+  const Quat mixed(a.w + (end.w - a.w) * t, a.x + (end.x - a.x) * t, a.y + (end.y - a.y) * t,
+                   a.z + (end.z - a.z) * t);
+  return glm::normalize(mixed);
+}
 
 // ---- Rounding -----------------------------------------------------------------------
 // Nearest integer with halves going to the even neighbour (0.5 -> 0, 1.5 -> 2, 2.5 -> 2).

@@ -5,6 +5,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/Engine.hpp"
+#include "engine/core/Math.hpp"
 #include "engine/core/Scene.hpp"
 
 namespace pc {
@@ -136,11 +137,13 @@ std::string SceneObject::Path() const {
 }
 
 void SceneObject::InvalidateWorldBelow() {
+  worldValid_ = false;
   // A stale object's version has already moved on since its values were last read, and
   // every change above it reaches it only through a walk that stops at the first stale
   // object: one bump per valid-to-stale change is enough for transformVersion().
-  worldValid_ = false;
   ++transformVersion_;
+  if (!childWorldKept_) return;
+  childWorldKept_ = false;
   for (const auto& ch : children_) ch->InvalidateWorld();
 }
 
@@ -148,18 +151,45 @@ void SceneObject::UpdateWorld() const {
   // translate * rotate * scale, written out: the rotation's columns scaled, the position as
   // the last column. The same values as the three matrix products, for a fraction of the
   // work (the physics step asks this of every body and moved collider).
-  const glm::mat3 r = glm::mat3_cast(localRotation_);
-  const Mat4 m(Vec4(r[0] * localScale_.x, 0.f), Vec4(r[1] * localScale_.y, 0.f),
-               Vec4(r[2] * localScale_.z, 0.f), Vec4(localPosition_, 1.f));
+  const Mat3 r = glm::mat3_cast(localRotation_);
+  const Vec3 c0 = r[0] * localScale_.x, c1 = r[1] * localScale_.y, c2 = r[2] * localScale_.z;
   if (parent_) {
     if (!parent_->worldValid_) parent_->UpdateWorld();
-    world_ = parent_->world_ * m;
-    worldRotation_ = parent_->worldRotation_ * localRotation_;
-  } else {
-    world_ = m;
-    worldRotation_ = localRotation_;
+    parent_->childWorldKept_ = true;
   }
+  if (!parent_ || parent_->worldIdentity_) {
+    world_ = Mat4(Vec4(c0, 0.f), Vec4(c1, 0.f), Vec4(c2, 0.f), Vec4(localPosition_, 1.f));
+    worldRotation_ = localRotation_;
+    worldIdentity_ = localPosition_ == Vec3(0.f) && localRotation_ == Quat(1.f, 0.f, 0.f, 0.f) &&
+                     localScale_ == Vec3(1.f);
+  } else {
+    world_ = parent_->world_ *
+             Mat4(Vec4(c0, 0.f), Vec4(c1, 0.f), Vec4(c2, 0.f), Vec4(localPosition_, 1.f));
+    worldRotation_ = parent_->worldRotation_ * localRotation_;
+    worldIdentity_ = false;
+  }
+  inverseValid_ = false;
   worldValid_ = true;
+}
+
+const Mat4& SceneObject::WorldInverse() const {
+  if (!worldValid_) UpdateWorld();
+  if (!inverseValid_) {
+    worldInverse_ = glm::inverse(world_);
+    inverseValid_ = true;
+  }
+  return worldInverse_;
+}
+
+Vec3 SceneObject::ToLocalPosition(const Vec3& p) const {
+  if (!worldValid_) UpdateWorld();
+  return worldIdentity_ ? p : Vec3(WorldInverse() * Vec4(p, 1.f));
+}
+
+Quat SceneObject::ToLocalRotation(const Quat& q) const {
+  if (!worldValid_) UpdateWorld();
+  return glm::normalize((worldIdentity_ ? Quat(1.f, 0.f, 0.f, 0.f) : glm::inverse(worldRotation_)) *
+                        q);
 }
 
 Mat4 SceneObject::localToWorld() const {
@@ -167,33 +197,18 @@ Mat4 SceneObject::localToWorld() const {
   return world_;
 }
 
-Vec3 SceneObject::position() const {
-  return parent_ ? Vec3(parent_->localToWorld() * Vec4(localPosition_, 1.f)) : localPosition_;
-}
-
-Quat SceneObject::rotation() const {
-  if (!parent_) return localRotation_;
-  if (!worldValid_) UpdateWorld();
-  return worldRotation_;
-}
-
 Vec3 SceneObject::lossyScale() const {
   return parent_ ? parent_->lossyScale() * localScale_ : localScale_;
 }
 
 void SceneObject::SetPosition(const Vec3& p) {
-  localPosition_ = parent_ ? Vec3(glm::inverse(parent_->localToWorld()) * Vec4(p, 1.f)) : p;
+  localPosition_ = parent_ ? parent_->ToLocalPosition(p) : p;
   InvalidateWorld();
 }
 
 void SceneObject::SetRotation(const Quat& q) {
-  localRotation_ = parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * q) : q;
+  localRotation_ = parent_ ? parent_->ToLocalRotation(q) : q;
   InvalidateWorld();
-}
-
-void SceneObject::SetPositionAndRotation(const Vec3& p, const Quat& q) {
-  SetPosition(p);
-  SetRotation(q);
 }
 
 Vec3 SceneObject::forward() const {
@@ -211,7 +226,7 @@ Vec3 SceneObject::TransformPoint(const Vec3& local) const {
 }
 
 Vec3 SceneObject::InverseTransformPoint(const Vec3& world) const {
-  return Vec3(glm::inverse(localToWorld()) * Vec4(world, 1.f));
+  return Vec3(WorldInverse() * Vec4(world, 1.f));
 }
 
 namespace {

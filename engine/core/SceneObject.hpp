@@ -68,12 +68,40 @@ class SceneObject : public Tracked {
     localScale_ = s;
     InvalidateWorld();
   }
-  Vec3 position() const;
-  Quat rotation() const;
+  // Under a parent at rest at the origin (as a hierarchy's grouping objects stand) the world
+  // values are the local ones, read and written without a matrix. A child's world position
+  // is its parent's matrix times its local one, the same arithmetic whether or not the
+  // child's own matrix is kept.
+  Vec3 position() const {
+    if (!parent_) return localPosition_;
+    if (parent_->AtRest()) return localPosition_;
+    if (!parent_->worldValid_) parent_->UpdateWorld();
+    return Vec3(parent_->world_ * Vec4(localPosition_, 1.f));
+  }
+  Quat rotation() const {
+    if (!parent_) return localRotation_;
+    if (!worldValid_) {
+      if (parent_->AtRest()) return localRotation_;
+      UpdateWorld();
+    }
+    return worldRotation_;
+  }
   Vec3 lossyScale() const;
   void SetPosition(const Vec3& p);
   void SetRotation(const Quat& q);
-  void SetPositionAndRotation(const Vec3& p, const Quat& q);
+  void SetPositionAndRotation(const Vec3& p, const Quat& q) {
+    if (!parent_) {
+      localPosition_ = p;
+      localRotation_ = q;
+    } else if (parent_->AtRest()) {
+      localPosition_ = p;
+      localRotation_ = glm::normalize(q);  // as under any parent
+    } else {
+      localPosition_ = parent_->ToLocalPosition(p);
+      localRotation_ = parent_->ToLocalRotation(q);
+    }
+    InvalidateWorld();
+  }
   Mat4 localToWorld() const;
   // Changes whenever this object's world values may have changed since they were last
   // read: a reader that reads localToWorld() (or rotation()) and then this number may skip
@@ -156,30 +184,51 @@ class SceneObject : public Tracked {
   void UpdateActivation(bool wasActive);
   // The kept world values of this object and its descendants are stale. A stale object's
   // descendants are all stale (computing one computes its ancestors), so a walk stops at
-  // the first stale object.
+  // the first stale object, and at an object none of whose children kept any.
   void InvalidateWorld() {
     if (worldValid_) InvalidateWorldBelow();
   }
   void InvalidateWorldBelow();
   void UpdateWorld() const;
+  // The kept world matrix is the identity.
+  bool AtRest() const { return worldValid_ && worldIdentity_; }
+  // The inverse of the world matrix, kept with it: computed at the first ask after each
+  // change of the world values.
+  const Mat4& WorldInverse() const;
+  // A child's local values from world ones: `p` and `q` in this object's space.
+  Vec3 ToLocalPosition(const Vec3& p) const;
+  Quat ToLocalRotation(const Quat& q) const;
 
+  // The transform first, read and written together each frame by whatever moves the object.
+  SceneObject* parent_ = nullptr;
+  // The world matrix and rotation, valid while worldValid_; its inverse, valid while
+  // inverseValid_ as well. worldIdentity_ (valid with the world values): the world matrix
+  // is exactly the identity (this object and all above it at rest at the origin), so that a
+  // child's world values are its local ones, with no product and no inverse.
+  // childWorldKept_: some child may keep world values computed from these; without it a
+  // change here need not visit the children (a car's look and volume, never read while
+  // nothing draws them, cost its moves nothing).
+  // The local values next to the flags: a write (a wheel's spin, a car's move under an
+  // object at rest) touches one or two cache lines of the object, not three.
+  mutable bool worldValid_ = false;
+  mutable bool inverseValid_ = false;
+  mutable bool worldIdentity_ = false;
+  mutable bool childWorldKept_ = false;
+  Vec3 localPosition_{0.f};
+  Quat localRotation_{1.f, 0.f, 0.f, 0.f};
+  Vec3 localScale_{1.f};
+  mutable Quat worldRotation_{1.f, 0.f, 0.f, 0.f};
+  uint32_t transformVersion_ = 0;  // bumped when kept world values go stale
+  mutable Mat4 world_{1.f};
   Engine* engine_;
   Scene* scene_;
-  SceneObject* parent_ = nullptr;
   std::vector<std::unique_ptr<SceneObject>> children_;
   std::vector<std::unique_ptr<Component>> components_;
   std::string name_;
   std::string tag_;
-  Vec3 localPosition_{0.f};
-  Quat localRotation_{1.f, 0.f, 0.f, 0.f};
-  Vec3 localScale_{1.f};
-  // The world matrix and rotation, valid while worldValid_.
-  mutable Mat4 world_{1.f};
-  mutable Quat worldRotation_{1.f, 0.f, 0.f, 0.f};
-  mutable bool worldValid_ = false;
-  uint32_t transformVersion_ = 0;  // bumped when kept world values go stale
   bool activeSelf_ = true;
   bool destroyQueued_ = false;
+  mutable Mat4 worldInverse_{1.f};
 };
 
 }  // namespace pc

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "engine/core/Engine.hpp"
 #include "engine/core/Log.hpp"
 #include "tests/support/Recorder.hpp"
@@ -247,6 +249,26 @@ TEST_F(LifecycleTest, HandlesReadEmptyAfterDestruction) {
   EXPECT_EQ(rc.get(), nullptr);
   engine.Destroy(p.get());  // null: harmless
   EXPECT_EQ(j.Count("C.destroy"), 1);
+}
+
+// Handles resolve through one table that grows as objects are made: a handle taken before
+// it grew (and moved) still finds its object, and a slot used again after a destruction
+// does not answer for the old handle.
+TEST_F(LifecycleTest, HandlesSurviveTheTablesGrowthAndSlotsUsedAgain) {
+  auto& first = engine.CreateObject("First");
+  auto& doomed = engine.CreateObject("Doomed");
+  const Ref<SceneObject> a(&first), d(&doomed);
+  std::vector<Ref<SceneObject>> many;
+  for (int i = 0; i < 5000; ++i) many.emplace_back(&engine.CreateObject("Many"));
+  EXPECT_EQ(a.get(), &first);
+  EXPECT_EQ(many.front()->name(), "Many");
+  engine.Destroy(&doomed);
+  engine.Frame(kDt);
+  auto& again = engine.CreateObject("Again");  // may take the doomed one's slot
+  EXPECT_FALSE(d);
+  EXPECT_EQ(Ref<SceneObject>(&again).get(), &again);
+  EXPECT_EQ(a.get(), &first);
+  EXPECT_EQ(Ref<SceneObject>().get(), nullptr);
 }
 
 TEST_F(LifecycleTest, DestroyingOneComponentLeavesItsObject) {
