@@ -29,6 +29,11 @@ printf '%s\n' 'wait scene Garage 10' 'click GarageCanvas/FreeDrive' 'wait scene 
   "place $car facing $suspect 28" 'advance 0.5' 'key down Up' 'advance 1.2' "screenshot $out/open-world.png" \
   'key up Up' 'quit' | run 4
 
+# The living city from the wheel: traffic waiting at a crossing's lights, lamps and cones.
+printf '%s\n' 'wait scene Garage 10' 'click GarageCanvas/FreeDrive' 'wait scene Oyun 20' 'advance 11' \
+  'key down Right' 'advance 1.2' 'key up Right' 'key down Up' 'wait active Canvas1/BoardButton 5' 'key up Up' 'advance 0.3' 'key down E' 'step 1' 'key up E' 'advance 1' \
+  "place $car facing Traffic/Cars/BotCar6 30" 'advance 1.5' "screenshot $out/city.png" 'quit' | run 1
+
 # A numbered mission: the fly-in, then the drive, then the finish screen.
 printf '%s\n' 'wait scene Garage 10' 'click GarageCanvas/Missions' 'wait scene Oyun 20' 'advance 4' \
   "screenshot $out/fly-in.png" 'key down Space' 'step 1' 'key up Space' 'advance 1' \

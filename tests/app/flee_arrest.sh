@@ -127,21 +127,26 @@ for tick in $(seq 1500); do
     send 'query DispatchCanvas/CallPrompt'
     [ "$(jq .activeInHierarchy <<<"$reply")" != true ] || press Backspace
   fi
-  # Stuck against a wall or a rail at full throttle: back off for a second, steering the
-  # other way, and go again.
   kmh=$(jq '[.components[] | select(.type=="CarController")][0].speedKmh' <<<"$c")
   if [ $throttle = on ] && awk -v k="$kmh" 'BEGIN { exit !(k < 4) }'; then
     slow=$((${slow:-0} + 1))
   else
     slow=0
   fi
+  # Stuck against a bin, a bench or a wall at full throttle: back off for 1.5 s with the
+  # wheels turned so that the nose swings the suspect's way, then drive on for a second
+  # turning that way still, past the end of what stopped the car, before steering for the
+  # suspect again (straight for it at once would put the car back where it stuck).
   if [ "$slow" -ge 8 ]; then
     send 'key up Up'
-    if awk -v e="$err" 'BEGIN { exit !(e > 0) }'; then set_steer Left; else set_steer Right; fi
+    if awk -v e="$err" 'BEGIN { exit !(e > 0) }'; then back=Left; on=Right; else back=Right; on=Left; fi
+    set_steer $back
     send 'key down Down'
-    send 'advance 1.2'
+    send 'advance 1.5'
     send 'key up Down'
+    set_steer $on
     send 'key down Up'
+    send 'advance 1'
     slow=0
     continue
   fi
