@@ -81,11 +81,7 @@ void LanguageZavo::LanguageGuncelle() {
   const int language = store ? store->GetInt(keys::kLanguage, 0) : 0;
   log::Info("Dil Güncelleniyor: " + std::to_string(language));
   if (language != 0 && language != 1) return;
-  for (const FieldTexts& f : Table())
-    if (Text* t = m[static_cast<std::size_t>(f.field)].get())
-      t->SetText(language == 1 ? f.turkish : f.english);
-  WriteCatalogueLabels(catalogueLabels, language);
-  RunRewriters(rewriters, language);
+  WriteSceneTexts(language, m, Table(), catalogueLabels, rewriters);
 }
 
 }  // namespace pc

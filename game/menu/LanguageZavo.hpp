@@ -24,6 +24,20 @@ struct FieldTexts {
   std::string_view turkish;
 };
 
+// A scene text writer's whole write in `language` (0 English, 1 Turkish): its fixed fields
+// from `table`, then its catalogue labels, then its rewriters.
+template <std::size_t N>
+void WriteSceneTexts(int language, const std::array<Ref<Text>, N>& m,
+                     const std::vector<FieldTexts>& table,
+                     const std::vector<CatalogueLabel>& catalogueLabels,
+                     const std::vector<TextRewriter>& rewriters) {
+  for (const FieldTexts& f : table)
+    if (Text* t = m[static_cast<std::size_t>(f.field)].get())
+      t->SetText(language == 1 ? f.turkish : f.english);
+  WriteCatalogueLabels(catalogueLabels, language);
+  RunRewriters(rewriters, language);
+}
+
 class LanguageZavo final : public Component, public LanguageTexts {
  public:
   PC_COMPONENT(LanguageZavo)
