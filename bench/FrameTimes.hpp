@@ -41,4 +41,29 @@ class FrameTimes {
   std::vector<double> ms_;
 };
 
+// The engine's frames against a baseline's in one run: blocks of `block` frames of each in
+// turn, so that both see the same load on a shared machine. Reports the engine's frames as
+// FrameTimes does, and "flat_median_ms" and "ratio" (engine median over baseline median);
+// returns the two medians (ms).
+struct PairedMedians {
+  double engine = 0.0, baseline = 0.0;
+};
+template <class Engine, class Baseline>
+PairedMedians TimeAgainstBaseline(benchmark::State& state, int block, Engine&& engineFrame,
+                                  Baseline&& baselineFrame) {
+  FrameTimes through, baseline;
+  int frame = 0;
+  for (auto _ : state) {
+    if ((frame++ / block) % 2 == 0)
+      through.Time(engineFrame);
+    else
+      baseline.Time(baselineFrame);
+  }
+  through.Report(state);
+  const PairedMedians m{through.Quantile(0.5), baseline.Quantile(0.5)};
+  state.counters["flat_median_ms"] = m.baseline;
+  state.counters["ratio"] = m.baseline > 0.0 ? m.engine / m.baseline : 0.0;
+  return m;
+}
+
 }  // namespace pc::bench

@@ -292,20 +292,10 @@ void BM_TrafficCars(benchmark::State& state) {
     engine.Frame();
     flat.Frame();
   }
-  bench::FrameTimes through, baseline;
-  int frame = 0;
-  for (auto _ : state) {
-    if ((frame++ / kBlock) % 2 == 0)
-      through.Time([&] { engine.Frame(); });
-    else
-      baseline.Time([&] { flat.Frame(); });
-  }
-  through.Report(state);
-  const double e = through.Quantile(0.5), f = baseline.Quantile(0.5);
-  state.counters["flat_median_ms"] = f;
+  const auto [e, f] = bench::TimeAgainstBaseline(
+      state, kBlock, [&] { engine.Frame(); }, [&] { flat.Frame(); });
   state.counters["per_car_us"] = e * 1000.0 / kCars;
   state.counters["flat_per_car_us"] = f * 1000.0 / kCars;
-  state.counters["ratio"] = f > 0.0 ? e / f : 0.0;
   state.counters["cars"] = kCars;
   state.counters["stopped"] = engine.Stopped();
   state.counters["flat_stopped"] = flat.Stopped();

@@ -237,20 +237,10 @@ void BM_TrafficRule(benchmark::State& state) {
     engine.Frame();
     flat.Frame();
   }
-  bench::FrameTimes through, baseline;
-  int frame = 0;
-  for (auto _ : state) {
-    if ((frame++ / kBlock) % 2 == 0)
-      through.Time([&] { engine.Frame(); });
-    else
-      baseline.Time([&] { flat.Frame(); });
-  }
-  through.Report(state);
-  const double e = through.Quantile(0.5), f = baseline.Quantile(0.5);
-  state.counters["flat_median_ms"] = f;
+  const auto [e, f] = bench::TimeAgainstBaseline(
+      state, kBlock, [&] { engine.Frame(); }, [&] { flat.Frame(); });
   state.counters["per_car_ns"] = e * 1e6 / n;
   state.counters["flat_per_car_ns"] = f * 1e6 / n;
-  state.counters["ratio"] = f > 0.0 ? e / f : 0.0;
   double apart = 0.0, turn = 0.0;
   for (std::size_t c = 0; c < flat.cars.size(); ++c) {
     const SceneObject& o = *engine.cars[c];
